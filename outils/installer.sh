@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what building and testing need on Debian 12: the system packages through apt
+# (as root, or through sudo), then the npm packages from the committed lock file.
+# Does nothing that is already done, so `make run` and `make test` may call it every time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PAQUETS=(
+  g++ cmake make pkg-config
+  libgtk-3-dev libwebkit2gtk-4.1-dev
+  nlohmann-json3-dev libzstd-dev libgtest-dev
+  webkit2gtk-driver xvfb xauth openbox
+  chromium
+)
+
+manquants=()
+for p in "${PAQUETS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || manquants+=("$p")
+done
+
+if ((${#manquants[@]})); then
+  echo "installation : ${manquants[*]}"
+  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${manquants[@]}"
+fi
+
+if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+  npm ci --no-audit --no-fund
+fi
