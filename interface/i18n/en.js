@@ -25,6 +25,8 @@ export const EN = {
   // ── modele ──
   // ── indic ──
   // ── etiquette ──
+  'etiquette.tropLongue': ({ max, debut }) => `Tag too long (${max} characters at most): “${debut}…”.`,
+  'etiquette.tropNombreuses': ({ max }) => `At most ${max} tags per task.`,
   // ── hist ──
   // ── val ──
   // ── priorite ──

@@ -25,6 +25,8 @@ export const FR = {
   // ── modele ──
   // ── indic ──
   // ── etiquette ──
+  'etiquette.tropLongue': ({ max, debut }) => `Étiquette trop longue (${max} caractères au maximum) : « ${debut}… ».`,
+  'etiquette.tropNombreuses': ({ max }) => `${max} étiquettes au maximum par tâche.`,
   // ── hist ──
   // ── val ──
   // ── priorite ──

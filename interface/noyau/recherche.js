@@ -1,0 +1,50 @@
+// Finding tasks by the words typed in the search field. Matching ignores case and accents:
+// both sides are reduced to the same normal form before a plain substring test.
+
+const MARQUES = /\p{M}/gu;
+
+// Decomposes, drops the combining marks, then lower-cases: "Énergie" and "energie" meet.
+export function normaliser(texte) {
+  return String(texte ?? '').normalize('NFD').replace(MARQUES, '').toLowerCase();
+}
+
+export function termes(texte) {
+  return normaliser(texte).split(/\s+/u).filter((terme) => terme !== '');
+}
+
+// One text per project, shared by all of its tasks. Hidden fields count: a value typed once
+// should stay findable even when the field is not shown.
+function texteProjet(projet) {
+  if (!projet) return [];
+  const valeurs = Object.values(projet.champs ?? {});
+  return [projet.nom, projet.code, ...valeurs].map(normaliser);
+}
+
+function textePersonne(personne) {
+  return personne ? [normaliser(personne.nom), normaliser(personne.initiales)] : [];
+}
+
+// The parts are joined by line breaks, which no term can hold, so a term never straddles two fields.
+function texteTache(tache, projets, personnes) {
+  return [
+    normaliser(tache.titre),
+    normaliser(tache.description),
+    ...(projets.get(tache.projet) ?? []),
+    ...(tache.personne === null || tache.personne === undefined ? [] : personnes.get(tache.personne) ?? []),
+    ...(tache.etiquettes ?? []).map(normaliser),
+  ].join('\n');
+}
+
+// Every task is examined, whatever is displayed; the caller keeps the visible ones.
+export function rechercher(planning, texte) {
+  const cherches = termes(texte);
+  if (cherches.length === 0) return null;
+  const projets = new Map(planning.projets.map((projet) => [projet.id, texteProjet(projet)]));
+  const personnes = new Map(planning.personnes.map((personne) => [personne.id, textePersonne(personne)]));
+  const trouvees = new Set();
+  for (const tache of planning.taches) {
+    const texteCherche = texteTache(tache, projets, personnes);
+    if (cherches.every((terme) => texteCherche.includes(terme))) trouvees.add(tache.id);
+  }
+  return trouvees;
+}
