@@ -19,7 +19,30 @@ export const EN = {
   // ── ponct ──
   'ponct.deuxPoints': ': ',
   // ── ferie ──
+  'ferie.jourAn': 'New Year\'s Day',
+  'ferie.nouvelAn': 'New Year\'s Day',
+  'ferie.vendrediSaint': 'Good Friday',
+  'ferie.lundiPaques': 'Easter Monday',
+  'ferie.travail': 'Labour Day',
+  'ferie.victoire': 'Victory in Europe Day',
+  'ferie.ascension': 'Ascension Day',
+  'ferie.lundiPentecote': 'Whit Monday',
+  'ferie.nationale': 'National Day',
+  'ferie.assomption': 'Assumption Day',
+  'ferie.toussaint': 'All Saints\' Day',
+  'ferie.armistice1918': 'Armistice Day',
+  'ferie.armistice': 'Armistice Day',
+  'ferie.noel': 'Christmas Day',
+  'ferie.saintEtienne': 'St Stephen\'s Day',
+  'ferie.europe': 'Europe Day',
+  'ferie.uniteAllemande': 'German Unity Day',
+  'ferie.lendemainNoel': 'Boxing Day',
   // ── pays ──
+  'pays.FR': 'France',
+  'pays.BE': 'Belgium',
+  'pays.CH': 'Switzerland (days common to all cantons)',
+  'pays.LU': 'Luxembourg',
+  'pays.DE': 'Germany (federal holidays)',
   // ── alerte ──
   // ── reunion ──
   // ── modele ──

@@ -19,7 +19,30 @@ export const FR = {
   // ── ponct ──
   'ponct.deuxPoints': ' : ',
   // ── ferie ──
+  'ferie.jourAn': 'Jour de l\'an',
+  'ferie.nouvelAn': 'Nouvel an',
+  'ferie.vendrediSaint': 'Vendredi saint',
+  'ferie.lundiPaques': 'Lundi de Pâques',
+  'ferie.travail': 'Fête du travail',
+  'ferie.victoire': 'Victoire 1945',
+  'ferie.ascension': 'Ascension',
+  'ferie.lundiPentecote': 'Lundi de Pentecôte',
+  'ferie.nationale': 'Fête nationale',
+  'ferie.assomption': 'Assomption',
+  'ferie.toussaint': 'Toussaint',
+  'ferie.armistice1918': 'Armistice 1918',
+  'ferie.armistice': 'Armistice',
+  'ferie.noel': 'Noël',
+  'ferie.saintEtienne': 'Saint-Étienne',
+  'ferie.europe': 'Journée de l\'Europe',
+  'ferie.uniteAllemande': 'Jour de l\'unité allemande',
+  'ferie.lendemainNoel': 'Lendemain de Noël',
   // ── pays ──
+  'pays.FR': 'France',
+  'pays.BE': 'Belgique',
+  'pays.CH': 'Suisse (jours communs aux cantons)',
+  'pays.LU': 'Luxembourg',
+  'pays.DE': 'Allemagne (jours fédéraux)',
   // ── alerte ──
   // ── reunion ──
   // ── modele ──
