@@ -44,6 +44,21 @@ export const EN = {
   'pays.LU': 'Luxembourg',
   'pays.DE': 'Germany (federal holidays)',
   // ── alerte ──
+  'alerte.echeanceDepassee': ({ d }) => `Deadline passed (${d})`,
+  'alerte.apresEcheance': ({ d }) => `Placed after its deadline (${d})`,
+  'alerte.indispo.absence': ({ nom, d }) => `Placed on a day ${nom} is absent (${d})`,
+  'alerte.indispo.ferie': ({ nom, d }) => `Placed on a public holiday for ${nom} (${d})`,
+  'alerte.indispo.repos': ({ nom, d }) => `Placed on a non-working day for ${nom} (${d})`,
+  'alerte.nonPlanifieeProche': ({ d }) => `Not scheduled, deadline approaching (${d})`,
+  'alerte.surchargeJour': ({ nom, d, h, cap }) => `${nom} overloaded on ${d}: ${h} planned for ${cap}`,
+  'alerte.surchargeSemaine': ({ nom, de, a, h, cap }) => `${nom} overloaded in the week of ${de} to ${a}: ${h} planned for ${cap}`,
+  'alerte.dependanceAvant': ({ titre }) => `Placed before “${titre}”, which it depends on`,
+  'alerte.dependanceNonPlanifiee': ({ titre }) => `Depends on “${titre}”, not yet scheduled`,
+  'alerte.finApresEcheance': ({ fin, d }) => `Calculated end after the deadline: ${fin} for ${d}`,
+  'alerte.horsHorizon': 'Cannot be fitted: no time available for this person',
+  'alerte.bloquee': ({ n, d }) => `Blocked for ${n} days (since ${d})`,
+  'alerte.sansDuree': 'No duration entered',
+  'alerte.sansEcheance': 'No deadline',
   // ── reunion ──
   // ── modele ──
   // ── indic ──

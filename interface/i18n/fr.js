@@ -44,6 +44,21 @@ export const FR = {
   'pays.LU': 'Luxembourg',
   'pays.DE': 'Allemagne (jours fédéraux)',
   // ── alerte ──
+  'alerte.echeanceDepassee': ({ d }) => `Échéance dépassée (${d})`,
+  'alerte.apresEcheance': ({ d }) => `Placée après son échéance (${d})`,
+  'alerte.indispo.absence': ({ nom, d }) => `Placée un jour d'absence de ${nom} (${d})`,
+  'alerte.indispo.ferie': ({ nom, d }) => `Placée un jour férié de ${nom} (${d})`,
+  'alerte.indispo.repos': ({ nom, d }) => `Placée un jour non travaillé de ${nom} (${d})`,
+  'alerte.nonPlanifieeProche': ({ d }) => `Non planifiée, échéance proche (${d})`,
+  'alerte.surchargeJour': ({ nom, d, h, cap }) => `Surcharge de ${nom} le ${d} : ${h} prévues pour ${cap}`,
+  'alerte.surchargeSemaine': ({ nom, de, a, h, cap }) => `Surcharge de ${nom} semaine du ${de} au ${a} : ${h} prévues pour ${cap}`,
+  'alerte.dependanceAvant': ({ titre }) => `Placée avant « ${titre} », dont elle dépend`,
+  'alerte.dependanceNonPlanifiee': ({ titre }) => `Dépend de « ${titre} », pas encore planifiée`,
+  'alerte.finApresEcheance': ({ fin, d }) => `Fin calculée après l'échéance : ${fin} pour le ${d}`,
+  'alerte.horsHorizon': 'Impossible à caser : aucun temps disponible pour cette personne',
+  'alerte.bloquee': ({ n, d }) => `Bloquée depuis ${n} jours (le ${d})`,
+  'alerte.sansDuree': 'Durée non renseignée',
+  'alerte.sansEcheance': "Pas d'échéance",
   // ── reunion ──
   // ── modele ──
   // ── indic ──

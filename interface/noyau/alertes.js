@@ -1,0 +1,164 @@
+// What deserves the planner's attention on a given day. Alerts only point things out: nothing
+// is ever refused because of one. Each alert is a plain record; `texteAlerte` writes it.
+import { t, nombre } from '../i18n/i18n.js';
+import { ajouterJours, ecartJours, jourSemaine, joursDe, indisponibilite, joursOuvresEntre } from './calendrier.js';
+import { semaineDe, chargeJour, chargeSemaine } from './charge.js';
+import { debutPlacement, dependancesNonTenues } from './dependances.js';
+
+export const CODES = Object.freeze({
+  APRES_ECHEANCE: 'APRES_ECHEANCE',
+  ECHEANCE_DEPASSEE: 'ECHEANCE_DEPASSEE',
+  SURCHARGE_JOUR: 'SURCHARGE_JOUR',
+  SURCHARGE_SEMAINE: 'SURCHARGE_SEMAINE',
+  NON_AFFECTEE_PROCHE: 'NON_AFFECTEE_PROCHE',
+  SANS_DUREE: 'SANS_DUREE',
+  SANS_ECHEANCE: 'SANS_ECHEANCE',
+  INDISPONIBLE: 'INDISPONIBLE',
+  BLOQUEE: 'BLOQUEE',
+  DEPENDANCE: 'DEPENDANCE',
+  FIN_APRES_ECHEANCE: 'FIN_APRES_ECHEANCE',
+  HORS_HORIZON: 'HORS_HORIZON',
+});
+
+const NB_JOURS_DEFAUT = 28;
+
+const ouverte = (tache) => tache.statut !== 'fait';
+
+export function alertesTache(planning, tache, jour) {
+  const alertes = [];
+  const ajouter = (code, donnees = {}) => alertes.push({ code, tache: tache.id, ...donnees });
+  const seuils = planning.reglages.alertes;
+  const { echeance, placement } = tache;
+  const debut = debutPlacement(placement);
+
+  if (ouverte(tache) && echeance !== null && echeance < jour) ajouter(CODES.ECHEANCE_DEPASSEE, { echeance });
+
+  if (tache.statut === 'bloque' && tache.statut_depuis !== null) {
+    const jours = ecartJours(tache.statut_depuis, jour);
+    if (jours > seuils.bloquee_jours) ajouter(CODES.BLOQUEE, { depuis: tache.statut_depuis, jours });
+  }
+
+  // A week placement starts on its first day: only a week wholly after the deadline is late.
+  if (ouverte(tache) && echeance !== null && debut !== null && debut > echeance) ajouter(CODES.APRES_ECHEANCE, { echeance });
+
+  for (const { dep, motif } of dependancesNonTenues(planning, tache)) ajouter(CODES.DEPENDANCE, { dep, motif });
+
+  if (ouverte(tache) && placement !== null && placement.type === 'jour' && tache.personne !== null) {
+    const personne = planning.personnes.find((p) => p.id === tache.personne);
+    const indispo = personne ? indisponibilite(planning, personne, placement.date) : null;
+    if (indispo !== null && !indispo.partielle) {
+      ajouter(CODES.INDISPONIBLE, {
+        personne: tache.personne, date: placement.date, motif: indispo.type, nom: indispo.type === 'ferie' ? indispo.nom : null,
+      });
+    }
+  }
+
+  // The count stops one past the threshold, so a deadline years away costs a few days of walking.
+  if (ouverte(tache) && placement === null && echeance !== null && echeance >= jour) {
+    const seuil = seuils.seuil_echeance_jours;
+    if (joursOuvresEntre(planning, jour, echeance, seuil) <= seuil) ajouter(CODES.NON_AFFECTEE_PROCHE, { echeance });
+  }
+
+  if (ouverte(tache) && tache.duree_h === null) ajouter(CODES.SANS_DUREE, { info: true });
+  if (ouverte(tache) && echeance === null) ajouter(CODES.SANS_ECHEANCE, { info: true });
+  return alertes;
+}
+
+// A day or week without capacity is left to the INDISPONIBLE alerts of the tasks placed there.
+export function alertesSurcharge(planning, debut, nbJours) {
+  const jours = joursDe(debut, nbJours);
+  const semaines = [...new Set(jours.map((date) => semaineDe(planning, date)))];
+  const alertes = [];
+  for (const personne of planning.personnes) {
+    if (personne.archivee) continue;
+    for (const date of jours) {
+      const { heures, capacite, surcharge } = chargeJour(planning, personne.id, date);
+      if (capacite > 0 && surcharge) alertes.push({ code: CODES.SURCHARGE_JOUR, personne: personne.id, date, heures, capacite });
+    }
+    for (const semaine of semaines) {
+      const { heures, capacite, surcharge } = chargeSemaine(planning, personne.id, semaine);
+      if (capacite > 0 && surcharge) {
+        alertes.push({ code: CODES.SURCHARGE_SEMAINE, personne: personne.id, debut: semaine, heures, capacite });
+      }
+    }
+  }
+  return alertes;
+}
+
+function placementCalcule(calcul, id) {
+  return calcul.taches instanceof Map ? calcul.taches.get(id) : calcul.taches[id];
+}
+
+export function alertesCalcul(planning, calcul) {
+  const alertes = [];
+  for (const tache of planning.taches) {
+    const calcule = ouverte(tache) ? placementCalcule(calcul, tache.id) : undefined;
+    if (!calcule) continue;
+    if (calcule.horsHorizon) alertes.push({ code: CODES.HORS_HORIZON, tache: tache.id });
+    else if (tache.echeance !== null && calcule.fin > tache.echeance) {
+      alertes.push({ code: CODES.FIN_APRES_ECHEANCE, tache: tache.id, fin: calcule.fin, echeance: tache.echeance });
+    }
+  }
+  return alertes;
+}
+
+// The computed schedule skips unavailable days, overloads nobody and waits for placed
+// dependencies, so those Post-it alerts would only contradict what is shown.
+const horsCalcul = (alerte) => alerte.code === CODES.APRES_ECHEANCE || alerte.code === CODES.INDISPONIBLE
+  || (alerte.code === CODES.DEPENDANCE && alerte.motif === 'avant');
+
+export function toutesLesAlertes(planning, jour, { debut = semaineDe(planning, jour), nbJours = NB_JOURS_DEFAUT, calcul = null } = {}) {
+  const alertes = [];
+  for (const tache of planning.taches) {
+    for (const alerte of alertesTache(planning, tache, jour)) {
+      if (calcul === null || !horsCalcul(alerte)) alertes.push(alerte);
+    }
+  }
+  if (calcul === null) alertes.push(...alertesSurcharge(planning, debut, nbJours));
+  else alertes.push(...alertesCalcul(planning, calcul));
+  return alertes;
+}
+
+const dateCourte = (date) => t('date.court', { j: date.slice(8, 10), m: date.slice(5, 7) });
+const dateJour = (date) => t('date.jourTexte', { js: t('date.jours')[jourSemaine(date) - 1], j: Number(date.slice(8, 10)) });
+const texteHeures = (heures) => t('date.heures', { n: nombre(heures) });
+
+function prenom(planning, id) {
+  const personne = planning.personnes.find((p) => p.id === id);
+  return personne ? personne.nom.split(' ')[0] : '?';
+}
+
+function titreTache(planning, id) {
+  const tache = planning.taches.find((x) => x.id === id);
+  return tache ? tache.titre : '?';
+}
+
+export function texteAlerte(planning, alerte) {
+  switch (alerte.code) {
+    case CODES.ECHEANCE_DEPASSEE: return t('alerte.echeanceDepassee', { d: dateCourte(alerte.echeance) });
+    case CODES.APRES_ECHEANCE: return t('alerte.apresEcheance', { d: dateCourte(alerte.echeance) });
+    case CODES.INDISPONIBLE:
+      return t(`alerte.indispo.${alerte.motif}`, { nom: prenom(planning, alerte.personne), d: dateJour(alerte.date) });
+    case CODES.NON_AFFECTEE_PROCHE: return t('alerte.nonPlanifieeProche', { d: dateCourte(alerte.echeance) });
+    case CODES.SURCHARGE_JOUR:
+      return t('alerte.surchargeJour', {
+        nom: prenom(planning, alerte.personne), d: dateJour(alerte.date), h: texteHeures(alerte.heures), cap: texteHeures(alerte.capacite),
+      });
+    case CODES.SURCHARGE_SEMAINE:
+      return t('alerte.surchargeSemaine', {
+        nom: prenom(planning, alerte.personne),
+        de: dateCourte(alerte.debut),
+        a: dateCourte(ajouterJours(alerte.debut, 6)),
+        h: texteHeures(alerte.heures),
+        cap: texteHeures(alerte.capacite),
+      });
+    case CODES.DEPENDANCE:
+      return t(alerte.motif === 'avant' ? 'alerte.dependanceAvant' : 'alerte.dependanceNonPlanifiee', { titre: titreTache(planning, alerte.dep) });
+    case CODES.FIN_APRES_ECHEANCE: return t('alerte.finApresEcheance', { fin: dateJour(alerte.fin), d: dateCourte(alerte.echeance) });
+    case CODES.HORS_HORIZON: return t('alerte.horsHorizon');
+    case CODES.BLOQUEE: return t('alerte.bloquee', { n: alerte.jours, d: dateCourte(alerte.depuis) });
+    case CODES.SANS_DUREE: return t('alerte.sansDuree');
+    case CODES.SANS_ECHEANCE: return t('alerte.sansEcheance');
+    default: return String(alerte.code);
+  }
+}
