@@ -1,0 +1,26 @@
+#include "dossiers.hpp"
+
+#include <glib.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace ostrel {
+
+Dossiers dossiers_du_systeme() {
+  Dossiers d;
+  // g_get_user_config_dir follows $XDG_CONFIG_HOME, else ~/.config; read the variable first
+  // anyway so that a change made after GLib cached it still counts.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  const std::filesystem::path config = xdg && *xdg && std::filesystem::path(xdg).is_absolute()
+                                           ? std::filesystem::path(xdg)
+                                           : std::filesystem::path(g_get_user_config_dir());
+  d.utilisateur = config / IDENTIFIANT_APPLICATION;
+  std::error_code erreur;
+  const auto programme = std::filesystem::read_symlink("/proc/self/exe", erreur);
+  if (!erreur) d.executable = programme.parent_path();
+  if (const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS)) d.documents = documents;
+  return d;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,31 @@
+#pragma once
+// The host's one shared record. Every field is read and replaced under `verrou`, held only
+// for bookkeeping: never across a dialog or a file write.
+#include <filesystem>
+#include <mutex>
+#include <optional>
+
+namespace ostrel {
+
+struct Etat {
+  std::mutex verrou;
+  std::optional<std::filesystem::path> fichier_courant;
+  std::optional<std::filesystem::path> ouverture_en_attente;
+  bool fermeture_demandee = false;
+};
+
+// What the window does with a close request.
+enum class Fermeture { emettre_evenement, fermer };
+
+// The first request is turned into the event and keeps the window open; any later one closes
+// and hands back the current file, whose lock the caller releases.
+struct DecisionFermeture {
+  Fermeture action;
+  std::optional<std::filesystem::path> fichier_a_liberer;
+};
+DecisionFermeture demande_de_fermeture(Etat& etat);
+
+// Takes the current file out of the state (at quit): the caller releases its lock.
+std::optional<std::filesystem::path> retirer_fichier_courant(Etat& etat);
+
+}  // namespace ostrel

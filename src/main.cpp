@@ -1,0 +1,107 @@
+// Start-up: the configuration and the table of embedded files are built on a short helper
+// thread with an 8 MiB stack, then the window shell runs the application until it ends.
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "hote.hpp"
+#include "ressources.hpp"
+
+namespace {
+
+using namespace ostrel;
+
+constexpr const char* POLITIQUE =
+    "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src 'none'";
+
+struct Configuration {
+  plateforme::ConfigurationFenetre fenetre;
+  std::optional<Ressources> ressources;
+  Dossiers dossiers;
+};
+
+Configuration construire_configuration(bool automatisation) {
+  Configuration c;
+  c.fenetre = {.identifiant = IDENTIFIANT_APPLICATION,
+               .nom = "Ostrel'",
+               .etiquette = "main",
+               .titre = "Ostrel'",
+               .largeur = 1280,
+               .hauteur = 800,
+               .largeur_min = 800,
+               .hauteur_min = 500,
+               .politique = POLITIQUE,
+               .page = "index.html",
+               .automatisation = automatisation};
+  c.ressources.emplace(FICHIERS_EMBARQUES(), DONNEES_EMBARQUEES());
+  c.dossiers = dossiers_du_systeme();
+  return c;
+}
+
+// Runs `tache` on a new thread with an 8 MiB stack and waits for it; false if the thread
+// cannot be made.
+bool sur_fil_de_8_mio(const std::function<void()>& tache) {
+  pthread_attr_t attributs;
+  if (pthread_attr_init(&attributs) != 0) return false;
+  pthread_t fil;
+  const bool cree = pthread_attr_setstacksize(&attributs, 8u << 20) == 0 &&
+                    pthread_create(
+                        &fil, &attributs,
+                        [](void* t) -> void* {
+                          (*static_cast<const std::function<void()>*>(t))();
+                          return nullptr;
+                        },
+                        const_cast<std::function<void()>*>(&tache)) == 0;
+  pthread_attr_destroy(&attributs);
+  return cree && pthread_join(fil, nullptr) == 0;
+}
+
+class Application final : public plateforme::Application {
+ public:
+  Application(Configuration& configuration, plateforme::Fenetre& fenetre, plateforme::Dialogues& dialogues)
+      : ressources_(*configuration.ressources), hote_{{}, configuration.dossiers, dialogues, fenetre} {
+    ajouter_commandes_application(pont_, hote_);
+    ajouter_commandes_fichiers(pont_, hote_);
+  }
+
+  std::optional<plateforme::Ressource> ressource(std::string_view chemin) override {
+    auto contenu = ressources_.lire(chemin);
+    if (!contenu) return std::nullopt;
+    return plateforme::Ressource{std::move(*contenu), Ressources::type_de(chemin)};
+  }
+  void message(std::string_view json, std::function<void(Resultat)> repondre) override {
+    pont_.recevoir(json, std::move(repondre));
+  }
+  bool fermeture() override { return fermeture_acceptee(hote_); }
+
+ private:
+  const Ressources& ressources_;
+  Hote hote_;
+  Pont pont_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool automatisation = false;
+  for (int i = 1; i < argc; ++i) automatisation = automatisation || std::strcmp(argv[i], "--automation") == 0;
+
+  Configuration configuration;
+  if (!sur_fil_de_8_mio([&] { configuration = construire_configuration(automatisation); })) {
+    std::fputs("unable to create thread with 8MiB stack\n", stderr);
+    return 1;
+  }
+  auto code = plateforme::lancer(configuration.fenetre, argc, argv,
+                                 [&](plateforme::Fenetre& fenetre, plateforme::Dialogues& dialogues) {
+                                   return std::make_unique<Application>(configuration, fenetre, dialogues);
+                                 });
+  if (!code) {
+    std::fputs("impossible de démarrer Ostrel'\n", stderr);
+    return 1;
+  }
+  return *code;
+}

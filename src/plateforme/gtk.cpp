@@ -1,0 +1,388 @@
+// The Linux shell: one GTK 3 window holding a WebKitGTK view. The page is served from the
+// "ostrel" scheme out of the embedded files; the page reaches the host through one script
+// message handler that answers each call with a reply, and hears events through a dispatcher
+// that the bootstrap script defines.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <utility>
+
+#include "plateforme/plateforme.hpp"
+
+namespace ostrel::plateforme {
+
+namespace {
+
+// Owns one GObject reference.
+template <typename T>
+class Ref {
+ public:
+  Ref() = default;
+  explicit Ref(T* objet) : objet_(objet) {}
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  Ref(Ref&& autre) noexcept : objet_(std::exchange(autre.objet_, nullptr)) {}
+  Ref& operator=(Ref&& autre) noexcept {
+    std::swap(objet_, autre.objet_);
+    return *this;
+  }
+  ~Ref() {
+    if (objet_) g_object_unref(objet_);
+  }
+  T* get() const { return objet_; }
+
+ private:
+  T* objet_ = nullptr;
+};
+
+// Runs `tache` on the window's thread.
+void sur_fil_principal(std::function<void()> tache) {
+  auto* boite = new std::function<void()>(std::move(tache));
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer donnees) -> gboolean {
+        (*static_cast<std::function<void()>*>(donnees))();
+        return G_SOURCE_REMOVE;
+      },
+      boite, [](gpointer donnees) { delete static_cast<std::function<void()>*>(donnees); });
+}
+
+// Defined in the page before any of its scripts: `ostrelHote.invoquer` sends one call and
+// settles with the host's value, or rejects with the host's message as a plain string.
+constexpr const char* AMORCE = R"js(
+(() => {
+  'use strict';
+  const canal = window.webkit.messageHandlers.ostrel;
+  const ecouteurs = new Map();
+  const texte = (e) => (e instanceof Error ? e.message : String(e));
+  const hote = Object.freeze({
+    invoquer(commande, args = {}) {
+      let envoi;
+      try {
+        envoi = canal.postMessage({ commande, arguments: args });
+      } catch (e) {
+        return Promise.reject(texte(e));
+      }
+      return envoi.catch((e) => { throw texte(e); });
+    },
+    ecouter(evenement, gestionnaire) {
+      if (!ecouteurs.has(evenement)) ecouteurs.set(evenement, []);
+      ecouteurs.get(evenement).push(gestionnaire);
+    },
+  });
+  Object.defineProperty(window, 'ostrelHote', { value: hote });
+  Object.defineProperty(window, 'ostrelEvenement', {
+    value(evenement) {
+      for (const gestionnaire of ecouteurs.get(evenement) ?? []) {
+        try { gestionnaire(); } catch (e) { console.error(e); }
+      }
+    },
+  });
+})();
+)js";
+
+class Coquille final : public Fenetre, public Dialogues {
+ public:
+  Coquille(const ConfigurationFenetre& configuration) : configuration_(configuration) {}
+
+  bool construire(const Construction& construire_application);
+  int executer() {
+    gtk_main();
+    return code_de_sortie_;
+  }
+
+  // Fenetre
+  std::expected<void, std::string> plein_ecran(bool actif) override;
+  void emettre(std::string_view evenement) override;
+  void terminer(int code) override;
+
+  // Dialogues
+  std::optional<std::filesystem::path> demander(const DemandeDialogue& demande) override;
+
+ private:
+  static void servir(WebKitURISchemeRequest* requete, gpointer moi);
+  static void recevoir(WebKitUserContentManager*, JSCValue* valeur, WebKitScriptMessageReply* reponse, gpointer moi);
+  static gboolean sur_fermeture(GtkWidget*, GdkEvent*, gpointer moi);
+  static gboolean sur_etat(GtkWidget*, GdkEventWindowState* evenement, gpointer moi);
+  static gboolean sur_navigation(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer);
+  static void sur_automatisation(WebKitWebContext*, WebKitAutomationSession* session, gpointer moi);
+  void ouvrir_dialogue(const DemandeDialogue& demande, std::function<void(std::optional<std::filesystem::path>)> fin);
+  std::optional<std::optional<std::filesystem::path>> reponse_scriptee();
+
+  ConfigurationFenetre configuration_;
+  std::unique_ptr<Application> application_;
+  Ref<WebKitWebContext> contexte_;
+  Ref<WebKitUserContentManager> contenus_;
+  GtkWidget* fenetre_ = nullptr;  // owned by GTK once shown
+  WebKitWebView* vue_ = nullptr;  // owned by the window
+  bool plein_ecran_ = false;
+  int code_de_sortie_ = 0;
+};
+
+bool Coquille::construire(const Construction& construire_application) {
+  application_ = construire_application(*this, *this);
+
+  contexte_ = Ref<WebKitWebContext>(webkit_web_context_new_ephemeral());
+  webkit_web_context_set_sandbox_enabled(contexte_.get(), TRUE);
+  webkit_web_context_set_cache_model(contexte_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  webkit_web_context_register_uri_scheme(contexte_.get(), "ostrel", &Coquille::servir, this, nullptr);
+  webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(contexte_.get()), "ostrel");
+  if (configuration_.automatisation) {
+    webkit_web_context_set_automation_allowed(contexte_.get(), TRUE);
+    g_signal_connect(contexte_.get(), "automation-started", G_CALLBACK(&Coquille::sur_automatisation), this);
+  }
+
+  contenus_ = Ref<WebKitUserContentManager>(webkit_user_content_manager_new());
+  webkit_user_content_manager_register_script_message_handler_with_reply(contenus_.get(), "ostrel", nullptr);
+  g_signal_connect(contenus_.get(), "script-message-with-reply-received::ostrel", G_CALLBACK(&Coquille::recevoir), this);
+  WebKitUserScript* amorce = webkit_user_script_new(AMORCE, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(contenus_.get(), amorce);
+  webkit_user_script_unref(amorce);
+
+  vue_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte_.get(), "user-content-manager",
+                                      contenus_.get(), "is-controlled-by-automation",
+                                      configuration_.automatisation ? TRUE : FALSE, nullptr));
+  if (!vue_) return false;
+  WebKitSettings* reglages = webkit_web_view_get_settings(vue_);
+  webkit_settings_set_enable_developer_extras(reglages, FALSE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(reglages, FALSE);
+  webkit_settings_set_javascript_can_access_clipboard(reglages, TRUE);
+  g_signal_connect(vue_, "decide-policy", G_CALLBACK(&Coquille::sur_navigation), nullptr);
+
+  fenetre_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_widget_set_name(fenetre_, configuration_.etiquette.c_str());
+  gtk_window_set_role(GTK_WINDOW(fenetre_), configuration_.etiquette.c_str());
+  gtk_window_set_title(GTK_WINDOW(fenetre_), configuration_.titre.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(fenetre_), configuration_.largeur, configuration_.hauteur);
+  GdkGeometry minimum{};
+  minimum.min_width = configuration_.largeur_min;
+  minimum.min_height = configuration_.hauteur_min;
+  gtk_window_set_geometry_hints(GTK_WINDOW(fenetre_), nullptr, &minimum, GDK_HINT_MIN_SIZE);
+  g_signal_connect_swapped(vue_, "close", G_CALLBACK(gtk_widget_destroy), fenetre_);
+  g_signal_connect(fenetre_, "delete-event", G_CALLBACK(&Coquille::sur_fermeture), this);
+  g_signal_connect(fenetre_, "window-state-event", G_CALLBACK(&Coquille::sur_etat), this);
+  g_signal_connect(fenetre_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  gtk_container_add(GTK_CONTAINER(fenetre_), GTK_WIDGET(vue_));
+
+  const std::string adresse = "ostrel://app/" + configuration_.page;
+  webkit_web_view_load_uri(vue_, adresse.c_str());
+  gtk_widget_show_all(fenetre_);
+  gtk_widget_grab_focus(GTK_WIDGET(vue_));
+  return true;
+}
+
+void Coquille::servir(WebKitURISchemeRequest* requete, gpointer moi) {
+  auto* coquille = static_cast<Coquille*>(moi);
+  // Only ostrel://app/… belongs to the application.
+  const char* adresse = webkit_uri_scheme_request_get_uri(requete);
+  const std::string_view uri = adresse ? adresse : "";
+  std::string chemin = webkit_uri_scheme_request_get_path(requete);
+  if (chemin.empty() || chemin == "/") chemin = "/index.html";
+  auto ressource = uri.starts_with("ostrel://app/") ? coquille->application_->ressource(chemin) : std::nullopt;
+  if (!ressource) {
+    GError* erreur = g_error_new(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "introuvable : %s", chemin.c_str());
+    webkit_uri_scheme_request_finish_error(requete, erreur);
+    g_error_free(erreur);
+    return;
+  }
+  auto* contenu = new std::string(std::move(ressource->contenu));
+  Ref<GInputStream> flux(g_memory_input_stream_new_from_data(contenu->data(), static_cast<gssize>(contenu->size()),
+                                                             [](gpointer) {}));
+  g_object_set_data_full(G_OBJECT(flux.get()), "contenu", contenu,
+                         [](gpointer donnees) { delete static_cast<std::string*>(donnees); });
+  Ref<WebKitURISchemeResponse> reponse(webkit_uri_scheme_response_new(flux.get(), static_cast<gint64>(contenu->size())));
+  // The content type must travel in the headers: once headers are set, WebKit ignores the
+  // separate setter, and scripts and styles without it are refused.
+  SoupMessageHeaders* entetes = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(entetes, "Content-Type", ressource->type.c_str());
+  soup_message_headers_append(entetes, "Content-Security-Policy", coquille->configuration_.politique.c_str());
+  soup_message_headers_append(entetes, "X-Content-Type-Options", "nosniff");
+  soup_message_headers_append(entetes, "Cache-Control", "no-store");
+  webkit_uri_scheme_response_set_http_headers(reponse.get(), entetes);  // takes ownership
+  webkit_uri_scheme_response_set_content_type(reponse.get(), ressource->type.c_str());
+  webkit_uri_scheme_response_set_status(reponse.get(), 200, "OK");
+  webkit_uri_scheme_request_finish_with_response(requete, reponse.get());
+}
+
+void Coquille::recevoir(WebKitUserContentManager*, JSCValue* valeur, WebKitScriptMessageReply* reponse, gpointer moi) {
+  auto* coquille = static_cast<Coquille*>(moi);
+  gchar* json = jsc_value_to_json(valeur, 0);
+  const std::string texte = json ? json : "";
+  g_free(json);
+  webkit_script_message_reply_ref(reponse);
+  JSCContext* contexte = JSC_CONTEXT(g_object_ref(jsc_value_get_context(valeur)));
+  coquille->application_->message(texte, [reponse, contexte](Resultat resultat) {
+    std::string json_reponse;
+    if (resultat) json_reponse = resultat->dump(-1, ' ', false, Json::error_handler_t::replace);
+    sur_fil_principal([reponse, contexte, resultat = std::move(resultat), json_reponse = std::move(json_reponse)]() {
+      if (resultat) {
+        JSCValue* valeur_reponse = jsc_value_new_from_json(contexte, json_reponse.c_str());
+        webkit_script_message_reply_return_value(reponse, valeur_reponse);
+        g_object_unref(valeur_reponse);
+      } else {
+        webkit_script_message_reply_return_error_message(reponse, resultat.error().c_str());
+      }
+      webkit_script_message_reply_unref(reponse);
+      g_object_unref(contexte);
+    });
+  });
+}
+
+gboolean Coquille::sur_fermeture(GtkWidget*, GdkEvent*, gpointer moi) {
+  return static_cast<Coquille*>(moi)->application_->fermeture() ? FALSE : TRUE;
+}
+
+gboolean Coquille::sur_etat(GtkWidget*, GdkEventWindowState* evenement, gpointer moi) {
+  static_cast<Coquille*>(moi)->plein_ecran_ = (evenement->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  return FALSE;
+}
+
+// The view shows the embedded interface and nothing else: other addresses are refused.
+gboolean Coquille::sur_navigation(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const std::string_view adresse = uri ? uri : "";
+  if (adresse.starts_with("ostrel://app/") || adresse == "about:blank") return FALSE;
+  webkit_policy_decision_ignore(decision);
+  return TRUE;
+}
+
+void Coquille::sur_automatisation(WebKitWebContext*, WebKitAutomationSession* session, gpointer moi) {
+  auto* coquille = static_cast<Coquille*>(moi);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, coquille->configuration_.identifiant.c_str());
+  webkit_application_info_set_version(info, 2, 1, 0);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view",
+                   G_CALLBACK(+[](WebKitAutomationSession*, gpointer moi) -> WebKitWebView* {
+                     return static_cast<Coquille*>(moi)->vue_;
+                   }),
+                   coquille);
+}
+
+std::expected<void, std::string> Coquille::plein_ecran(bool actif) {
+  sur_fil_principal([this, actif]() {
+    if (actif) gtk_window_fullscreen(GTK_WINDOW(fenetre_));
+    else gtk_window_unfullscreen(GTK_WINDOW(fenetre_));
+  });
+  return {};
+}
+
+void Coquille::emettre(std::string_view evenement) {
+  const std::string script = "window.ostrelEvenement && window.ostrelEvenement(" + Json(evenement).dump() + ")";
+  sur_fil_principal([this, script]() {
+    webkit_web_view_evaluate_javascript(vue_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+  });
+}
+
+void Coquille::terminer(int code) {
+  sur_fil_principal([this, code]() {
+    code_de_sortie_ = code;
+    gtk_main_quit();
+  });
+}
+
+// Under automation only, a test may answer the dialogs: each request takes the first line of
+// the file named by OSTREL_DIALOGUES (a path, or "-" for cancel) and leaves the rest.
+std::optional<std::optional<std::filesystem::path>> Coquille::reponse_scriptee() {
+  const char* fichier = configuration_.automatisation ? std::getenv("OSTREL_DIALOGUES") : nullptr;
+  if (!fichier || !*fichier) return std::nullopt;
+  std::ifstream entree(fichier);
+  std::string premiere, reste, ligne;
+  if (!std::getline(entree, premiere)) return std::optional<std::filesystem::path>{};
+  while (std::getline(entree, ligne)) reste += ligne + "\n";
+  entree.close();
+  std::ofstream(fichier, std::ios::trunc) << reste;
+  if (premiere == "-") return std::optional<std::filesystem::path>{};
+  return std::optional<std::filesystem::path>{premiere};
+}
+
+void Coquille::ouvrir_dialogue(const DemandeDialogue& demande,
+                               std::function<void(std::optional<std::filesystem::path>)> fin) {
+  const GtkFileChooserAction action = demande.sorte == SorteDialogue::ouvrir_fichier ? GTK_FILE_CHOOSER_ACTION_OPEN
+                                      : demande.sorte == SorteDialogue::enregistrer_fichier
+                                          ? GTK_FILE_CHOOSER_ACTION_SAVE
+                                          : GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
+  GtkFileChooserNative* dialogue =
+      gtk_file_chooser_native_new(demande.titre.c_str(), GTK_WINDOW(fenetre_), action, nullptr, nullptr);
+  GtkFileChooser* choix = GTK_FILE_CHOOSER(dialogue);
+  gtk_file_chooser_set_local_only(choix, TRUE);
+  if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {
+    gtk_file_chooser_set_do_overwrite_confirmation(choix, TRUE);
+    gtk_file_chooser_set_current_name(choix, demande.nom_propose.c_str());
+  }
+  if (demande.dossier_depart) gtk_file_chooser_set_current_folder(choix, demande.dossier_depart->c_str());
+  for (const auto& filtre : demande.filtres) {
+    GtkFileFilter* f = gtk_file_filter_new();
+    gtk_file_filter_set_name(f, filtre.nom.c_str());
+    for (const auto& extension : filtre.extensions) {
+      // Case-blind, as Windows users expect: "*.[oO][sS]…".
+      std::string motif = "*.";
+      for (char c : extension) {
+        const char bas = g_ascii_tolower(c), haut = g_ascii_toupper(c);
+        motif += bas == haut ? std::string(1, c) : std::string{'[', bas, haut, ']'};
+      }
+      gtk_file_filter_add_pattern(f, motif.c_str());
+    }
+    gtk_file_chooser_add_filter(choix, f);  // takes the floating reference
+  }
+  auto* suite = new std::function<void(std::optional<std::filesystem::path>)>(std::move(fin));
+  g_signal_connect(dialogue, "response",
+                   G_CALLBACK(+[](GtkNativeDialog* d, gint reponse, gpointer donnees) {
+                     auto* suite = static_cast<std::function<void(std::optional<std::filesystem::path>)>*>(donnees);
+                     std::optional<std::filesystem::path> chemin;
+                     if (reponse == GTK_RESPONSE_ACCEPT) {
+                       if (gchar* nom = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
+                         chemin = nom;
+                         g_free(nom);
+                       }
+                     }
+                     (*suite)(std::move(chemin));
+                     delete suite;
+                     g_object_unref(d);
+                   }),
+                   suite);
+  gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialogue));
+}
+
+std::optional<std::filesystem::path> Coquille::demander(const DemandeDialogue& demande) {
+  if (auto scriptee = reponse_scriptee()) return *scriptee;
+  std::mutex verrou;
+  std::condition_variable signal;
+  bool fini = false;
+  std::optional<std::filesystem::path> choisi;
+  sur_fil_principal([&]() {
+    ouvrir_dialogue(demande, [&](std::optional<std::filesystem::path> chemin) {
+      std::lock_guard garde(verrou);
+      choisi = std::move(chemin);
+      fini = true;
+      signal.notify_one();
+    });
+  });
+  std::unique_lock attente(verrou);
+  signal.wait(attente, [&] { return fini; });
+  return choisi;
+}
+
+}  // namespace
+
+std::expected<int, ErreurDemarrage> lancer(const ConfigurationFenetre& configuration, int argc, char** argv,
+                                           const Construction& construire) {
+  if (!gtk_init_check(&argc, &argv)) return std::unexpected(ErreurDemarrage{});
+  g_set_prgname(configuration.identifiant.c_str());
+  g_set_application_name(configuration.nom.c_str());
+  Coquille coquille(configuration);
+  if (!coquille.construire(construire)) return std::unexpected(ErreurDemarrage{});
+  return coquille.executer();
+}
+
+}  // namespace ostrel::plateforme

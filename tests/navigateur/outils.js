@@ -1,0 +1,76 @@
+// Shared by the browser tests: a tiny local server for a folder, sending the application's
+// content security policy, and the Debian chromium driven headless through playwright-core.
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+export const RACINE_INTERFACE = fileURLToPath(new URL('../../interface/', import.meta.url));
+export const POLITIQUE = "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src 'none'";
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
+  '.json': 'application/json; charset=utf-8', '.woff2': 'font/woff2', '.svg': 'image/svg+xml', '.txt': 'text/plain; charset=utf-8',
+  '.png': 'image/png',
+};
+
+// Serves `racine` on a free loopback port. `politique` null sends no policy header (an
+// exported page brings its own). `pages` maps extra paths to contents served from memory.
+export async function servir(racine = RACINE_INTERFACE, { politique = POLITIQUE, pages = {} } = {}) {
+  const serveur = createServer(async (requete, reponse) => {
+    const chemin = decodeURIComponent(new URL(requete.url, 'http://x').pathname);
+    const entetes = politique ? { 'Content-Security-Policy': politique } : {};
+    try {
+      let contenu = pages[chemin];
+      if (contenu === undefined) {
+        const fichier = path.join(racine, path.normalize(chemin === '/' ? '/index.html' : chemin));
+        if (!fichier.startsWith(racine)) throw new Error('hors racine');
+        contenu = await readFile(fichier);
+      }
+      reponse.writeHead(200, { 'Content-Type': TYPES[path.extname(chemin)] ?? 'application/octet-stream', ...entetes });
+      reponse.end(contenu);
+    } catch {
+      reponse.writeHead(404, entetes);
+      reponse.end();
+    }
+  });
+  await new Promise((fait) => serveur.listen(0, '127.0.0.1', fait));
+  return {
+    adresse: `http://127.0.0.1:${serveur.address().port}`,
+    fermer: () => new Promise((fait) => serveur.close(fait)),
+  };
+}
+
+function cheminChromium() {
+  if (process.env.OSTREL_CHROMIUM) return process.env.OSTREL_CHROMIUM;
+  for (const nom of ['chromium', 'chromium-browser']) {
+    try { return execFileSync('which', [nom], { encoding: 'utf8' }).trim(); } catch { /* suivant */ }
+  }
+  throw new Error('chromium introuvable dans le PATH (ou réglez OSTREL_CHROMIUM)');
+}
+
+export async function lancerNavigateur() {
+  return chromium.launch({
+    executablePath: cheminChromium(),
+    headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// A page that records every policy violation in `violations` and every page error in `erreurs`.
+export async function nouvellePage(navigateur, { largeur = 1280, hauteur = 800, langue = 'fr-FR' } = {}) {
+  const contexte = await navigateur.newContext({ viewport: { width: largeur, height: hauteur }, locale: langue });
+  const page = await contexte.newPage();
+  page.violations = [];
+  page.erreurs = [];
+  await page.exposeFunction('__violation', (texte) => page.violations.push(texte));
+  await page.addInitScript(() => {
+    document.addEventListener('securitypolicyviolation', (e) =>
+      window.__violation(`${e.violatedDirective} ${e.blockedURI}`));
+  });
+  page.on('pageerror', (e) => page.erreurs.push(String(e)));
+  return page;
+}
