@@ -60,8 +60,27 @@ export const EN = {
   'alerte.sansDuree': 'No duration entered',
   'alerte.sansEcheance': 'No deadline',
   // ── reunion ──
+  'reunion.nomPropose': ({ j, m }) => `Meeting of ${j} ${m}`,
+  'reunion.cat.ajoutees': 'New',
+  'reunion.cat.terminees': 'Completed',
+  'reunion.cat.decalees': 'Moved',
+  'reunion.cat.planifiees': 'Scheduled',
+  'reunion.cat.retirees': 'Removed from the schedule',
+  'reunion.cat.reaffectees': 'Reassigned',
+  'reunion.cat.bloquees': 'Blocked',
+  'reunion.cat.supprimees': 'Deleted',
+  'reunion.ecartNul': 'moved',
+  'reunion.ecart': ({ signe, n }) => `${signe}${n} d`,
+  'reunion.repere.nouveau': 'new',
+  'reunion.repere.fait': 'done',
+  'reunion.repere.planifiee': 'scheduled',
+  'reunion.repere.sansDate': 'no date',
+  'reunion.repere.reaffectee': 'reassigned',
+  'reunion.repere.nonAffectee': 'unassigned',
+  'reunion.repere.bloquee': 'blocked',
   // ── modele ──
   // ── indic ──
+  'indic.aujourdhui': 'Today',
   // ── etiquette ──
   'etiquette.tropLongue': ({ max, debut }) => `Tag too long (${max} characters at most): “${debut}…”.`,
   'etiquette.tropNombreuses': ({ max }) => `At most ${max} tags per task.`,
@@ -91,4 +110,7 @@ export const EN = {
   // ── h ──
   // ── depot ──
   // ── vis ──
+  'vis.noscript': 'This page needs JavaScript to show the schedule.',
+  'vis.nomPlanning': 'schedule',
+  'vis.nomPersonne': 'person',
 };

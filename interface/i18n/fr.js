@@ -60,8 +60,27 @@ export const FR = {
   'alerte.sansDuree': 'Durée non renseignée',
   'alerte.sansEcheance': "Pas d'échéance",
   // ── reunion ──
+  'reunion.nomPropose': ({ j, m }) => `Réunion du ${j} ${m}`,
+  'reunion.cat.ajoutees': 'Nouvelles',
+  'reunion.cat.terminees': 'Terminées',
+  'reunion.cat.decalees': 'Décalées',
+  'reunion.cat.planifiees': 'Planifiées',
+  'reunion.cat.retirees': 'Retirées du planning',
+  'reunion.cat.reaffectees': 'Réaffectées',
+  'reunion.cat.bloquees': 'Bloquées',
+  'reunion.cat.supprimees': 'Supprimées',
+  'reunion.ecartNul': 'déplacée',
+  'reunion.ecart': ({ signe, n }) => `${signe}${n} j`,
+  'reunion.repere.nouveau': 'nouveau',
+  'reunion.repere.fait': 'fait',
+  'reunion.repere.planifiee': 'planifiée',
+  'reunion.repere.sansDate': 'sans date',
+  'reunion.repere.reaffectee': 'réaffectée',
+  'reunion.repere.nonAffectee': 'non affectée',
+  'reunion.repere.bloquee': 'bloquée',
   // ── modele ──
   // ── indic ──
+  'indic.aujourdhui': "Aujourd'hui",
   // ── etiquette ──
   'etiquette.tropLongue': ({ max, debut }) => `Étiquette trop longue (${max} caractères au maximum) : « ${debut}… ».`,
   'etiquette.tropNombreuses': ({ max }) => `${max} étiquettes au maximum par tâche.`,
@@ -91,4 +110,7 @@ export const FR = {
   // ── h ──
   // ── depot ──
   // ── vis ──
+  'vis.noscript': "Cette page a besoin de JavaScript pour afficher le planning.",
+  'vis.nomPlanning': 'planning',
+  'vis.nomPersonne': 'personne',
 };
