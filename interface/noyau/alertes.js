@@ -64,19 +64,38 @@ export function alertesTache(planning, tache, jour) {
   return alertes;
 }
 
+// Each person's loads are measured on a view of the planning that holds only that person's
+// tasks placed within the weeks looked at: the same figures, without walking every task of
+// the planning for each of the person's days.
+function vuesParPersonne(planning, semaines) {
+  const premier = semaines[0];
+  const dernier = ajouterJours(semaines[semaines.length - 1], 6);
+  const taches = new Map();
+  for (const tache of planning.taches) {
+    const debut = debutPlacement(tache.placement);
+    if (tache.personne === null || debut === null || debut < premier || debut > dernier) continue;
+    if (!taches.has(tache.personne)) taches.set(tache.personne, []);
+    taches.get(tache.personne).push(tache);
+  }
+  return (id) => ({ ...planning, taches: taches.get(id) ?? [] });
+}
+
 // A day or week without capacity is left to the INDISPONIBLE alerts of the tasks placed there.
 export function alertesSurcharge(planning, debut, nbJours) {
   const jours = joursDe(debut, nbJours);
   const semaines = [...new Set(jours.map((date) => semaineDe(planning, date)))];
   const alertes = [];
+  if (jours.length === 0) return alertes;
+  const vueDe = vuesParPersonne(planning, semaines);
   for (const personne of planning.personnes) {
     if (personne.archivee) continue;
+    const vue = vueDe(personne.id);
     for (const date of jours) {
-      const { heures, capacite, surcharge } = chargeJour(planning, personne.id, date);
+      const { heures, capacite, surcharge } = chargeJour(vue, personne.id, date);
       if (capacite > 0 && surcharge) alertes.push({ code: CODES.SURCHARGE_JOUR, personne: personne.id, date, heures, capacite });
     }
     for (const semaine of semaines) {
-      const { heures, capacite, surcharge } = chargeSemaine(planning, personne.id, semaine);
+      const { heures, capacite, surcharge } = chargeSemaine(vue, personne.id, semaine);
       if (capacite > 0 && surcharge) {
         alertes.push({ code: CODES.SURCHARGE_SEMAINE, personne: personne.id, debut: semaine, heures, capacite });
       }
@@ -128,9 +147,19 @@ function prenom(planning, id) {
   return personne ? personne.nom.split(' ')[0] : '?';
 }
 
+// Id → position, per task list. The list is edited in place, so a position is trusted only
+// when the task found there still has that id; otherwise the index is built again. Writing
+// every alert of a large planning thus never searches the list once per alert.
+const positions = new WeakMap();
+
 function titreTache(planning, id) {
-  const tache = planning.taches.find((x) => x.id === id);
-  return tache ? tache.titre : '?';
+  const taches = planning.taches;
+  let index = positions.get(taches);
+  if (taches[index?.get(id)]?.id !== id) {
+    index = new Map(taches.map((tache, i) => [tache.id, i]));
+    positions.set(taches, index);
+  }
+  return taches[index.get(id)]?.titre ?? '?';
 }
 
 export function texteAlerte(planning, alerte) {

@@ -47,7 +47,7 @@ cas('une échéance passée signale une tâche ouverte, jamais une tâche faite'
   const alertes = alertesTache(planning, ouverte, '2026-03-06');
   assert.deepEqual(alertes, [{ code: CODES.ECHEANCE_DEPASSEE, tache: ouverte.id, echeance: '2026-03-05' }]);
   assert.deepEqual(alertesTache(planning, faite, '2026-03-06'), []);
-  assert.deepEqual(alertesTache(planning, ouverte, '2026-03-05'), []);
+  assert.deepEqual(codes(alertesTache(planning, ouverte, '2026-03-05')), [CODES.NON_AFFECTEE_PROCHE], 'le jour même, elle n’est que proche');
   assert.deepEqual(enDeuxLangues(() => texteAlerte(planning, alertes[0])), ['Échéance dépassée (05/03)', 'Deadline passed (05/03)']);
 });
 
