@@ -1,0 +1,34 @@
+// The one way pages are built. Text always goes in as text and styles property by property,
+// so nothing here ever asks the browser to parse markup or an inline style attribute: the
+// pages run under a policy that refuses both.
+
+function ajouterEnfants(parent, enfants) {
+  for (const enfant of enfants) {
+    if (enfant === null || enfant === undefined || enfant === false || enfant === true) continue;
+    if (Array.isArray(enfant)) ajouterEnfants(parent, enfant);
+    else if (typeof enfant === 'object' && typeof enfant.nodeType === 'number') parent.appendChild(enfant);
+    else parent.appendChild(document.createTextNode(String(enfant)));
+  }
+}
+
+export function el(balise, attributs = {}, ...enfants) {
+  const element = document.createElement(balise);
+  for (const [nom, valeur] of Object.entries(attributs ?? {})) {
+    if (valeur === null || valeur === undefined || valeur === false) continue;
+    if (nom === 'class') element.className = valeur;
+    else if (nom === 'texte') element.textContent = String(valeur);
+    else if (nom === 'style') {
+      for (const [propriete, v] of Object.entries(valeur)) {
+        if (v !== null && v !== undefined && v !== false) element.style.setProperty(propriete, String(v));
+      }
+    } else if (nom.startsWith('on') && typeof valeur === 'function') element.addEventListener(nom.slice(2).toLowerCase(), valeur);
+    else element.setAttribute(nom, valeur === true ? '' : String(valeur));
+  }
+  ajouterEnfants(element, enfants);
+  return element;
+}
+
+// classes('case', indispo && 'indispo', '') → "case indispo"
+export function classes(...noms) {
+  return noms.filter((nom) => typeof nom === 'string' && nom !== '').join(' ');
+}

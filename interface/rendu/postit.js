@@ -1,0 +1,156 @@
+// The small pieces every screen draws: the post-it of a task, the continuation of a spread
+// task, a person's badge, load gauges, project totals and the paper colours.
+import { t } from '../i18n/i18n.js';
+import { el, classes } from './dom.js';
+import { court, dateLongue, jourTexte, heuresTexte, nombreTexte } from './textes.js';
+
+// ── Colours ──
+
+function hexVersTsl(couleur) {
+  const n = Number.parseInt(String(couleur).slice(1, 7), 16);
+  const r = ((n >> 16) & 255) / 255;
+  const v = ((n >> 8) & 255) / 255;
+  const b = (n & 255) / 255;
+  const max = Math.max(r, v, b);
+  const min = Math.min(r, v, b);
+  const l = (max + min) / 2;
+  if (max === min) return { h: 0, s: 0, l };
+  const d = max - min;
+  const s = l > 0.5 ? d / (2 - max - min) : d / (max + min);
+  let h;
+  if (max === r) h = (v - b) / d + (v < b ? 6 : 0);
+  else if (max === v) h = (b - r) / d + 2;
+  else h = (r - v) / d + 4;
+  return { h: h * 60, s, l };
+}
+
+const tslCss = ({ h, s, l }) => `hsl(${Math.round(h)}, ${Math.round(s * 100)}%, ${Math.round(l * 100)}%)`;
+const bandeTsl = ({ h, s, l }) => ({ h, s: Math.min(1, s + 0.1), l: Math.max(0, l - 0.13) });
+const SANS_PERSONNE = Object.freeze({ h: 40, s: 0.18, l: 0.9 });
+
+function papierPersonne(couleur) {
+  const { h, s } = hexVersTsl(couleur);
+  return { h, s: Math.min(0.62, s + 0.1), l: 0.84 };
+}
+
+// The paper of a task as hue, saturation and lightness.
+export function papierDe(ctx, tache) {
+  if (ctx.couleurPar === 'personne') {
+    const personne = tache.personne ? ctx.personnes.get(tache.personne) : null;
+    return personne ? papierPersonne(personne.couleur) : SANS_PERSONNE;
+  }
+  const projet = ctx.projets.get(tache.projet);
+  return hexVersTsl(projet ? projet.couleur : '#fbe38e');
+}
+
+export const papierCss = (ctx, tache) => tslCss(papierDe(ctx, tache));
+export const bandePapierCss = (ctx, tache) => tslCss(bandeTsl(papierDe(ctx, tache)));
+export const bandeDe = (couleur) => tslCss(bandeTsl(hexVersTsl(couleur)));
+export const papierPersonneCss = (couleur) => tslCss(papierPersonne(couleur));
+
+// ── Symbols ──
+
+const PRIORITE = { haute: '▲', moyenne: '●', basse: '▼' };
+const STATUT = { en_cours: '◔', bloque: '⛔', fait: '✓' };
+
+// Always the same small angle for one task, so a card does not wobble from one render to the next.
+export function rotationDe(id) {
+  let h = 0;
+  for (let i = 0; i < id.length; i++) h = (h * 31 + id.charCodeAt(i)) % 4294967296;
+  return Math.round(((h % 7) - 3) * 4) / 10;
+}
+
+function marquesDe(ctx, id) {
+  if (!ctx.reperes) return null;
+  const liste = ctx.reperes instanceof Map ? ctx.reperes.get(id) : ctx.reperes[id];
+  return liste && liste.length > 0 ? liste : null;
+}
+
+export function avatar(personne, nomClasse = 'avatar') {
+  return el('span', { class: nomClasse, title: personne.nom, style: { '--couleur': personne.couleur } }, personne.initiales);
+}
+
+function pied(ctx, tache, projet, options) {
+  const personne = tache.personne ? ctx.personnes.get(tache.personne) : null;
+  const n = tache.dependances.length;
+  return el('span', { class: 'postit-pied' },
+    options.qui && personne && avatar(personne, 'avatar mini'),
+    PRIORITE[tache.priorite] && el('span', { class: `priorite ${tache.priorite}`, title: t(`postit.priorite.${tache.priorite}`) }, PRIORITE[tache.priorite]),
+    !options.qui && projet && el('span', { class: classes('code', ctx.couleurPar === 'personne' && 'fort'), title: projet.nom }, projet.code),
+    tache.duree_h === null
+      ? el('span', { class: 'duree inconnue', title: t('alerte.sansDuree') }, '? h')
+      : el('span', { class: 'duree' }, heuresTexte(tache.duree_h)),
+    STATUT[tache.statut] && el('span', { class: `statut ${tache.statut}`, title: t(`statut.${tache.statut}`) }, STATUT[tache.statut]),
+    n > 0 && (options.attente
+      ? el('span', { class: 'dependance attente', title: t('postit.enAttenteDe', { n }) }, `⛓ ${t('postit.enAttente')}`)
+      : el('span', { class: 'dependance', title: t('postit.dependDe', { n }) }, '⛓')),
+    options.jour && tache.placement?.type === 'jour'
+      && el('span', { class: 'jour-prevu', title: t('postit.jourPrevu') }, jourTexte(tache.placement.date)),
+    tache.echeance && el('span', { class: 'echeance', title: t('postit.echeance', { d: dateLongue(tache.echeance) }) }, `⏳ ${court(tache.echeance)}`),
+  );
+}
+
+// Options: compact, jour (show the planned day), qui (the person's badge instead of the
+// project code), projetVisible (project name above the title), attente (waiting on a dependency).
+export function postit(ctx, tache, options = {}) {
+  const projet = ctx.projets.get(tache.projet);
+  const alertes = ctx.alertesDe(tache.id);
+  const marques = marquesDe(ctx, tache.id);
+  const etiquettes = options.compact ? [] : tache.etiquettes;
+  const recherche = ctx.recherche;
+  return el('div', {
+    class: classes('postit', tache.statut === 'fait' && 'fait', tache.statut === 'bloque' && 'bloque', options.compact && 'compact',
+      ctx.selection === tache.id && 'selection', ctx.evidence?.tache === tache.id && 'evidence',
+      recherche && recherche.trouvees.has(tache.id) && 'trouvee', marques && 'change'),
+    tabindex: '0',
+    role: 'button',
+    'aria-label': `${tache.titre}, ${projet ? projet.nom : '?'}`,
+    'data-id': tache.id,
+    title: alertes.length > 0 ? alertes.map((alerte) => ctx.texteAlerte(alerte)).join('\n') : null,
+    style: { '--papier': papierCss(ctx, tache), '--bande': bandePapierCss(ctx, tache), '--rotation': `${rotationDe(tache.id)}deg` },
+  },
+  marques && el('span', { class: 'repere', title: t('postit.depuisReunion', { liste: marques.join(', ') }) },
+    marques.length > 1 ? `${marques[0]} +${marques.length - 1}` : marques[0]),
+  options.projetVisible && projet && el('span', { class: 'postit-projet' }, projet.nom),
+  el('span', { class: 'postit-titre' }, tache.titre),
+  etiquettes.length > 0 && el('span', { class: 'postit-etiquettes', title: etiquettes.join(', ') },
+    etiquettes.slice(0, 3).map((etiquette) => el('span', { class: 'etiquette' }, etiquette)),
+    etiquettes.length > 3 && el('span', { class: 'etiquette plus' }, `+${etiquettes.length - 3}`)),
+  pied(ctx, tache, projet, options),
+  alertes.length > 0 && el('span', { class: 'pastille-alerte', 'aria-label': t('postit.nbAlertes', { n: alertes.length }) },
+    alertes.length === 1 ? '!' : String(alertes.length)),
+  );
+}
+
+// A later day of a task spread by the Calculated mode; it opens the card, it is never dragged.
+export function morceau(ctx, { t: tache, rang, nb, heures }) {
+  const h = heuresTexte(heures);
+  return el('button', {
+    type: 'button',
+    class: classes('morceau', tache.statut === 'fait' && 'fait', ctx.selection === tache.id && 'selection',
+      ctx.evidence?.tache === tache.id && 'evidence'),
+    'data-action': 'voir-fiche',
+    'data-valeur': tache.id,
+    title: t('postit.morceauTitre', { titre: tache.titre, rang, nb, h }),
+    style: { '--papier': papierCss(ctx, tache), '--bande': bandePapierCss(ctx, tache) },
+  },
+  el('span', { class: 'morceau-titre' }, tache.titre),
+  el('span', { class: 'morceau-suite' }, t('postit.morceau', { rang, nb, h })));
+}
+
+export function jauge({ heures, capacite, surcharge }, libelle = null) {
+  const part = capacite > 0 ? Math.min(100, (heures / capacite) * 100) : heures > 0 ? 100 : 0;
+  return el('div', {
+    class: classes('jauge', surcharge && 'surcharge', capacite === 0 && heures === 0 && 'vide'),
+    title: t('postit.charge', { h: heuresTexte(heures), cap: heuresTexte(capacite) }),
+  },
+  libelle && el('span', { class: 'jauge-libelle' }, libelle),
+  el('span', { class: 'jauge-barre' }, el('span', { class: 'jauge-rempli', style: { '--part': `${Math.round(part * 10) / 10}%` } })),
+  el('span', { class: 'jauge-texte' }, t('date.heures', { n: `${nombreTexte(heures)}/${nombreTexte(capacite)}` })));
+}
+
+export function total(heures, libelle = null) {
+  return el('div', { class: classes('total', heures === 0 && 'vide'), title: t('postit.heuresPrevues') },
+    libelle && el('span', { class: 'total-libelle' }, libelle),
+    el('span', { class: 'total-valeur' }, `Σ ${heuresTexte(heures)}`));
+}
