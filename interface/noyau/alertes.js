@@ -104,14 +104,10 @@ export function alertesSurcharge(planning, debut, nbJours) {
   return alertes;
 }
 
-function placementCalcule(calcul, id) {
-  return calcul.taches instanceof Map ? calcul.taches.get(id) : calcul.taches[id];
-}
-
 export function alertesCalcul(planning, calcul) {
   const alertes = [];
   for (const tache of planning.taches) {
-    const calcule = ouverte(tache) ? placementCalcule(calcul, tache.id) : undefined;
+    const calcule = ouverte(tache) ? calcul.taches.get(tache.id) : undefined;
     if (!calcule) continue;
     if (calcule.horsHorizon) alertes.push({ code: CODES.HORS_HORIZON, tache: tache.id });
     else if (tache.echeance !== null && calcule.fin > tache.echeance) {

@@ -302,7 +302,7 @@ cas('le mode calculé garde les alertes de dates et de statut et ajoute les sien
     [CODES.FIN_APRES_ECHEANCE, ferie.id, undefined],
   ]);
   const fin = calcule[1];
-  assert.equal(fin.fin, calcul.taches instanceof Map ? calcul.taches.get(tard.id).fin : calcul.taches[tard.id].fin);
+  assert.equal(fin.fin, calcul.taches.get(tard.id).fin);
   assert.deepEqual(fin, { code: CODES.FIN_APRES_ECHEANCE, tache: tard.id, fin: '2026-03-11', echeance: '2026-03-10' });
   assert.deepEqual(enDeuxLangues(() => texteAlerte(planning, fin)),
     ['Fin calculée après l\'échéance : mer. 11 pour le 10/03', 'Calculated end after the deadline: Wed 11 for 10/03']);
@@ -311,9 +311,11 @@ cas('le mode calculé garde les alertes de dates et de statut et ajoute les sien
 
 cas('une tâche impossible à caser n’a jamais aussi une fin après échéance', () => {
   const { planning, jeanne, tache } = planningEssai();
-  jeanne.absences.push({ debut: '2026-03-01', fin: '2030-12-31', demi_journee: null, motif: null });
-  const x = tache({ personne: jeanne.id, placement: placementJour('2026-03-09'), duree_h: 3, echeance: '2026-03-10' });
+  jeanne.absences.push({ debut: '2026-03-11', fin: '2030-12-31', demi_journee: null, motif: null });
+  const x = tache({ personne: jeanne.id, placement: placementJour('2026-03-09'), duree_h: 20, echeance: '2026-03-09' });
   const calcul = calculer(planning, '2026-03-09');
+  assert.equal(calcul.taches.get(x.id).horsHorizon, true);
+  assert.equal(calcul.taches.get(x.id).fin, '2026-03-10');
   const alertes = alertesCalcul(planning, calcul);
   assert.deepEqual(alertes, [{ code: CODES.HORS_HORIZON, tache: x.id }]);
   assert.deepEqual(enDeuxLangues(() => texteAlerte(planning, alertes[0])),
@@ -329,7 +331,7 @@ cas('les alertes du calcul ne regardent que les tâches ouvertes calculées, dan
   const e = tache({ personne: jeanne.id, placement: placementJour('2026-03-09'), echeance: '2026-03-10' });
   const partout = { debut: '2026-03-12', fin: '2026-03-12', parts: [], sansDuree: false, horsHorizon: false, attendDe: null };
   const calcul = {
-    taches: { [e.id]: { ...partout, fin: '2026-03-10' }, [d.id]: partout, [b.id]: partout, [a.id]: partout },
+    taches: new Map([[e.id, { ...partout, fin: '2026-03-10' }], [d.id, partout], [b.id, partout], [a.id, partout]]),
     parJour: new Map(),
     heuresJour: () => 0,
   };
@@ -340,4 +342,14 @@ cas('les alertes du calcul ne regardent que les tâches ouvertes calculées, dan
 cas('un code inconnu s’écrit tel quel', () => {
   const { planning } = planningEssai();
   assert.equal(texteAlerte(planning, { code: 'AUTRE_CHOSE', tache: 't-x' }), 'AUTRE_CHOSE');
+});
+
+cas('une période qui commence en milieu de semaine compte toute la semaine mais ne signale que ses jours', () => {
+  const { planning, jeanne, tache } = planningEssai();
+  tache({ personne: jeanne.id, placement: placementJour('2026-03-09'), duree_h: 30, echeance: '2026-12-31' });
+  tache({ personne: jeanne.id, placement: placementJour('2026-03-11'), duree_h: 6, echeance: '2026-12-31' });
+  tache({ personne: jeanne.id, placement: placementSemaine('2026-03-02'), duree_h: 50, echeance: '2026-12-31' });
+  tache({ personne: jeanne.id, placement: placementJour('2026-03-16'), duree_h: 50, echeance: '2026-12-31' });
+  const alertes = alertesSurcharge(planning, '2026-03-11', 3);
+  assert.deepEqual(alertes.map((a) => [a.code, a.date ?? a.debut, a.heures]), [[CODES.SURCHARGE_SEMAINE, '2026-03-09', 36]]);
 });
