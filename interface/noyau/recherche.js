@@ -15,24 +15,21 @@ export function termes(texte) {
 // One text per project, shared by all of its tasks. Hidden fields count: a value typed once
 // should stay findable even when the field is not shown.
 function texteProjet(projet) {
-  if (!projet) return [];
-  const valeurs = Object.values(projet.champs ?? {});
-  return [projet.nom, projet.code, ...valeurs].map(normaliser);
+  if (!projet) return '';
+  return normaliser([projet.nom, projet.code, ...Object.values(projet.champs ?? {})].join('\n'));
 }
 
 function textePersonne(personne) {
-  return personne ? [normaliser(personne.nom), normaliser(personne.initiales)] : [];
+  return personne ? normaliser(`${personne.nom}\n${personne.initiales}`) : '';
 }
 
-// The parts are joined by line breaks, which no term can hold, so a term never straddles two fields.
+// The parts are joined by line breaks, which no term can hold, so a term never straddles two
+// fields. A line break is its own normal form (and an absent part joins as empty), so each
+// group of parts is normalised in one go.
 function texteTache(tache, projets, personnes) {
-  return [
-    normaliser(tache.titre),
-    normaliser(tache.description),
-    ...(projets.get(tache.projet) ?? []),
-    ...(tache.personne === null || tache.personne === undefined ? [] : personnes.get(tache.personne) ?? []),
-    ...(tache.etiquettes ?? []).map(normaliser),
-  ].join('\n');
+  const propres = normaliser([tache.titre, tache.description, ...(tache.etiquettes ?? [])].join('\n'));
+  const personne = tache.personne === null || tache.personne === undefined ? '' : personnes.get(tache.personne) ?? '';
+  return `${propres}\n${projets.get(tache.projet) ?? ''}\n${personne}`;
 }
 
 // Every task is examined, whatever is displayed; the caller keeps the visible ones.
