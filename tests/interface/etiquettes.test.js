@@ -1,10 +1,17 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { choisirLangue } from '../../interface/i18n/i18n.js';
+import { planningVide, nouveauProjet, nouvelleTache } from '../../interface/noyau/modele.js';
 import { ETIQUETTES_MAX, ETIQUETTE_LONGUEUR, toutesLesEtiquettes, ajouterEtiquettes } from '../../interface/noyau/etiquettes.js';
 
-const tache = (id, etiquettes) => ({ id, titre: id, etiquettes });
-const planningDe = (...listes) => ({ taches: listes.map((liste, i) => tache(`t-${i}`, liste)) });
+// One task per list of tags given.
+function planningDe(...listes) {
+  const planning = planningVide('Essai');
+  const projet = nouveauProjet({ nom: 'Achats' });
+  planning.projets.push(projet);
+  for (const etiquettes of listes) planning.taches.push(nouvelleTache({ titre: 'Tâche', projet: projet.id, etiquettes }));
+  return planning;
+}
 
 test('les étiquettes en usage viennent les plus portées d’abord', () => {
   const planning = planningDe(['b', 'a'], ['a', 'c'], ['a'], ['c'], []);

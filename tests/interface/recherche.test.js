@@ -1,28 +1,26 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { planningVide, nouvellePersonne, nouveauProjet, nouvelleTache } from '../../interface/noyau/modele.js';
 import { normaliser, termes, rechercher } from '../../interface/noyau/recherche.js';
 
-const planning = {
-  personnes: [
-    { id: 'p-aaaaaaaaaaaaaaaa', nom: 'Hélène Durand', initiales: 'HD' },
-    { id: 'p-bbbbbbbbbbbbbbbb', nom: 'Marc Petit', initiales: 'MP' },
-  ],
-  projets: [
-    { id: 'j-aaaaaaaaaaaaaaaa', nom: 'Banc de test', code: 'BANC', champs: { 'c-aaaaaaaaaaaaaaaa': 'OF-4711', 'c-bbbbbbbbbbbbbbbb': 'Zoé Martin' } },
-    { id: 'j-bbbbbbbbbbbbbbbb', nom: 'Atelier Nord', code: 'ATN', champs: {} },
-  ],
-  champs_projet: [
-    { id: 'c-aaaaaaaaaaaaaaaa', nom: 'Numéro d\'OF', visible: false, entete: false },
-    { id: 'c-bbbbbbbbbbbbbbbb', nom: 'Responsable', visible: true, entete: false },
-  ],
-  taches: [
-    { id: 't-1', titre: 'Réception des pièces', description: '', projet: 'j-bbbbbbbbbbbbbbbb', personne: null, etiquettes: ['client X'] },
-    { id: 't-2', titre: 'Câblage armoire', description: 'Vérifier le schéma\navant tout', projet: 'j-aaaaaaaaaaaaaaaa', personne: 'p-aaaaaaaaaaaaaaaa', etiquettes: [] },
-    { id: 't-3', titre: 'abc', description: 'def', projet: 'j-bbbbbbbbbbbbbbbb', personne: 'p-bbbbbbbbbbbbbbbb', etiquettes: ['achat'] },
-  ],
-};
+// Two people, two projects (the first with a hidden field), three tasks.
+const planning = planningVide('Essai');
+const [champOF, champResponsable] = planning.champs_projet;
+champOF.visible = false;
+const helene = nouvellePersonne({ nom: 'Hélène Durand' });
+const marc = nouvellePersonne({ nom: 'Marc Petit' });
+const banc = nouveauProjet({ nom: 'Banc de test' });
+banc.champs = { [champOF.id]: 'OF-4711', [champResponsable.id]: 'Zoé Martin' };
+const atelier = nouveauProjet({ nom: 'Atelier Nord', code: 'ATN' });
+planning.personnes.push(helene, marc);
+planning.projets.push(banc, atelier);
+const reception = nouvelleTache({ titre: 'Réception des pièces', projet: atelier.id, etiquettes: ['client X'] });
+const cablage = nouvelleTache({ titre: 'Câblage armoire', projet: banc.id, description: 'Vérifier le schéma\navant tout', personne: helene.id });
+const abc = nouvelleTache({ titre: 'abc', projet: atelier.id, description: 'def', personne: marc.id, etiquettes: ['achat'] });
+planning.taches.push(reception, cablage, abc);
+const nomme = new Map([[reception.id, 't-1'], [cablage.id, 't-2'], [abc.id, 't-3']]);
 
-const ids = (resultat) => (resultat === null ? null : [...resultat].sort());
+const ids = (resultat) => (resultat === null ? null : [...resultat].map((id) => nomme.get(id)).sort());
 
 test('normaliser ôte les accents et la casse, et lit une valeur absente comme vide', () => {
   for (const [texte, attendu] of [
@@ -69,6 +67,6 @@ test('un terme ne chevauche jamais deux champs', () => {
 
 test('seule la tâche affectée se trouve par le nom de sa personne, et une personne disparue ne gêne pas', () => {
   assert.deepEqual(ids(rechercher(planning, 'marc')), ['t-3']);
-  const orpheline = { ...planning, taches: [{ ...planning.taches[0], personne: 'p-zzzzzzzzzzzzzzzz' }] };
+  const orpheline = { ...planning, taches: [{ ...reception, personne: 'p-zzzzzzzzzzzzzzzz' }] };
   assert.deepEqual(ids(rechercher(orpheline, 'recep')), ['t-1']);
 });
