@@ -30,6 +30,38 @@ function refus(message, chemin) {
   return erreur;
 }
 
+class Trouveur {
+  constructor(planning) {
+    this.planning = planning;
+    this.presents = new Map();
+  }
+
+  #ids(collection) {
+    let ids = this.presents.get(collection);
+    if (!ids) {
+      ids = new Set(this.planning[collection].map((objet) => objet.id));
+      this.presents.set(collection, ids);
+    }
+    return ids;
+  }
+
+  index(collection, id, indice) {
+    if (!this.#ids(collection).has(id)) return -1;
+    const liste = this.planning[collection];
+    return indice !== null && indice !== undefined && liste[indice]?.id === id ? indice : indexDe(liste, id);
+  }
+
+  insere(liste, collection, ou, valeur) {
+    liste.splice(ou, 0, valeur);
+    this.#ids(collection).add(valeur.id);
+  }
+
+  retire(liste, collection, k) {
+    this.#ids(collection).delete(liste[k].id);
+    liste.splice(k, 1);
+  }
+}
+
 export class Historique {
   constructor(planning, { limite = 200, surChangement = () => {} } = {}) {
     this.planning = planning;
@@ -47,7 +79,8 @@ export class Historique {
 
   executer(libelle, changements) {
     if (!changements || changements.length === 0) return false;
-    const prepares = changements.map((changement) => this.#preparer(changement));
+    const index = new Map();
+    const prepares = changements.map((changement) => this.#preparer(changement, index));
     const rienAFaire = prepares.every((p) =>
       json(p.avant) === json(p.apres) && (p.position === null || p.position === p.index));
     if (rienAFaire) return false;
@@ -84,7 +117,7 @@ export class Historique {
     return action.libelle;
   }
 
-  #preparer({ collection, id, apres, position = null }) {
+  #preparer({ collection, id, apres, position = null }, indexParCollection) {
     if (!COLLECTIONS.includes(collection)) throw new Error(`collection inconnue : ${collection}`);
     // A missing `apres` would otherwise read as a deletion.
     if (apres === undefined) throw new Error(`valeur « apres » manquante : ${id}`);
@@ -97,7 +130,10 @@ export class Historique {
     }
     if (apres !== null && apres.id !== id) throw new Error("l'identifiant d'un objet ne peut pas changer");
     const liste = this.planning[collection];
-    const index = indexDe(liste, id);
+    if (!indexParCollection.has(collection)) {
+      indexParCollection.set(collection, new Map(liste.map((objet, k) => [objet.id, k])));
+    }
+    const index = indexParCollection.get(collection).get(id) ?? -1;
     if (position !== null && (apres === null || index < 0 || !Number.isInteger(position)
       || position < 0 || position > liste.length - 1)) {
       throw new Error('position invalide');
@@ -111,34 +147,45 @@ export class Historique {
       // pass. Undo puts records back there, in reverse order, which rebuilds each intermediate
       // list exactly even when several changes of one action shift the same list.
       indexApplique: null,
+      // Where the forward pass left it (null when removed): where undo looks for it first.
+      indexFinal: null,
     };
   }
 
+  // Forward ("after") and backward ("before") application share one walk; records are found
+  // through a set of the ids present and the index where each one is expected, so that an
+  // action of thousands of changes (a CSV import) does not scan its list for every change.
   #appliquerApres(action) {
+    const trouveur = new Trouveur(this.planning);
     for (const p of action.changements) {
       if (p.collection === 'planning') {
         this.planning[p.id] = copie(p.apres);
         continue;
       }
       const liste = this.planning[p.collection];
-      const k = indexDe(liste, p.id);
+      const k = trouveur.index(p.collection, p.id, p.indexApplique ?? (p.index === A_LA_FIN ? null : p.index));
       p.indexApplique = k < 0 ? null : k;
       const valeur = copie(p.apres);
+      let ou = null;
       if (valeur !== null && k >= 0 && p.position !== null) {
         liste.splice(k, 1);
-        liste.splice(p.position, 0, valeur);
+        ou = p.position;
+        liste.splice(ou, 0, valeur);
       } else if (valeur !== null && k >= 0) {
+        ou = k;
         liste[k] = valeur;
       } else if (valeur !== null) {
-        const ou = p.index === A_LA_FIN || p.index > liste.length ? liste.length : p.index;
-        liste.splice(ou, 0, valeur);
+        ou = p.index === A_LA_FIN || p.index > liste.length ? liste.length : p.index;
+        trouveur.insere(liste, p.collection, ou, valeur);
       } else if (k >= 0) {
-        liste.splice(k, 1);
+        trouveur.retire(liste, p.collection, k);
       }
+      p.indexFinal = ou;
     }
   }
 
   #appliquerAvant(action) {
+    const trouveur = new Trouveur(this.planning);
     for (let i = action.changements.length - 1; i >= 0; i--) {
       const p = action.changements[i];
       if (p.collection === 'planning') {
@@ -146,7 +193,7 @@ export class Historique {
         continue;
       }
       const liste = this.planning[p.collection];
-      const k = indexDe(liste, p.id);
+      const k = trouveur.index(p.collection, p.id, p.indexFinal);
       const valeur = copie(p.avant);
       const ou = p.indexApplique ?? (p.index === A_LA_FIN ? liste.length : p.index);
       if (valeur !== null && k >= 0 && p.position !== null) {
@@ -155,9 +202,9 @@ export class Historique {
       } else if (valeur !== null && k >= 0) {
         liste[k] = valeur;
       } else if (valeur !== null) {
-        liste.splice(Math.min(ou, liste.length), 0, valeur);
+        trouveur.insere(liste, p.collection, Math.min(ou, liste.length), valeur);
       } else if (k >= 0) {
-        liste.splice(k, 1);
+        trouveur.retire(liste, p.collection, k);
       }
     }
   }
