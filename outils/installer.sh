@@ -9,7 +9,7 @@ PAQUETS=(
   g++ cmake make pkg-config
   libgtk-3-dev libwebkit2gtk-4.1-dev
   nlohmann-json3-dev libzstd-dev libgtest-dev
-  webkit2gtk-driver xvfb xauth openbox
+  webkit2gtk-driver xvfb xauth openbox wmctrl x11-utils locales
   chromium
 )
 
@@ -23,6 +23,13 @@ if ((${#manquants[@]})); then
   if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${manquants[@]}"
+fi
+
+# The whole-app tests start the window in French and in English: both locales must exist.
+if ! locale -a 2>/dev/null | grep -qi '^fr_FR.utf-\?8$' || ! locale -a 2>/dev/null | grep -qi '^en_GB.utf-\?8$'; then
+  if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  "${sudo[@]}" sed -i -E 's/^# *(fr_FR.UTF-8 UTF-8|en_GB.UTF-8 UTF-8)/\1/' /etc/locale.gen
+  "${sudo[@]}" locale-gen
 fi
 
 if [ ! -d node_modules ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then

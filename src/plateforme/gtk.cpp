@@ -86,6 +86,15 @@ constexpr const char* AMORCE = R"js(
 })();
 )js";
 
+// Under automation only: the page's policy violations, for the tests to read.
+constexpr const char* RELEVE_VIOLATIONS = R"js(
+(() => {
+  const violations = [];
+  Object.defineProperty(window, 'ostrelViolations', { value: violations });
+  document.addEventListener('securitypolicyviolation', (e) => violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+})();
+)js";
+
 class Coquille final : public Fenetre, public Dialogues {
  public:
   Coquille(const ConfigurationFenetre& configuration) : configuration_(configuration) {}
@@ -144,6 +153,12 @@ bool Coquille::construire(const Construction& construire_application) {
                                                     WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(contenus_.get(), amorce);
   webkit_user_script_unref(amorce);
+  if (configuration_.automatisation) {
+    WebKitUserScript* releve = webkit_user_script_new(RELEVE_VIOLATIONS, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(contenus_.get(), releve);
+    webkit_user_script_unref(releve);
+  }
 
   vue_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contexte_.get(), "user-content-manager",
                                       contenus_.get(), "is-controlled-by-automation",

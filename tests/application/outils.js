@@ -1,0 +1,109 @@
+// Shared by the whole-app tests: a virtual screen with a window manager, and the real
+// executable started by WebKitWebDriver in automation mode. Everything waits for conditions,
+// never for fixed delays.
+import { spawn, execFile } from 'node:child_process';
+import { mkdtemp, readFile, writeFile, rm, chmod } from 'node:fs/promises';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { promisify } from 'node:util';
+import { Builder } from 'selenium-webdriver';
+
+const executer = promisify(execFile);
+const RACINE = fileURLToPath(new URL('../../', import.meta.url));
+export const BINAIRE = process.env.OSTREL_BINAIRE ?? path.join(RACINE, 'build', 'ostrel');
+
+export async function attendre(condition, { delai = 20000, pas = 50, quoi = 'la condition' } = {}) {
+  const fin = Date.now() + delai;
+  for (;;) {
+    const valeur = await condition();
+    if (valeur) return valeur;
+    if (Date.now() > fin) throw new Error(`délai dépassé en attendant ${quoi}`);
+    await new Promise((r) => setTimeout(r, pas));
+  }
+}
+
+function portLibre() {
+  return new Promise((fait, echec) => {
+    const s = createServer();
+    s.once('error', echec);
+    s.listen(0, '127.0.0.1', () => { const { port } = s.address(); s.close(() => fait(port)); });
+  });
+}
+
+// Xvfb on a display of its own choosing, and openbox (full screen needs a window manager).
+export async function demarrerEcran() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
+    { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const numero = await new Promise((fait, echec) => {
+    let lu = '';
+    xvfb.stdio[3].on('data', (d) => { lu += d; if (lu.includes('\n')) fait(lu.trim()); });
+    xvfb.once('exit', (code) => echec(new Error(`Xvfb s'est arrêté (${code})`)));
+  });
+  const affichage = `:${numero}`;
+  const gestionnaire = spawn('openbox', [], { env: { ...process.env, DISPLAY: affichage }, stdio: 'ignore' });
+  await attendre(async () => {
+    try {
+      await executer('wmctrl', ['-m'], { env: { ...process.env, DISPLAY: affichage } });
+      return true;
+    } catch { return false; }
+  }, { quoi: 'le gestionnaire de fenêtres' });
+  return {
+    affichage,
+    arreter() { gestionnaire.kill(); xvfb.kill(); },
+  };
+}
+
+// One run of the application with a fresh per-user folder. `dialogues` lists the answers the
+// native dialogs will give, in order (a path, or "-" for cancel).
+export async function lancerApplication(ecran, { dialogues = [], configuration, langue = 'fr_FR' } = {}) {
+  const dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-app-'));
+  const codeSortie = path.join(dossier, 'code-de-sortie');
+  const fichierDialogues = path.join(dossier, 'dialogues.txt');
+  await writeFile(fichierDialogues, dialogues.map((d) => `${d}\n`).join(''));
+  // WebKitWebDriver starts the program itself: a small wrapper keeps its exit code for the tests.
+  const enveloppe = path.join(dossier, 'ostrel.sh');
+  await writeFile(enveloppe, `#!/bin/sh\n"${BINAIRE}" "$@"\necho $? > "${codeSortie}"\n`);
+  await chmod(enveloppe, 0o755);
+  const xdg = configuration ?? path.join(dossier, 'config');
+  const env = { ...process.env, DISPLAY: ecran.affichage, XDG_CONFIG_HOME: xdg, OSTREL_DIALOGUES: fichierDialogues,
+    NO_AT_BRIDGE: '1', LANGUAGE: langue, LANG: `${langue}.UTF-8`, LC_ALL: '' };
+  const port = await portLibre();
+  const pilote = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
+  await attendre(async () => {
+    try { return (await fetch(`http://127.0.0.1:${port}/status`)).ok; } catch { return false; }
+  }, { quoi: 'WebKitWebDriver' });
+  const session = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+    browserName: 'fr.brindavel.ostrel',
+    'webkitgtk:browserOptions': { binary: enveloppe, args: ['--automation'] },
+  }).build();
+  const app = {
+    session, dossier, configuration: xdg, env,
+    // Runs `corps` in the page as an async function body and returns its value.
+    async dans(corps, ...args) {
+      return session.executeAsyncScript(`const fin = arguments[arguments.length - 1];
+        (async (...args) => { ${corps} })(...Array.from(arguments).slice(0, -1)).then(fin, (e) => fin({ echec: String(e) }));`, ...args);
+    },
+    commande(nom, args = {}) {
+      return app.dans('try { return { valeur: await ostrelHote.invoquer(args[0], args[1]) }; } catch (e) { return { echec: e }; }', nom, args);
+    },
+    async codeDeSortie() {
+      try { return Number((await readFile(codeSortie, 'utf8')).trim()); } catch { return null; }
+    },
+    attendreFin() { return attendre(() => app.codeDeSortie().then((c) => (c === null ? null : { code: c })), { quoi: 'la fin du processus' }); },
+    // The window manager's close request, as the title-bar button sends it.
+    fermerFenetre() { return executer('wmctrl', ['-c', "Ostrel'"], { env }); },
+    async fenetre() {
+      const { stdout } = await executer('wmctrl', ['-lG'], { env });
+      return stdout.split('\n').find((l) => l.endsWith("Ostrel'")) ?? null;
+    },
+    async arreter() {
+      try { await session.quit(); } catch { /* déjà terminée */ }
+      pilote.kill();
+      await rm(dossier, { recursive: true, force: true });
+    },
+  };
+  await attendre(() => app.dans("return document.readyState === 'complete'"), { quoi: 'le chargement de la page' });
+  return app;
+}
