@@ -4,19 +4,75 @@
 #include <cstddef>
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "dossiers.hpp"
+#include "etat.hpp"
+#include "resultat.hpp"
 
 namespace ostrel {
+
+inline constexpr std::size_t LIMITE_PLANNING = 20u * 1024 * 1024;
+inline constexpr std::size_t LIMITE_VERROU = 1024;
+inline constexpr std::size_t LIMITE_CHEMIN_RETENU = 4096;
+
+inline constexpr const char* DERNIER_FICHIER = "dernier_fichier.txt";
+inline constexpr const char* DOSSIER_PLANNINGS = "dossier_plannings.txt";
+inline constexpr const char* DOSSIER_EXPORTS = "dossier_exports.txt";
 
 // At most `limite` bytes of the file, or the message to show.
 std::expected<std::string, std::string> lire_limite(const std::filesystem::path& chemin, std::size_t limite);
 // The same, checked as strict UTF-8 (a byte-order mark stays part of the text).
 std::expected<std::string, std::string> lire_texte(const std::filesystem::path& chemin, std::size_t limite);
 
+// The whole file, however large; the error is the system's description.
+std::expected<std::string, std::string> lire_entier(const std::filesystem::path& chemin);
+
+// Writes `chemin` + ".tmp", flushes it, renames it over `chemin` and flushes the folder, so
+// that a reader or a power cut sees the old content or the new one, never a mixture. The
+// error is the system's own description.
+std::expected<void, std::string> ecrire_atomique(const std::filesystem::path& chemin, std::string_view octets);
+
 // "utilisateur@poste (processus 1234)": who holds a lock.
 std::string identite_poste();
 
+// Writes `identite` into the lock file, taking it over from anyone; answers the other holder
+// that was named there, if any. Write errors are ignored: the lock only warns.
+std::optional<std::string> prendre_verrou(const std::filesystem::path& planning, const std::string& identite);
 // Removes the lock file only while it still names `identite`; every error is ignored.
 void liberer_verrou(const std::filesystem::path& planning, const std::string& identite);
+
+// Reads a planning without claiming it: {nom, contenu, verrou}, and the path becomes the
+// pending opening.
+Resultat preparer_ouverture(Etat& etat, const std::filesystem::path& chemin);
+
+// A proposed name made safe as a base file name: letters, digits, space, "-", "_" and "'",
+// at most 70 characters, "planning" when nothing is left.
+std::string nom_sur(std::string_view propose);
+
+enum class SorteDossier { plannings, exports };
+
+// Where a dialog of this kind starts: the remembered folder, the program's, or Documents.
+std::optional<std::filesystem::path> dossier_de_depart(const Dossiers& dossiers, SorteDossier sorte);
+// Both ignore every error: failing to remember never fails a command.
+void retenir_dernier(const Dossiers& dossiers, const std::filesystem::path& planning);
+void retenir_dossier(const Dossiers& dossiers, SorteDossier sorte, const std::filesystem::path& chemin);
+
+// ── Small shared helpers ──
+
+// `planning` with `fin` appended to its full name: ".verrou", ".tmp", ".sauvegardes".
+std::filesystem::path avec_suffixe(const std::filesystem::path& planning, std::string_view fin);
+// The path with exactly this extension (without the dot), replacing any other.
+std::filesystem::path avec_extension(std::filesystem::path chemin, std::string_view extension);
+// The file name as UTF-8 fit for JSON; invalid bytes become U+FFFD.
+std::string nom_affichable(const std::filesystem::path& chemin);
+// Strict UTF-8 (U+0000 included, as every decoder admits it).
+bool utf8_valide(std::string_view octets);
+// Surrounding Unicode white space removed.
+std::string sans_espaces_autour(std::string_view texte);
+// The description of an `errno` value.
+std::string erreur_systeme(int code);
 
 }  // namespace ostrel
