@@ -119,6 +119,7 @@ class Coquille final : public Fenetre, public Dialogues {
   static gboolean sur_fermeture(GtkWidget*, GdkEvent*, gpointer moi);
   static gboolean sur_etat(GtkWidget*, GdkEventWindowState* evenement, gpointer moi);
   static gboolean sur_navigation(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer);
+  static void sur_chargement(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer);
   static void sur_automatisation(WebKitWebContext*, WebKitAutomationSession* session, gpointer moi);
   void ouvrir_dialogue(const DemandeDialogue& demande, std::function<void(std::optional<std::filesystem::path>)> fin);
   std::optional<std::optional<std::filesystem::path>> reponse_scriptee();
@@ -184,6 +185,10 @@ bool Coquille::construire(const Construction& construire_application) {
   g_signal_connect(fenetre_, "window-state-event", G_CALLBACK(&Coquille::sur_etat), this);
   g_signal_connect(fenetre_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_container_add(GTK_CONTAINER(fenetre_), GTK_WIDGET(vue_));
+
+  // For the start-up benchmark: say on stdout when the page has painted its first frame.
+  if (const char* mesure = std::getenv("OSTREL_MESURE_DEMARRAGE"); mesure && *mesure)
+    g_signal_connect(vue_, "load-changed", G_CALLBACK(&Coquille::sur_chargement), nullptr);
 
   const std::string adresse = "ostrel://app/" + configuration_.page;
   webkit_web_view_load_uri(vue_, adresse.c_str());
@@ -268,6 +273,18 @@ gboolean Coquille::sur_navigation(WebKitWebView*, WebKitPolicyDecision* decision
   if (adresse.starts_with("ostrel://app/") || adresse == "about:blank") return FALSE;
   webkit_policy_decision_ignore(decision);
   return TRUE;
+}
+
+void Coquille::sur_chargement(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer) {
+  if (evenement != WEBKIT_LOAD_FINISHED) return;
+  webkit_web_view_evaluate_javascript(
+      vue, "new Promise((f) => requestAnimationFrame(() => requestAnimationFrame(() => f(true))))", -1, nullptr, nullptr,
+      nullptr,
+      [](GObject*, GAsyncResult*, gpointer) {
+        std::puts("rendu");
+        std::fflush(stdout);
+      },
+      nullptr);
 }
 
 void Coquille::sur_automatisation(WebKitWebContext*, WebKitAutomationSession* session, gpointer moi) {

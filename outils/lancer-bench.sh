@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Runs every benchmark once, one after the other; each prints its own figures.
+set -u
+cd "$(dirname "$0")/.."
+build=${1:-build}
+for js in bench/*.js; do
+  echo "══ $js"
+  node "$js" || echo "(échec de $js)"
+done
+for cible in $(sed -n 's/^add_executable(\(bench_[a-z_]*\).*/\1/p' bench/CMakeLists.txt); do
+  echo "══ $cible"
+  cmake --build "$build" --target "$cible" >/dev/null && "./$build/bench/$cible" || echo "(échec de $cible)"
+done
