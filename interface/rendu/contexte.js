@@ -1,0 +1,195 @@
+// The render context: everything one rendering of the grid, the board, the dashboard and the
+// panel reads, computed once from the planning, the display choices and today's date.
+// Nothing is kept from one rendering to the next.
+import { ajouterJours, capaciteJour, capaciteSemaine } from '../noyau/calendrier.js';
+import { semaineDe, bilan } from '../noyau/charge.js';
+import { calculer } from '../noyau/calcul.js';
+import { toutesLesAlertes, texteAlerte } from '../noyau/alertes.js';
+import { rechercher } from '../noyau/recherche.js';
+import { indicateurs } from '../noyau/indicateurs.js';
+import { changementsDepuis, reperes, CLES_CATEGORIES } from '../noyau/reunions.js';
+import {
+  ORDRE_ALERTES, cleAlerte, indexer, indexerCalcule, joursAffiches, comparateurTitres,
+} from './disposition.js';
+
+export { ORDRE_ALERTES, cleAlerte } from './disposition.js';
+
+const parId = (liste) => new Map(liste.map((objet) => [objet.id, objet]));
+
+function filtreProjets(projets) {
+  if (projets === null || projets === undefined) return null;
+  return projets instanceof Set ? projets : new Set(projets);
+}
+
+// Post-it mode loads: one pass files every placed hour by person and day (and by person and
+// week start for "in the week" tasks), so a gauge is a few look-ups, never a scan of the tasks.
+function chargesPostit(planning, personnes) {
+  const jours = new Map();
+  const semaines = new Map();
+  for (const tache of planning.taches) {
+    const { placement, personne } = tache;
+    if (placement === null || personne === null) continue;
+    const table = placement.type === 'jour' ? jours : semaines;
+    const clef = `${personne}|${placement.type === 'jour' ? placement.date : placement.debut}`;
+    table.set(clef, (table.get(clef) ?? 0) + (tache.duree_h ?? 0));
+  }
+  const heuresJour = (id, date) => jours.get(`${id}|${date}`) ?? 0;
+  return {
+    jour: (id, date) => bilan(heuresJour(id, date), capaciteJour(planning, personnes.get(id), date)),
+    semaine: (id, debut) => {
+      let total = semaines.get(`${id}|${debut}`) ?? 0;
+      for (let i = 0; i < 7; i++) total += heuresJour(id, ajouterJours(debut, i));
+      return bilan(total, capaciteSemaine(planning, personnes.get(id), debut));
+    },
+  };
+}
+
+function chargesCalcul(planning, personnes, calcul) {
+  return {
+    jour: (id, date) => bilan(calcul.heuresJour(id, date), capaciteJour(planning, personnes.get(id), date)),
+    semaine: (id, debut) => {
+      let total = 0;
+      for (let i = 0; i < 7; i++) total += calcul.heuresJour(id, ajouterJours(debut, i));
+      return bilan(total, capaciteSemaine(planning, personnes.get(id), debut));
+    },
+  };
+}
+
+function listeAlertes(planning, alertes, taches, personnes, visible) {
+  const rang = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
+  const gardees = alertes.filter((alerte) => {
+    if (alerte.info) return false;
+    if (alerte.tache !== undefined && alerte.tache !== null) {
+      const tache = taches.get(alerte.tache);
+      return tache !== undefined && visible(tache);
+    }
+    return alerte.personne !== undefined && alerte.personne !== null;
+  });
+  const quand = (alerte) => alerte.date ?? alerte.debut ?? '';
+  const triees = gardees
+    .map((alerte, i) => ({ alerte, i }))
+    .sort((a, b) => {
+      const ra = rang.get(a.alerte.code) ?? ORDRE_ALERTES.length;
+      const rb = rang.get(b.alerte.code) ?? ORDRE_ALERTES.length;
+      if (ra !== rb) return ra - rb;
+      const qa = quand(a.alerte);
+      const qb = quand(b.alerte);
+      if (qa !== qb) return qa < qb ? -1 : 1;
+      return a.i - b.i;
+    });
+  return triees.map(({ alerte }) => {
+    const tache = alerte.tache ? taches.get(alerte.tache) : null;
+    const titre = tache ? tache.titre : personnes.get(alerte.personne)?.nom ?? '?';
+    return { cle: cleAlerte(alerte), titre, texte: texteAlerte(planning, alerte), alerte };
+  });
+}
+
+const debutDePlacement = (placement) => (placement === null ? null : placement.type === 'jour' ? placement.date : placement.debut);
+
+function resultatsRecherche(planning, trouvees, visible) {
+  const titres = comparateurTitres();
+  const liste = planning.taches.filter((tache) => trouvees.has(tache.id) && visible(tache));
+  return liste.sort((a, b) => {
+    const da = debutDePlacement(a.placement);
+    const db = debutDePlacement(b.placement);
+    if (da !== db) {
+      if (da === null) return 1;
+      if (db === null) return -1;
+      return da < db ? -1 : 1;
+    }
+    return titres(a, b);
+  });
+}
+
+// Keeps the changes of visible tasks, and of deleted tasks whose recorded project passes the
+// filter; the count is then that of the distinct tasks left.
+function changementsFiltres(brut, taches, visible, filtre, reunion) {
+  const resultat = { reunion };
+  const ids = new Set();
+  for (const categorie of CLES_CATEGORIES) {
+    resultat[categorie] = (brut[categorie] ?? []).filter((entree) => {
+      const tache = taches.get(entree.id);
+      const garde = tache !== undefined ? visible(tache) : filtre === null || filtre.has(entree.projet);
+      if (garde) ids.add(entree.id);
+      return garde;
+    });
+  }
+  resultat.nombre = ids.size;
+  return resultat;
+}
+
+export function construireContexte(planning, affichage, jour) {
+  const {
+    vue = 'equipe', echelle = 'jour', debut = semaineDe(planning, jour), personneVue = null,
+    couleurPar = 'projet', selection = null, evidence = null, masquerFaites = false, recherche = '',
+    reunion = null, tableau = false, personneKanban = null, mode = 'postit',
+  } = affichage;
+  const projets = filtreProjets(affichage.projets);
+
+  // 1. Visibility and the maps.
+  const visible = (tache) => (projets === null || projets.has(tache.projet)) && !(masquerFaites && tache.statut === 'fait');
+  const taches = parId(planning.taches);
+  const mapProjets = parId(planning.projets);
+  const personnes = parId(planning.personnes);
+
+  // 2. The board and the dashboard always work on the Post-it placements.
+  const calcul = mode === 'calcule' && vue !== 'kanban' && !tableau ? calculer(planning, jour) : null;
+
+  // 3–4. Alerts, all of them for the tasks' own marks, a sorted selection for the list.
+  const toutes = toutesLesAlertes(planning, jour, { calcul });
+  const parTache = new Map();
+  for (const alerte of toutes) {
+    if (alerte.tache === undefined || alerte.tache === null) continue;
+    const liste = parTache.get(alerte.tache);
+    if (liste) liste.push(alerte);
+    else parTache.set(alerte.tache, [alerte]);
+  }
+  const alertesDe = (id, avecMarques = false) => {
+    const liste = parTache.get(id) ?? [];
+    return avecMarques ? liste : liste.filter((alerte) => !alerte.info);
+  };
+  const alertes = listeAlertes(planning, toutes, taches, personnes, visible);
+
+  // 5–6. Index and loads.
+  const index = calcul ? indexerCalcule(planning, visible, calcul) : indexer(planning, visible);
+  const charge = calcul ? chargesCalcul(planning, personnes, calcul) : chargesPostit(planning, personnes);
+
+  // 7. Search.
+  const trouvees = rechercher(planning, recherche ?? '');
+  const resultatRecherche = trouvees === null ? null
+    : { texte: recherche, trouvees, resultats: resultatsRecherche(planning, trouvees, visible) };
+
+  // 8. Changes since the meeting of reference.
+  const changements = reunion ? changementsFiltres(changementsDepuis(planning, reunion), taches, visible, projets, reunion) : null;
+
+  // 9. Dashboard figures.
+  const figures = tableau ? indicateurs(planning, { jour, debut, nbJours: joursAffiches(echelle), visible }) : null;
+
+  // 10. Change marks on the post-its.
+  const marques = changements && affichage.reperes ? reperes(changements) : null;
+
+  return {
+    planning,
+    jour,
+    index,
+    taches,
+    projets: mapProjets,
+    personnes,
+    visible,
+    calcul,
+    charge,
+    mode: calcul ? 'calcule' : 'postit',
+    changements,
+    indicateurs: figures,
+    reperes: marques,
+    affichage: { vue, echelle, debut, personneVue, projets, personneKanban: personneKanban ?? null, tableau: Boolean(tableau) },
+    alertesDe,
+    texteAlerte: (alerte) => texteAlerte(planning, alerte),
+    selection: selection ?? null,
+    evidence: evidence ?? null,
+    couleurPar,
+    afaire: index.afaire(),
+    recherche: resultatRecherche,
+    alertes,
+  };
+}

@@ -1,0 +1,336 @@
+// The planning grid of the Team, Person and Project views, and the Person view's summary.
+// Drawn from the render context alone; it installs no handler. Every cell says, through its
+// data attributes, where a task dropped or created there would go.
+import { t } from '../i18n/i18n.js';
+import { ajouterJours, joursDe, jourSemaine, indisponibilite, reglagesEffectifs } from '../noyau/calendrier.js';
+import { semaineDe, heures } from '../noyau/charge.js';
+import { CODES } from '../noyau/alertes.js';
+import { el, classes } from './dom.js';
+import { colonnesDe, indisponibiliteEquipe, joursAffiches, placementCalcule } from './disposition.js';
+import { postit, morceau, avatar, jauge, total } from './postit.js';
+import {
+  jourTexte, moisCourt, numeroSemaine, intervalle, heuresTexte, nombreTexte, joursTravaillesTexte,
+} from './textes.js';
+import { rendreKanban } from './kanban.js';
+import { rendreTableau } from './tableau.js';
+
+const place = (ligne, colonne) => ({ 'grid-row': ligne, 'grid-column': colonne });
+
+// ── Highlight of the alert being shown ──
+
+function enEvidence(ctx, ligne, sorte, date) {
+  const evidence = ctx.evidence;
+  if (!evidence) return false;
+  if (evidence.tache) {
+    const tache = ctx.taches.get(evidence.tache);
+    if (!tache) return false;
+    const p = tache.placement;
+    if (p === null) return sorte === 'afaire' && ligne === tache.projet;
+    if (ligne !== (ctx.affichage.vue === 'projet' ? tache.projet : tache.personne)) return false;
+    if (sorte === 'jour') return p.type === 'jour' && p.date === date;
+    if (sorte === 'bande') return p.type === 'semaine' && p.debut === date;
+    if (sorte === 'semaine') return (p.type === 'jour' ? semaineDe(ctx.planning, p.date) : p.debut) === date;
+    return false;
+  }
+  if (!evidence.personne || ligne !== evidence.personne) return false;
+  if (evidence.date) {
+    if (sorte === 'jour') return date === evidence.date;
+    if (sorte === 'semaine') return semaineDe(ctx.planning, evidence.date) === date;
+    return false;
+  }
+  if (evidence.debut) return (sorte === 'bande' || sorte === 'semaine') && date === evidence.debut;
+  return false;
+}
+
+function cellule(ctx, sorte, ligne, date, marques, position, ...contenu) {
+  return el('div', {
+    class: classes('case', sorte, ...marques, enEvidence(ctx, ligne, sorte, date) && 'evidence'),
+    'data-cible': sorte,
+    'data-ligne': ligne,
+    'data-date': sorte === 'jour' ? date : null,
+    'data-debut': sorte === 'bande' || sorte === 'semaine' ? date : null,
+    style: position,
+  }, ...contenu);
+}
+
+// ── Header ──
+
+function coin(vue) {
+  return t(vue === 'projet' ? 'grille.coinProjets' : vue === 'personne' ? 'grille.coinPersonne' : 'grille.coinEquipe');
+}
+
+function enteteJour(ctx, date, colonne) {
+  const indispo = indisponibiliteEquipe(ctx.planning, date);
+  const estAujourdhui = date === ctx.jour;
+  const sous = estAujourdhui ? t('grille.aujourdhui') : indispo?.type === 'ferie' ? indispo.nom : moisCourt(date);
+  return el('div', {
+    class: classes('entete', 'entete-jour', estAujourdhui && 'aujourdhui', indispo && 'repos', indispo?.type === 'ferie' && 'ferie'),
+    style: place(1, colonne),
+  }, el('strong', {}, jourTexte(date)), el('span', { class: 'entete-sous' }, sous));
+}
+
+function enteteSemaine(ctx, debut, colonne) {
+  const fin = ajouterJours(debut, 6);
+  const courante = debut <= ctx.jour && ctx.jour <= fin;
+  return el('div', { class: classes('entete', 'entete-semaine', courante && 'aujourdhui'), style: place(1, colonne) },
+    el('strong', {}, t('grille.semaine', { n: numeroSemaine(debut) })),
+    el('span', { class: 'entete-sous' }, intervalle(debut, fin)));
+}
+
+// ── Hours of a project cell ──
+
+// Calculated mode: what the schedule lays between the cell's first and last day, each task once.
+function heuresCalculees(ctx, taches, suites, de, a) {
+  const vus = new Set();
+  let somme = 0;
+  for (const tache of [...taches, ...suites.map((s) => s.t)]) {
+    if (vus.has(tache.id)) continue;
+    vus.add(tache.id);
+    for (const part of placementCalcule(ctx.calcul, tache.id)?.parts ?? []) {
+      if (part.date >= de && part.date <= a) somme += part.heures;
+    }
+  }
+  return somme;
+}
+
+const heuresCase = (ctx, taches, suites, de, a) => (ctx.calcul ? heuresCalculees(ctx, taches, suites, de, a) : heures(taches));
+
+// ── Person rows ──
+
+function libelleIndispo(indispo, date) {
+  if (indispo.type === 'ferie') return t('grille.ferie', { nom: indispo.nom });
+  if (indispo.type === 'repos') return t(jourSemaine(date) >= 6 ? 'grille.weekend' : 'grille.nonTravaille');
+  if (indispo.demi_journee === 'matin') return t('grille.absentMatin');
+  if (indispo.demi_journee === 'apres_midi') return t('grille.absentApresMidi');
+  return 'Absent';
+}
+
+function tetePersonne(ctx, personne, position) {
+  const reglages = reglagesEffectifs(ctx.planning, personne);
+  const cliquable = ctx.affichage.vue !== 'personne';
+  return el('div', {
+    class: classes('tete', 'tete-personne', cliquable && 'cliquable'),
+    'data-action': cliquable ? 'voir-personne' : null,
+    'data-ligne': personne.id,
+    title: cliquable ? t('grille.voirVue', { nom: personne.nom }) : null,
+    role: cliquable ? 'button' : null,
+    tabindex: cliquable ? '0' : null,
+    style: position,
+  },
+  avatar(personne),
+  el('div', { class: 'tete-textes' },
+    el('span', { class: 'tete-nom' }, personne.nom),
+    el('span', { class: 'tete-info' }, t('grille.infoPersonne', {
+      h: heuresTexte(reglages.heures_par_jour), jours: joursTravaillesTexte(reglages.jours_travailles),
+    }))));
+}
+
+function casesPersonne(ctx, personne, colonnes, ligne, premiere) {
+  const { index, charge, planning, affichage } = ctx;
+  const id = personne.id;
+  const cases = [];
+  if (affichage.echelle === 'jour') {
+    const debut = colonnes[0];
+    cases.push(cellule(ctx, 'bande', id, debut, [], place(ligne, `${premiere} / -1`),
+      el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
+      el('div', { class: 'bande-postits' }, index.bande(id, debut).map((tache) => postit(ctx, tache, { compact: true }))),
+      jauge(charge.semaine(id, debut), t('barre.semaine'))));
+    colonnes.forEach((date, i) => {
+      const indispo = indisponibilite(planning, personne, date);
+      cases.push(cellule(ctx, 'jour', id, date,
+        [date === ctx.jour && 'aujourdhui', indispo && (indispo.partielle ? 'demi-indispo' : 'indispo')],
+        place(ligne + 1, premiere + i),
+        indispo && el('span', { class: 'indispo-texte' }, libelleIndispo(indispo, date)),
+        el('div', { class: 'case-postits' },
+          index.jour(id, date).map((tache) => postit(ctx, tache)),
+          index.suites(id, date).map((suite) => morceau(ctx, suite))),
+        jauge(charge.jour(id, date))));
+    });
+    return cases;
+  }
+  colonnes.forEach((debut, i) => {
+    let absences = 0;
+    const feries = [];
+    for (const date of joursDe(debut, 7)) {
+      const indispo = indisponibilite(planning, personne, date);
+      if (indispo?.type === 'absence') absences += indispo.partielle ? 0.5 : 1;
+      else if (indispo?.type === 'ferie') feries.push(jourTexte(date));
+    }
+    const courante = debut <= ctx.jour && ctx.jour <= ajouterJours(debut, 6);
+    cases.push(cellule(ctx, 'semaine', id, debut, [courante && 'aujourdhui'], place(ligne, premiere + i),
+      (absences > 0 || feries.length > 0) && el('div', { class: 'indispo-semaine' },
+        absences > 0 && el('span', { class: 'indispo-texte absence' }, t('grille.absentJours', { n: nombreTexte(absences) })),
+        feries.length > 0 && el('span', { class: 'indispo-texte ferie' }, t('grille.ferie', { nom: feries.join(', ') }))),
+      el('div', { class: 'case-postits grille-postits' },
+        index.semaine(id, debut).map((tache) => postit(ctx, tache, { jour: true })),
+        index.suitesSemaine(id, debut).map((suite) => morceau(ctx, suite))),
+      jauge(charge.semaine(id, debut))));
+  });
+  return cases;
+}
+
+// ── Project rows ──
+
+// The period count walks the tasks once; it is the one scan the grid allows itself.
+function tachesDeLaPeriode(ctx, colonnes) {
+  const de = semaineDe(ctx.planning, colonnes[0]);
+  const a = ajouterJours(ctx.affichage.debut, joursAffiches(ctx.affichage.echelle) - 1);
+  const parProjet = new Map();
+  for (const tache of ctx.planning.taches) {
+    const p = tache.placement;
+    if (p === null || !ctx.visible(tache)) continue;
+    const debut = p.type === 'jour' ? p.date : p.debut;
+    if (debut < de || debut > a) continue;
+    const compte = parProjet.get(tache.projet) ?? { n: 0, heures: 0 };
+    compte.n += 1;
+    compte.heures += tache.duree_h ?? 0;
+    parProjet.set(tache.projet, compte);
+  }
+  return parProjet;
+}
+
+function teteProjet(ctx, projet, compte, position) {
+  const champ = ctx.planning.champs_projet.find((c) => c.entete && c.visible);
+  const valeur = champ ? projet.champs[champ.id] : undefined;
+  return el('div', { class: 'tete tete-projet', style: position },
+    el('span', { class: 'pastille-projet', title: projet.nom, style: { '--couleur': projet.couleur } }, projet.code),
+    el('div', { class: 'tete-textes' },
+      el('span', { class: classes('tete-nom', projet.archive && 'inactif') }, projet.archive ? t('grille.inactif', { nom: projet.nom }) : projet.nom),
+      valeur !== undefined && el('span', { class: 'tete-champ' }, `${champ.nom}${t('ponct.deuxPoints')}${valeur}`),
+      el('span', { class: 'tete-info' }, t('grille.infoProjet', { n: compte.n, h: heuresTexte(compte.heures) }))));
+}
+
+function casesProjet(ctx, projet, colonnes, ligne) {
+  const { index, planning, affichage } = ctx;
+  const id = projet.id;
+  const qui = { qui: true };
+  const cases = [];
+  const hauteur = affichage.echelle === 'jour' ? `${ligne} / span 2` : ligne;
+  cases.push(cellule(ctx, 'afaire', id, null, [], place(hauteur, 2),
+    el('div', { class: 'case-postits' }, index.afaire(id).map((tache) => postit(ctx, tache, { compact: true, qui: true })))));
+  if (affichage.echelle === 'jour') {
+    const debut = colonnes[0];
+    const fin = ajouterJours(debut, 6);
+    cases.push(cellule(ctx, 'bande', id, debut, [], place(ligne, '3 / -1'),
+      el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
+      el('div', { class: 'bande-postits' }, index.bande(id, debut).map((tache) => postit(ctx, tache, { compact: true, qui: true }))),
+      total(heuresCase(ctx, index.semaine(id, debut), index.suitesSemaine(id, debut), debut, fin), t('barre.semaine'))));
+    colonnes.forEach((date, i) => {
+      const indispo = indisponibiliteEquipe(planning, date);
+      const taches = index.jour(id, date);
+      const suites = index.suites(id, date);
+      cases.push(cellule(ctx, 'jour', id, date, [date === ctx.jour && 'aujourdhui', indispo && 'indispo'], place(ligne + 1, 3 + i),
+        indispo?.type === 'ferie' && el('span', { class: 'indispo-texte' }, t('grille.ferie', { nom: indispo.nom })),
+        el('div', { class: 'case-postits' },
+          taches.map((tache) => postit(ctx, tache, qui)),
+          suites.map((suite) => morceau(ctx, suite))),
+        total(heuresCase(ctx, taches, suites, date, date))));
+    });
+    return cases;
+  }
+  colonnes.forEach((debut, i) => {
+    const fin = ajouterJours(debut, 6);
+    const taches = index.semaine(id, debut);
+    const suites = index.suitesSemaine(id, debut);
+    const courante = debut <= ctx.jour && ctx.jour <= fin;
+    cases.push(cellule(ctx, 'semaine', id, debut, [courante && 'aujourdhui'], place(ligne, 3 + i),
+      el('div', { class: 'case-postits grille-postits' },
+        taches.map((tache) => postit(ctx, tache, { jour: true, qui: true })),
+        suites.map((suite) => morceau(ctx, suite))),
+      total(heuresCase(ctx, taches, suites, debut, fin))));
+  });
+  return cases;
+}
+
+// ── The grid ──
+
+function gabarit(ctx, colonnes) {
+  const parties = ['var(--col-tete)'];
+  if (ctx.affichage.vue === 'projet') parties.push('var(--col-afaire)');
+  for (const date of colonnes) {
+    if (ctx.affichage.echelle === 'semaine') parties.push('minmax(16rem, 1fr)');
+    else if (indisponibiliteEquipe(ctx.planning, date)?.type === 'repos') parties.push('minmax(5.5rem, 0.45fr)');
+    else parties.push('minmax(11rem, 1fr)');
+  }
+  return parties.join(' ');
+}
+
+function aide(texte, ligne) {
+  return el('div', { class: 'aide-grille', style: place(ligne, '1 / -1') }, texte);
+}
+
+function grille(ctx) {
+  const { affichage, planning } = ctx;
+  const { vue, echelle } = affichage;
+  const colonnes = colonnesDe(echelle, affichage.debut);
+  const premiere = vue === 'projet' ? 3 : 2;
+  const enfants = [el('div', { class: 'entete coin', style: place(1, 1) }, coin(vue))];
+  if (vue === 'projet') enfants.push(el('div', { class: 'entete entete-afaire', style: place(1, 2) }, t('grille.aPlanifier')));
+  colonnes.forEach((date, i) => enfants.push(echelle === 'jour' ? enteteJour(ctx, date, premiere + i) : enteteSemaine(ctx, date, premiere + i)));
+
+  const pas = echelle === 'jour' ? 2 : 1;
+  let ligne = 2;
+  if (vue === 'projet') {
+    const compte = tachesDeLaPeriode(ctx, colonnes);
+    const filtre = affichage.projets;
+    const projets = planning.projets.filter((p) => (filtre === null || filtre.has(p.id)) && (!p.archive || compte.has(p.id)));
+    if (projets.length === 0) {
+      const cle = planning.projets.some((p) => !p.archive) ? 'grille.aucunProjetSel'
+        : ctx.lectureSeule ? 'grille.aucunProjet' : 'grille.aucunProjetAide';
+      enfants.push(aide(t(cle), ligne));
+    }
+    for (const projet of projets) {
+      enfants.push(teteProjet(ctx, projet, compte.get(projet.id) ?? { n: 0, heures: 0 }, place(pas === 2 ? `${ligne} / span 2` : ligne, 1)));
+      enfants.push(...casesProjet(ctx, projet, colonnes, ligne));
+      ligne += pas;
+    }
+  } else {
+    const personnes = vue === 'personne'
+      ? [ctx.personnes.get(affichage.personneVue)].filter((p) => p && !p.archivee)
+      : planning.personnes.filter((p) => !p.archivee);
+    if (personnes.length === 0) enfants.push(aide(t(ctx.lectureSeule ? 'grille.aucunePersonne' : 'grille.aucunePersonneAide'), ligne));
+    for (const personne of personnes) {
+      enfants.push(tetePersonne(ctx, personne, place(pas === 2 ? `${ligne} / span 2` : ligne, 1)));
+      enfants.push(...casesPersonne(ctx, personne, colonnes, ligne, premiere));
+      ligne += pas;
+    }
+  }
+  return el('div', {
+    class: classes('grille', `vue-${vue}`, `echelle-${echelle}`, ctx.mode === 'calcule' && 'mode-calcule', ctx.recherche && 'recherche-active'),
+    style: { 'grid-template-columns': gabarit(ctx, colonnes) },
+  }, enfants);
+}
+
+export function rendreGrille(ctx) {
+  if (ctx.affichage.tableau) return rendreTableau(ctx);
+  if (ctx.affichage.vue === 'kanban') return rendreKanban(ctx);
+  return grille(ctx);
+}
+
+// ── Person summary ──
+
+function tuile(valeur, nom, danger = false) {
+  return el('div', { class: classes('tuile', danger && 'danger') },
+    el('span', { class: 'tuile-valeur' }, valeur), el('span', { class: 'tuile-nom' }, nom));
+}
+
+export function rendreResume(ctx, personne) {
+  const { planning, jour } = ctx;
+  const semaine = ctx.charge.semaine(personne.id, semaineDe(planning, jour));
+  const ouvertes = planning.taches.filter((tache) => tache.personne === personne.id && tache.statut !== 'fait' && ctx.visible(tache));
+  const enRetard = ouvertes.filter((tache) => ctx.alertesDe(tache.id)
+    .some((alerte) => alerte.code === CODES.ECHEANCE_DEPASSEE || alerte.code === CODES.APRES_ECHEANCE)).length;
+  let prochaine = null;
+  for (const tache of ouvertes) {
+    if (tache.echeance !== null && tache.echeance >= jour && (prochaine === null || tache.echeance < prochaine.echeance)) prochaine = tache;
+  }
+  const absences = personne.absences.filter((absence) => absence.fin >= jour).length;
+  return el('div', { class: 'resume' },
+    tuile(`${nombreTexte(semaine.heures)} / ${nombreTexte(semaine.capacite)} h`, t('grille.tuile.charge'), semaine.surcharge),
+    tuile(String(ouvertes.length), t('grille.tuile.aFaire')),
+    tuile(String(enRetard), t('grille.tuile.retard'), enRetard > 0),
+    prochaine
+      ? tuile(jourTexte(prochaine.echeance), t('grille.tuile.prochaine', { titre: prochaine.titre }))
+      : tuile('—', t('grille.tuile.aucuneEcheance')),
+    tuile(String(absences), t('grille.tuile.absences')));
+}

@@ -1,0 +1,137 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { choisirLangue } from '../../interface/i18n/i18n.js';
+import {
+  planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementJour, placementSemaine,
+} from '../../interface/noyau/modele.js';
+import { calculer } from '../../interface/noyau/calcul.js';
+import {
+  trierTaches, indexer, indexerCalcule, colonnesDe, joursAffiches, indisponibiliteEquipe, cleAlerte, ORDRE_ALERTES,
+} from '../../interface/rendu/disposition.js';
+
+const tous = () => true;
+
+function petitPlanning() {
+  const planning = planningVide('Essai');
+  const ana = nouvellePersonne({ nom: 'Ana Lopes' });
+  const banc = nouveauProjet({ nom: 'Banc de test' });
+  const site = nouveauProjet({ nom: 'Site' });
+  planning.personnes.push(ana);
+  planning.projets.push(banc, site);
+  return { planning, ana, banc, site };
+}
+
+const titres = (liste) => liste.map((tache) => tache.titre);
+
+test('l’ordre d’une case : rang manuel, puis priorité, échéance et titre', () => {
+  choisirLangue('fr');
+  const t = (titre, champs = {}) => nouvelleTache({ titre, projet: 'j-x', ...champs });
+  const cas = [
+    ['une tâche rangée passe avant toute priorité', [t('Sans rang', { priorite: 'haute' }), t('Rangée', { priorite: 'basse', ordre: 0 })], ['Rangée', 'Sans rang']],
+    ['les rangs se suivent', [t('B', { ordre: 5 }), t('A', { ordre: 2 })], ['A', 'B']],
+    ['basse avant sans priorité', [t('Sans', { priorite: null }), t('Basse', { priorite: 'basse' })], ['Basse', 'Sans']],
+    ['haute, moyenne, basse', [t('b', { priorite: 'basse' }), t('h', { priorite: 'haute' }), t('m')], ['h', 'm', 'b']],
+    ['l’échéance la plus proche d’abord, sans échéance en dernier',
+      [t('Sans'), t('Tard', { echeance: '2026-06-01' }), t('Tôt', { echeance: '2026-05-20' })], ['Tôt', 'Tard', 'Sans']],
+    ['les titres selon la langue, accents compris', [t('Zinc'), t('Étalonner'), t('Essai')], ['Essai', 'Étalonner', 'Zinc']],
+  ];
+  for (const [nom, liste, attendu] of cas) {
+    const avant = [...liste];
+    assert.deepEqual(titres(trierTaches(liste)), attendu, nom);
+    assert.deepEqual(liste, avant, `${nom} : la liste donnée reste telle quelle`);
+  }
+});
+
+test('l’index range chaque tâche sous sa personne et sous son projet, une case vide donne une liste vide', () => {
+  const { planning, ana, banc, site } = petitPlanning();
+  const lundi = '2026-03-09';
+  const jour = nouvelleTache({ titre: 'Jour', projet: banc.id, personne: ana.id, placement: placementJour('2026-03-10') });
+  const semaine = nouvelleTache({ titre: 'Semaine', projet: banc.id, personne: ana.id, placement: placementSemaine(lundi) });
+  const vendredi = nouvelleTache({ titre: 'Vendredi', projet: site.id, personne: ana.id, placement: placementJour('2026-03-13'), priorite: 'basse' });
+  const libre = nouvelleTache({ titre: 'Libre', projet: site.id, priorite: 'haute' });
+  const libre2 = nouvelleTache({ titre: 'Autre', projet: banc.id });
+  planning.taches.push(semaine, vendredi, jour, libre, libre2);
+  const index = indexer(planning, tous);
+  assert.deepEqual(titres(index.jour(ana.id, '2026-03-10')), ['Jour']);
+  assert.deepEqual(titres(index.jour(banc.id, '2026-03-10')), ['Jour']);
+  assert.deepEqual(titres(index.bande(ana.id, lundi)), ['Semaine']);
+  // Week scale: by the day of placement, the "in the week" task after Friday's.
+  assert.deepEqual(titres(index.semaine(ana.id, lundi)), ['Jour', 'Vendredi', 'Semaine']);
+  assert.deepEqual(titres(index.semaine(site.id, lundi)), ['Vendredi']);
+  assert.deepEqual(titres(index.afaire()), ['Libre', 'Autre']);
+  assert.deepEqual(titres(index.afaire(banc.id)), ['Autre']);
+  for (const vide of [index.jour(ana.id, '2026-03-11'), index.bande(site.id, lundi), index.afaire('j-inconnu'), index.suites(ana.id, '2026-03-10')]) {
+    assert.deepEqual(vide, []);
+  }
+});
+
+test('l’index ne garde que les tâches visibles', () => {
+  const { planning, ana, banc, site } = petitPlanning();
+  planning.taches.push(
+    nouvelleTache({ titre: 'Cachée', projet: site.id, personne: ana.id, placement: placementJour('2026-03-10') }),
+    nouvelleTache({ titre: 'Vue', projet: banc.id, personne: ana.id, placement: placementJour('2026-03-10') }),
+    nouvelleTache({ titre: 'Cachée aussi', projet: site.id }),
+  );
+  const index = indexer(planning, (tache) => tache.projet === banc.id);
+  assert.deepEqual(titres(index.jour(ana.id, '2026-03-10')), ['Vue']);
+  assert.deepEqual(index.afaire(), []);
+});
+
+test('en mode Calculé une tâche étalée jeudi, vendredi et lundi montre sa suite 3/3 dans la semaine suivante', () => {
+  const { planning, ana, banc } = petitPlanning();
+  const longue = nouvelleTache({ titre: 'Longue', projet: banc.id, personne: ana.id, placement: placementJour('2026-03-05'), duree_h: 16 });
+  const semaine = nouvelleTache({ titre: 'Dans la semaine', projet: banc.id, personne: ana.id, placement: placementSemaine('2026-03-09'), duree_h: 2 });
+  planning.taches.push(longue, semaine);
+  const calcul = calculer(planning, '2026-03-02');
+  const index = indexerCalcule(planning, tous, calcul);
+  assert.deepEqual(titres(index.jour(ana.id, '2026-03-05')), ['Longue']);
+  assert.deepEqual(index.suites(ana.id, '2026-03-06').map(({ t, rang, nb, heures }) => [t.titre, rang, nb, heures]), [['Longue', 2, 3, 7]]);
+  assert.deepEqual(index.suites(banc.id, '2026-03-09').map(({ rang, nb, heures }) => [rang, nb, heures]), [[3, 3, 2]]);
+  assert.deepEqual(titres(index.semaine(ana.id, '2026-03-02')), ['Longue']);
+  assert.deepEqual(index.suitesSemaine(ana.id, '2026-03-02'), []);
+  assert.deepEqual(index.suitesSemaine(ana.id, '2026-03-09').map(({ t, rang, nb }) => [t.titre, rang, nb]), [['Longue', 3, 3]]);
+  // The "in the week" task is laid day by day: it sits on Monday, never in the strip.
+  assert.deepEqual(index.bande(ana.id, '2026-03-09'), []);
+  assert.deepEqual(titres(index.semaine(ana.id, '2026-03-09')), ['Dans la semaine']);
+  assert.deepEqual(titres(index.jour(ana.id, '2026-03-09')), ['Dans la semaine']);
+});
+
+test('en mode Calculé une tâche sans durée se montre sur son jour de départ, et les semaines suivent le début calculé', () => {
+  const { planning, ana, banc } = petitPlanning();
+  planning.taches.push(
+    nouvelleTache({ titre: 'Tard', projet: banc.id, personne: ana.id, placement: placementJour('2026-03-12'), duree_h: 1 }),
+    nouvelleTache({ titre: 'Sans durée', projet: banc.id, personne: ana.id, placement: placementJour('2026-03-10') }),
+    nouvelleTache({ titre: 'À faire un jour', projet: banc.id }),
+  );
+  const index = indexerCalcule(planning, tous, calculer(planning, '2026-03-09'));
+  assert.deepEqual(titres(index.jour(ana.id, '2026-03-10')), ['Sans durée']);
+  assert.deepEqual(titres(index.semaine(ana.id, '2026-03-09')), ['Sans durée', 'Tard']);
+  assert.deepEqual(titres(index.afaire(banc.id)), ['À faire un jour']);
+});
+
+test('colonnes, jours affichés et jours de repos de l’équipe', () => {
+  assert.deepEqual(colonnesDe('jour', '2026-12-28'), ['2026-12-28', '2026-12-29', '2026-12-30', '2026-12-31', '2027-01-01', '2027-01-02', '2027-01-03']);
+  assert.deepEqual(colonnesDe('semaine', '2026-12-28'), ['2026-12-28', '2027-01-04', '2027-01-11', '2027-01-18']);
+  assert.equal(joursAffiches('jour'), 7);
+  assert.equal(joursAffiches('semaine'), 28);
+
+  choisirLangue('fr');
+  const { planning, ana } = petitPlanning();
+  ana.jours_travailles = [1, 2, 3, 4, 5, 6];
+  planning.reglages.equipe.feries_ajoutes.push({ date: '2026-05-15', nom: 'Pont' });
+  assert.deepEqual(indisponibiliteEquipe(planning, '2026-05-14'), { type: 'ferie', nom: 'Ascension' });
+  assert.deepEqual(indisponibiliteEquipe(planning, '2026-05-15'), { type: 'ferie', nom: 'Pont' });
+  // A person who works Saturdays does not make it a team working day.
+  assert.deepEqual(indisponibiliteEquipe(planning, '2026-05-16'), { type: 'repos' });
+  assert.equal(indisponibiliteEquipe(planning, '2026-05-13'), null);
+  choisirLangue('en');
+  assert.deepEqual(indisponibiliteEquipe(planning, '2026-05-14'), { type: 'ferie', nom: 'Ascension Day' });
+  choisirLangue('fr');
+});
+
+test('la clé d’une alerte joint ses six éléments, un absent donnant un morceau vide', () => {
+  assert.equal(cleAlerte({ code: 'SURCHARGE_JOUR', personne: 'p-1', date: '2026-03-10', heures: 9 }), 'SURCHARGE_JOUR||p-1|2026-03-10||');
+  assert.equal(cleAlerte({ code: 'DEPENDANCE', tache: 't-1', dep: 't-2', motif: 'avant' }), 'DEPENDANCE|t-1||||t-2');
+  assert.equal(ORDRE_ALERTES[0], 'ECHEANCE_DEPASSEE');
+  assert.equal(ORDRE_ALERTES.at(-1), 'NON_AFFECTEE_PROCHE');
+});
