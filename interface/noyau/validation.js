@@ -204,8 +204,13 @@ function nombreBorne(v, chemin, suffixe, min, max, { entier = false, pas = 0 } =
   }
 }
 
+// A file repeats the same few hundred days over and over; the valid ones (at most some 37 000
+// between 2000 and 2100) are remembered.
+const datesValides = new Set();
 function date(v, chemin, suffixe = '') {
+  if (datesValides.has(v)) return;
   if (!estDateValide(v)) echec(chemin, suffixe, t('val.date'));
+  datesValides.add(v);
 }
 
 function liste(v, max, chemin, suffixe = '') {
