@@ -28,7 +28,6 @@ function planningEssai() {
 }
 
 const codes = (alertes) => alertes.map((a) => a.code);
-const sans = (alertes, ...exclus) => alertes.filter((a) => !exclus.includes(a.code));
 const enDeuxLangues = (fonction) => {
   try {
     choisirLangue('fr');
@@ -259,12 +258,11 @@ cas('les surcharges suivent les personnes, puis leurs jours, puis leurs semaines
 cas('une personne archivée n’a pas de surcharge, mais ses tâches gardent leurs alertes', () => {
   const { planning, jeanne, tache } = planningEssai();
   jeanne.archivee = true;
-  const x = tache({ personne: jeanne.id, placement: placementJour('2026-03-10'), duree_h: 9, echeance: '2026-03-09' });
+  tache({ personne: jeanne.id, placement: placementJour('2026-03-10'), duree_h: 9, echeance: '2026-03-09' });
   assert.deepEqual(alertesSurcharge(planning, '2026-03-09', 7), []);
   assert.deepEqual(codes(toutesLesAlertes(planning, '2026-03-10')), [CODES.ECHEANCE_DEPASSEE, CODES.APRES_ECHEANCE]);
   assert.equal(texteAlerte(planning, { code: CODES.SURCHARGE_JOUR, personne: 'p-disparuedepuislongt', date: '2026-03-10', heures: 8, capacite: 7 }),
     'Surcharge de ? le mar. 10 : 8 h prévues pour 7 h');
-  assert.equal(x.personne, jeanne.id);
 });
 
 cas('par défaut les surcharges sont cherchées sur les quatre semaines qui partent de la semaine du jour', () => {
@@ -286,13 +284,13 @@ cas('le mode calculé garde les alertes de dates et de statut et ajoute les sien
   const tard = tache({ personne: jeanne.id, placement: placementJour('2026-03-09'), duree_h: 16, echeance: '2026-03-10' });
   const ferie = tache({ personne: jeanne.id, placement: placementJour('2026-05-01'), echeance: '2026-04-30' });
   const lie = tache({ personne: paul.id, placement: placementJour('2026-03-09'), echeance: '2026-12-31', dependances: [ferie.id, amont.id] });
-  const charge = tache({ personne: paul.id, placement: placementJour('2026-03-10'), duree_h: 9, echeance: '2026-12-31' });
+  tache({ personne: paul.id, placement: placementJour('2026-03-10'), duree_h: 9, echeance: '2026-12-31' });
   const jour = '2026-03-09';
 
   const postit = toutesLesAlertes(planning, jour);
   assert.ok(codes(postit).includes(CODES.APRES_ECHEANCE));
   assert.ok(codes(postit).includes(CODES.INDISPONIBLE));
-  assert.ok(codes(postit).includes(CODES.SURCHARGE_JOUR));
+  assert.ok(postit.some((a) => a.code === CODES.SURCHARGE_JOUR && a.personne === paul.id && a.date === '2026-03-10'));
 
   const calcul = calculer(planning, jour);
   const calcule = toutesLesAlertes(planning, jour, { calcul });
@@ -306,7 +304,6 @@ cas('le mode calculé garde les alertes de dates et de statut et ajoute les sien
   assert.deepEqual(fin, { code: CODES.FIN_APRES_ECHEANCE, tache: tard.id, fin: '2026-03-11', echeance: '2026-03-10' });
   assert.deepEqual(enDeuxLangues(() => texteAlerte(planning, fin)),
     ['Fin calculée après l\'échéance : mer. 11 pour le 10/03', 'Calculated end after the deadline: Wed 11 for 10/03']);
-  assert.equal(charge.duree_h, 9);
 });
 
 cas('une tâche impossible à caser n’a jamais aussi une fin après échéance', () => {
@@ -326,7 +323,7 @@ cas('les alertes du calcul ne regardent que les tâches ouvertes calculées, dan
   const { planning, jeanne, tache } = planningEssai();
   const a = tache({ personne: jeanne.id, placement: placementJour('2026-03-09'), echeance: '2026-03-09' });
   const b = tache({ personne: jeanne.id, placement: placementJour('2026-03-09'), echeance: '2026-03-09', statut: 'fait' });
-  const c = tache({ echeance: '2026-03-01' });
+  tache({ echeance: '2026-03-01' });
   const d = tache({ personne: jeanne.id, placement: placementJour('2026-03-09'), echeance: null });
   const e = tache({ personne: jeanne.id, placement: placementJour('2026-03-09'), echeance: '2026-03-10' });
   const partout = { debut: '2026-03-12', fin: '2026-03-12', parts: [], sansDuree: false, horsHorizon: false, attendDe: null };
@@ -336,7 +333,6 @@ cas('les alertes du calcul ne regardent que les tâches ouvertes calculées, dan
     heuresJour: () => 0,
   };
   assert.deepEqual(alertesCalcul(planning, calcul), [{ code: CODES.FIN_APRES_ECHEANCE, tache: a.id, fin: '2026-03-12', echeance: '2026-03-09' }]);
-  assert.equal(c.placement, null);
 });
 
 cas('un code inconnu s’écrit tel quel', () => {
