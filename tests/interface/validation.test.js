@@ -336,7 +336,7 @@ describe('lirePlanning', () => {
     assert.match(lirePlanning(cas[1][0]).erreur, /^taches\[0\]\.statut : valeur inattendue \(\[\[\[/);
   });
 
-  test('au hasard : mille fichiers abîmés donnent tous un résultat, jamais une exception (graine 7)', () => {
+  test('au hasard : des octets quelconques et mille fichiers abîmés donnent tous un résultat, jamais une exception (graine 7)', () => {
     let graine = 7;
     const hasard = () => {
       graine = (graine + 0x6d2b79f5) | 0;
@@ -365,6 +365,14 @@ describe('lirePlanning', () => {
       },
       (s) => { const lignes = s.split('\n'); lignes.splice(1 + entier(lignes.length - 2), 1); return lignes.join('\n'); },
     ];
+    for (let essai = 0; essai < 200; essai++) {
+      const octets = Uint8Array.from({ length: 1 + entier(400) }, () => entier(256));
+      for (const codage of ['utf-8', 'latin1', 'utf-16le']) {
+        const r = lirePlanning(new TextDecoder(codage).decode(octets));
+        assert.equal(r.ok, false);
+        assert.equal(typeof r.erreur, 'string');
+      }
+    }
     const sortes = new Map();
     for (let essai = 0; essai < 1000; essai++) {
       let texte = FICHIER;
