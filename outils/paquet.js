@@ -249,19 +249,20 @@ export function construirePaquet(racine = RACINE) {
     throw new ErreurPaquet(`le script regroupé ne se lit pas : ${erreur.message}`);
   }
 
+  // Like a viewer module not written yet, a sheet not written yet leaves the page unstyled
+  // rather than stopping every build; once it exists it must cite both fonts.
   const css = lire(FEUILLE);
-  if (css === null) throw new ErreurPaquet(`feuille de style introuvable : ${FEUILLE}`);
   const polices = POLICES.map((chemin) => {
     const octets = lire(chemin);
     if (octets === null) throw new ErreurPaquet(`police introuvable : ${chemin}`);
     return [chemin, octets];
   });
-  const STYLE = feuilleExport(css.toString('utf8'), polices);
+  const STYLE = css === null ? REGLES_EXPORT.trimStart() : feuilleExport(css.toString('utf8'), polices);
   verifierContenu('la feuille de style', STYLE, 'style');
 
   return {
     SCRIPT, STYLE, EMPREINTE_SCRIPT: empreinte(SCRIPT), EMPREINTE_STYLE: empreinte(STYLE),
-    ordre, absents, laisses, ajoutes,
+    ordre, absents, laisses, ajoutes, sansFeuille: css === null,
   };
 }
 
@@ -288,11 +289,12 @@ export function ecrirePaquet(racine = RACINE) {
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   try {
     const racine = process.argv[2] ? path.resolve(process.argv[2]) + path.sep : RACINE;
-    const { cible, SCRIPT, STYLE, ordre, absents, laisses, ajoutes } = ecrirePaquet(racine);
+    const { cible, SCRIPT, STYLE, ordre, absents, laisses, ajoutes, sansFeuille } = ecrirePaquet(racine);
     const ko = (texte) => `${(Buffer.byteLength(texte) / 1024).toFixed(0)} kio`;
     console.log(`${path.relative(process.cwd(), cible)} : script ${ko(SCRIPT)} (${ordre.length} modules), style ${ko(STYLE)}`);
     if (ajoutes.length) console.warn(`modules ajoutés car importés : ${ajoutes.join(', ')}`);
     if (absents.length) console.warn(`modules pas encore écrits, laissés de côté : ${absents.join(', ')}`);
+    if (sansFeuille) console.warn(`feuille de style pas encore écrite (${FEUILLE}) : page exportée sans style`);
     if (laisses.length) console.warn(`modules laissés de côté faute de leurs imports : ${laisses.join(', ')}`);
   } catch (erreur) {
     if (!(erreur instanceof ErreurPaquet)) throw erreur;

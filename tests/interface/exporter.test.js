@@ -2,13 +2,16 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
+import { cpSync, mkdtempSync, rmSync, writeFileSync, mkdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import vm from 'node:vm';
 import { choisirLangue } from '../../interface/i18n/i18n.js';
 import { planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementJour } from '../../interface/noyau/modele.js';
 import { nouvelleReunion } from '../../interface/noyau/reunions.js';
 import {
-  MODULES, ordonner, regrouper, transformerModule, feuilleExport, empreinte, ErreurPaquet, REGLES_EXPORT,
+  MODULES, ordonner, regrouper, transformerModule, feuilleExport, empreinte, ErreurPaquet, REGLES_EXPORT, construirePaquet, POLICES,
 } from '../../outils/paquet.js';
 
 // The exporter reads the generated package: build it first, as the build does.
@@ -157,6 +160,25 @@ test('la feuille d’export remplace chaque police par son adresse data: et refu
   assert.throws(() => feuilleExport("@font-face { src: url('../polices/r.woff2'); }", polices), /g\.woff2/);
   assert.throws(() => feuilleExport(`${css}.logo { background: url(../images/logo.svg); }`, polices), /logo\.svg/);
   assert.equal(empreinte('abc'), 'sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=');
+});
+
+test('sans feuille de style encore écrite la page n’a que ses règles propres, sans police la construction s’arrête', () => {
+  const racine = mkdtempSync(path.join(tmpdir(), 'ostrel-paquet-'));
+  try {
+    cpSync(path.join(RACINE, 'interface/i18n'), path.join(racine, 'i18n'), { recursive: true });
+    mkdirSync(path.join(racine, 'polices'));
+    const sans = () => construirePaquet(racine);
+    assert.throws(sans, /police introuvable/);
+    for (const police of POLICES) cpSync(path.join(RACINE, 'interface', police), path.join(racine, police));
+    const paquetNu = sans();
+    assert.deepEqual([paquetNu.sansFeuille, paquetNu.STYLE], [true, REGLES_EXPORT.trimStart()]);
+    assert.deepEqual(paquetNu.ordre, ['i18n/fr', 'i18n/en', 'i18n/i18n']);
+    mkdirSync(path.join(racine, 'styles'));
+    writeFileSync(path.join(racine, 'styles/ostrel.css'), 'body { color: red; }\n');
+    assert.throws(sans, /ne cite pas la police/);
+  } finally {
+    rmSync(racine, { recursive: true, force: true });
+  }
 });
 
 test('la page suit exactement le gabarit, ligne par ligne', () => {
