@@ -1,0 +1,155 @@
+#pragma once
+// What the file tests share: a fresh folder per test, dialogs answered from a script, a
+// window that does nothing, and the host's real command table.
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hote.hpp"
+#include "pont.hpp"
+
+namespace ostrel::essai {
+
+namespace fs = std::filesystem;
+
+class DossierTemporaire {
+ public:
+  DossierTemporaire() {
+    std::string modele = (fs::temp_directory_path() / "ostrel-essai-XXXXXX").string();
+    if (!::mkdtemp(modele.data())) throw std::runtime_error("mkdtemp");
+    chemin_ = modele;
+  }
+  ~DossierTemporaire() {
+    std::error_code ignoree;
+    fs::remove_all(chemin_, ignoree);
+  }
+  DossierTemporaire(const DossierTemporaire&) = delete;
+  DossierTemporaire& operator=(const DossierTemporaire&) = delete;
+  const fs::path& chemin() const { return chemin_; }
+  fs::path operator/(const fs::path& nom) const { return chemin_ / nom; }
+
+ private:
+  fs::path chemin_;
+};
+
+inline void ecrire_fichier(const fs::path& chemin, const std::string& contenu) {
+  fs::create_directories(chemin.parent_path());
+  std::ofstream flux(chemin, std::ios::binary | std::ios::trunc);
+  flux << contenu;
+  if (!flux) throw std::runtime_error("écriture de " + chemin.string());
+}
+
+inline std::string lire_fichier(const fs::path& chemin) {
+  std::ifstream flux(chemin, std::ios::binary);
+  if (!flux) throw std::runtime_error("lecture de " + chemin.string());
+  return {std::istreambuf_iterator<char>(flux), {}};
+}
+
+inline std::vector<std::string> noms_dans(const fs::path& dossier) {
+  std::vector<std::string> noms;
+  for (const auto& e : fs::directory_iterator(dossier)) noms.push_back(e.path().filename().string());
+  std::sort(noms.begin(), noms.end());
+  return noms;
+}
+
+// Answers each dialog with the next scripted choice (nothing = cancelled) and keeps the requests.
+class DialoguesScriptes final : public plateforme::Dialogues {
+ public:
+  void repondre(std::optional<fs::path> choix) { reponses_.push_back(std::move(choix)); }
+  std::optional<fs::path> demander(const plateforme::DemandeDialogue& demande) override {
+    demandes.push_back(demande);
+    if (reponses_.empty()) {
+      ADD_FAILURE() << "dialogue inattendu : " << demande.titre;
+      return std::nullopt;
+    }
+    auto choix = std::move(reponses_.front());
+    reponses_.pop_front();
+    return choix;
+  }
+  std::vector<plateforme::DemandeDialogue> demandes;
+
+ private:
+  std::deque<std::optional<fs::path>> reponses_;
+};
+
+class FenetreInerte final : public plateforme::Fenetre {
+ public:
+  std::expected<void, std::string> plein_ecran(bool) override { return {}; }
+  void emettre(std::string_view) override {}
+  void terminer(int) override {}
+};
+
+// A host on its own folders: per-user files in <tmp>/config/fr.brindavel.ostrel, the program
+// in <tmp>/programme, Documents in <tmp>/documents, plannings wherever a test puts them.
+class BancFichiers : public ::testing::Test {
+ protected:
+  BancFichiers()
+      : hote{{}, Dossiers{tmp / "config" / IDENTIFIANT_APPLICATION, tmp / "programme", tmp / "documents"}, dialogues,
+             fenetre} {
+    fs::create_directories(tmp / "programme");
+    fs::create_directories(tmp / "documents");
+    ajouter_commandes_application(pont, hote);
+    ajouter_commandes_fichiers(pont, hote);
+  }
+
+  // Runs a command through the bridge's checks, on this thread even for a dialog command.
+  Resultat appeler(const std::string& nom, Json arguments = Json::object()) {
+    const Json message = {{"commande", nom}, {"arguments", arguments}};
+    auto commande = pont.verifier(message);
+    if (!commande) {
+      ADD_FAILURE() << "refusé par le pont : " << commande.error();
+      return std::unexpected(commande.error());
+    }
+    return (*commande)->executer(arguments);
+  }
+
+  // A planning already open and confirmed, as after the user chose it.
+  void ouvrir_et_confirmer(const fs::path& planning) {
+    dialogues.repondre(planning);
+    ASSERT_TRUE(appeler("ouvrir"));
+    ASSERT_TRUE(appeler("confirmer_ouverture", {{"demonstration", false}}));
+  }
+
+  fs::path utilisateur() const { return hote.dossiers.utilisateur; }
+
+  DossierTemporaire tmp;
+  DialoguesScriptes dialogues;
+  FenetreInerte fenetre;
+  Hote hote;
+  Pont pont;
+};
+
+// A small tmpfs, for a disk that fills up or a folder the system refuses to write (root
+// writes through every permission). `monte` is false where mounting is not allowed.
+class MontageTmpfs {
+ public:
+  MontageTmpfs(const fs::path& point, const std::string& options) : point_(point) {
+    fs::create_directories(point_);
+    monte_ = ::mount("tmpfs", point_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+  }
+  ~MontageTmpfs() {
+    if (monte_) ::umount2(point_.c_str(), MNT_DETACH);
+  }
+  MontageTmpfs(const MontageTmpfs&) = delete;
+  MontageTmpfs& operator=(const MontageTmpfs&) = delete;
+  bool monte() const { return monte_; }
+  bool en_lecture_seule() {
+    return monte_ && ::mount("tmpfs", point_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+  }
+
+ private:
+  fs::path point_;
+  bool monte_ = false;
+};
+
+}  // namespace ostrel::essai

@@ -1,0 +1,256 @@
+// The file functions every command shares: bounded reads, atomic writes, the lock, names.
+#include <sys/stat.h>
+
+#include "banc_fichiers.hpp"
+#include "fichiers.hpp"
+
+using namespace ostrel;
+using namespace ostrel::essai;
+
+namespace {
+
+// Sets environment variables for one test and puts them back afterwards.
+class Environnement {
+ public:
+  void mettre(const char* nom, const char* valeur) {
+    garder(nom);
+    if (valeur)
+      ::setenv(nom, valeur, 1);
+    else
+      ::unsetenv(nom);
+  }
+  ~Environnement() {
+    for (auto& [nom, valeur] : anciens_)
+      if (valeur)
+        ::setenv(nom.c_str(), valeur->c_str(), 1);
+      else
+        ::unsetenv(nom.c_str());
+  }
+
+ private:
+  void garder(const char* nom) {
+    for (auto& [n, _] : anciens_)
+      if (n == nom) return;
+    const char* v = std::getenv(nom);
+    anciens_.emplace_back(nom, v ? std::optional<std::string>(v) : std::nullopt);
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> anciens_;
+};
+
+std::string pid() { return std::to_string(::getpid()); }
+
+}  // namespace
+
+TEST(LireLimite, accepte_la_limite_a_l_octet_pres_et_refuse_l_octet_de_plus) {
+  DossierTemporaire tmp;
+  struct Cas {
+    std::uintmax_t taille;
+    std::size_t limite;
+    std::string erreur;  // vide : lu
+  };
+  const Cas cas[] = {
+      {20'971'520, LIMITE_PLANNING, ""},
+      {20'971'521, LIMITE_PLANNING, "fichier trop volumineux (20480 Ko, maximum 20480 Ko)"},
+      {25'000'000, LIMITE_PLANNING, "fichier trop volumineux (24414 Ko, maximum 20480 Ko)"},
+      {1024, 1024, ""},
+      {1025, 1024, "fichier trop volumineux (1 Ko, maximum 1 Ko)"},
+      {0, 1024, ""},
+  };
+  for (const auto& c : cas) {
+    const fs::path chemin = tmp / ("f" + std::to_string(c.taille));
+    ecrire_fichier(chemin, "");
+    fs::resize_file(chemin, c.taille);
+    const auto lu = lire_limite(chemin, c.limite);
+    if (c.erreur.empty()) {
+      ASSERT_TRUE(lu) << c.taille << " : " << lu.error();
+      EXPECT_EQ(lu->size(), c.taille);
+    } else {
+      ASSERT_FALSE(lu) << c.taille;
+      EXPECT_EQ(lu.error(), c.erreur);
+    }
+  }
+}
+
+TEST(LireLimite, un_fichier_absent_ou_un_dossier_donne_l_erreur_du_systeme) {
+  DossierTemporaire tmp;
+  EXPECT_EQ(lire_limite(tmp / "absent", 10).error(), "lecture impossible : No such file or directory");
+  EXPECT_EQ(lire_limite(tmp.chemin(), 10).error(), "lecture impossible : Is a directory");
+}
+
+TEST(LireTexte, refuse_le_latin_1_et_garde_la_marque_d_ordre_des_octets) {
+  DossierTemporaire tmp;
+  ecrire_fichier(tmp / "latin1.ostrel", "{\"nom\":\"\xE9t\xE9\"}");
+  EXPECT_EQ(lire_texte(tmp / "latin1.ostrel", 100).error(), "ce n'est pas un fichier texte (UTF-8)");
+  ecrire_fichier(tmp / "bom.ostrel", "\xEF\xBB\xBF{}");
+  EXPECT_EQ(lire_texte(tmp / "bom.ostrel", 100).value(), "\xEF\xBB\xBF{}");
+  // A surrogate written as UTF-8 and an overlong form are not UTF-8 either.
+  ecrire_fichier(tmp / "substitut", "\xED\xA0\x80");
+  EXPECT_FALSE(lire_texte(tmp / "substitut", 100));
+  ecrire_fichier(tmp / "long", "\xC0\xAF");
+  EXPECT_FALSE(lire_texte(tmp / "long", 100));
+  // The size refusal comes first, whatever the bytes.
+  EXPECT_EQ(lire_texte(tmp / "latin1.ostrel", 4).error(), "fichier trop volumineux (0 Ko, maximum 0 Ko)");
+}
+
+TEST(EcrireAtomique, remplace_le_contenu_sans_laisser_de_fichier_temporaire_et_garde_les_droits) {
+  DossierTemporaire tmp;
+  const fs::path cible = tmp / "equipe.ostrel";
+  ASSERT_TRUE(ecrire_atomique(cible, "premier"));
+  EXPECT_EQ(lire_fichier(cible), "premier");
+  ::chmod(cible.c_str(), 0600);
+  // A stale temporary file from an earlier crash is simply reused.
+  ecrire_fichier(tmp / "equipe.ostrel.tmp", "reste d'un enregistrement interrompu, plus long");
+  ASSERT_TRUE(ecrire_atomique(cible, "second"));
+  EXPECT_EQ(lire_fichier(cible), "second");
+  EXPECT_EQ(noms_dans(tmp.chemin()), std::vector<std::string>{"equipe.ostrel"});
+  struct stat etat;
+  ASSERT_EQ(::stat(cible.c_str(), &etat), 0);
+  EXPECT_EQ(etat.st_mode & 07777, 0600u) << "un planning privé ne devient pas lisible par tous";
+}
+
+TEST(IdentitePoste, suit_l_ordre_des_variables_et_ignore_celles_qui_ne_sont_pas_de_l_unicode) {
+  char systeme[256] = {};
+  ASSERT_EQ(::gethostname(systeme, sizeof systeme - 1), 0);
+  struct Cas {
+    const char *username, *user, *computername, *hostname;
+    std::string attendu;
+  };
+  const Cas cas[] = {
+      {"lea", "root", "PC-1", "hote", "lea@PC-1"},
+      {nullptr, "marc", nullptr, "hote", "marc@hote"},
+      {"\xFF", "marc", "\xFE", "hote", "marc@hote"},
+      {nullptr, nullptr, nullptr, nullptr, std::string("@") + systeme},
+      {"", "marc", "", "hote", "@"},  // a variable set to the empty text is present
+  };
+  for (const auto& c : cas) {
+    Environnement env;
+    env.mettre("USERNAME", c.username);
+    env.mettre("USER", c.user);
+    env.mettre("COMPUTERNAME", c.computername);
+    env.mettre("HOSTNAME", c.hostname);
+    EXPECT_EQ(identite_poste(), c.attendu + " (processus " + pid() + ")");
+  }
+}
+
+TEST(Verrou, prendre_remplace_un_verrou_etranger_et_le_rapporte_sans_ses_espaces) {
+  DossierTemporaire tmp;
+  const fs::path planning = tmp / "equipe.ostrel";
+  const fs::path verrou = tmp / "equipe.ostrel.verrou";
+  const std::string moi = "lea@PC-1 (processus 10)";
+  struct Cas {
+    std::optional<std::string> avant;  // nothing: no lock file
+    std::optional<std::string> rapporte;
+  };
+  const Cas cas[] = {
+      {std::nullopt, std::nullopt},
+      {"  marc@PC-2 (processus 20)\r\n", "marc@PC-2 (processus 20)"},
+      {moi + "\n", std::nullopt},
+      {"", ""},
+      {"\xE9", std::nullopt},                 // unreadable: nobody to report
+      {std::string(1025, 'x'), std::nullopt},  // too large to be a lock
+  };
+  for (const auto& c : cas) {
+    fs::remove(verrou);
+    if (c.avant) ecrire_fichier(verrou, *c.avant);
+    EXPECT_EQ(prendre_verrou(planning, moi), c.rapporte) << c.avant.value_or("(aucun)");
+    EXPECT_EQ(lire_fichier(verrou), moi) << "le verrou est pris dans tous les cas, sans fin de ligne";
+  }
+}
+
+TEST(Verrou, liberer_ne_supprime_que_son_propre_verrou) {
+  DossierTemporaire tmp;
+  const fs::path planning = tmp / "equipe.ostrel";
+  const fs::path verrou = tmp / "equipe.ostrel.verrou";
+  prendre_verrou(planning, "lea@PC-1 (processus 10)");
+  liberer_verrou(planning, "marc@PC-2 (processus 20)");
+  EXPECT_TRUE(fs::exists(verrou)) << "un autre poste ne retire pas le verrou";
+  liberer_verrou(planning, "lea@PC-1");
+  EXPECT_TRUE(fs::exists(verrou)) << "l'identité doit être entière";
+  ecrire_fichier(verrou, "\tlea@PC-1 (processus 10) \n");
+  liberer_verrou(planning, "lea@PC-1 (processus 10)");
+  EXPECT_FALSE(fs::exists(verrou));
+  liberer_verrou(planning, "lea@PC-1 (processus 10)");  // nothing left: no error
+}
+
+TEST(NomSur, garde_lettres_chiffres_et_quatre_signes_et_remplace_le_reste_par_des_espaces) {
+  const std::pair<std::string, std::string> cas[] = {
+      {"Atelier : semaine 12/13", "Atelier   semaine 12 13"},
+      {"../../x", "x"},
+      {"?!.:;/\\*", "planning"},
+      {"", "planning"},
+      {"   ", "planning"},
+      {"Équipe d'été_2025-β", "Équipe d'été_2025-β"},
+      {"年度计划 ٣ Ⅻ²", "年度计划 ٣ Ⅻ²"},  // letters and digits of any script
+      {"tab\tligne\nfin", "tab ligne fin"},
+      {"café☕🎉", "café"},
+      {"a<b>c|d\"e", "a b c d e"},
+      {std::string(69, 'a') + "  bcd", std::string(69, 'a')},  // cut at 70, then trimmed
+      {std::string(75, 'z'), std::string(70, 'z')},
+      {std::string(35, ' ') + std::string(40, 'e'), std::string(35, 'e')},
+  };
+  for (const auto& [propose, attendu] : cas) EXPECT_EQ(nom_sur(propose), attendu) << propose;
+  // 70 characters, not 70 bytes.
+  std::string accents;
+  for (int i = 0; i < 80; ++i) accents += "é";
+  EXPECT_EQ(nom_sur(accents).size(), 140u);
+}
+
+TEST(DossierDeDepart, prend_le_dossier_retenu_puis_celui_du_programme_puis_documents) {
+  DossierTemporaire tmp;
+  const fs::path retenu = tmp / "partage" / "equipe";
+  fs::create_directories(retenu);
+  fs::create_directories(tmp / "programme");
+  fs::create_directories(tmp / "documents");
+  const Dossiers d{tmp / "config", tmp / "programme", tmp / "documents"};
+  struct Cas {
+    const char* nom;
+    std::optional<std::string> fichier_retenu;
+    Dossiers dossiers;
+    std::optional<fs::path> attendu;
+  };
+  const Cas cas[] = {
+      {"retenu valable", retenu.string(), d, retenu},
+      {"retenu entouré d'espaces", "  " + retenu.string() + "\n", d, retenu},
+      {"sans retenu, le programme", std::nullopt, d, tmp / "programme"},
+      {"retenu disparu", (tmp / "parti").string(), d, tmp / "programme"},
+      {"retenu relatif", "partage", d, tmp / "programme"},
+      {"retenu qui est un fichier", (tmp / "config" / "dossier_plannings.txt").string(), d, tmp / "programme"},
+      {"programme absent", std::nullopt, {tmp / "config", tmp / "absent", tmp / "documents"}, tmp / "documents"},
+      {"rien d'utilisable", std::nullopt, {tmp / "config", std::nullopt, tmp / "absent"}, std::nullopt},
+  };
+  for (const auto& c : cas) {
+    fs::remove_all(tmp / "config");
+    if (c.fichier_retenu) ecrire_fichier(tmp / "config" / "dossier_plannings.txt", *c.fichier_retenu);
+    EXPECT_EQ(dossier_de_depart(c.dossiers, SorteDossier::plannings), c.attendu) << c.nom;
+  }
+  // Each kind has its own remembered folder.
+  ecrire_fichier(tmp / "config" / "dossier_exports.txt", retenu.string());
+  fs::remove(tmp / "config" / "dossier_plannings.txt");
+  EXPECT_EQ(dossier_de_depart(d, SorteDossier::exports), retenu);
+  EXPECT_EQ(dossier_de_depart(d, SorteDossier::plannings), tmp / "programme");
+}
+
+TEST(Retenir, le_dossier_d_un_fichier_est_son_parent_et_un_dossier_reste_lui_meme) {
+  DossierTemporaire tmp;
+  const Dossiers d{tmp / "config" / "fr.brindavel.ostrel", std::nullopt, std::nullopt};
+  fs::create_directories(tmp / "equipe");
+  ecrire_fichier(tmp / "equipe" / "a.ostrel", "{}");
+  retenir_dossier(d, SorteDossier::plannings, tmp / "equipe" / "a.ostrel");
+  EXPECT_EQ(lire_fichier(d.utilisateur / "dossier_plannings.txt"), (tmp / "equipe").string());
+  retenir_dossier(d, SorteDossier::exports, tmp / "equipe");
+  EXPECT_EQ(lire_fichier(d.utilisateur / "dossier_exports.txt"), (tmp / "equipe").string());
+  // A file not written yet still names its folder.
+  retenir_dossier(d, SorteDossier::exports, tmp / "ailleurs" / "plan.html");
+  EXPECT_EQ(lire_fichier(d.utilisateur / "dossier_exports.txt"), (tmp / "ailleurs").string());
+  retenir_dernier(d, tmp / "equipe" / "a.ostrel");
+  EXPECT_EQ(lire_fichier(d.utilisateur / "dernier_fichier.txt"), (tmp / "equipe" / "a.ostrel").string());
+}
+
+TEST(Retenir, un_dossier_par_utilisateur_impossible_a_creer_ne_fait_pas_echouer) {
+  DossierTemporaire tmp;
+  ecrire_fichier(tmp / "config", "un fichier à la place du dossier");
+  const Dossiers d{tmp / "config" / "fr.brindavel.ostrel", std::nullopt, std::nullopt};
+  retenir_dernier(d, tmp / "a.ostrel");
+  retenir_dossier(d, SorteDossier::plannings, tmp / "a.ostrel");
+  EXPECT_EQ(lire_fichier(tmp / "config"), "un fichier à la place du dossier");
+}

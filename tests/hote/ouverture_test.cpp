@@ -1,0 +1,330 @@
+// Opening in two steps, the lock that goes with the current file, and saving.
+#include "banc_fichiers.hpp"
+#include "fichiers.hpp"
+
+using namespace ostrel;
+using namespace ostrel::essai;
+
+namespace {
+
+class Ouverture : public BancFichiers {
+ protected:
+  Ouverture() {
+    ecrire_fichier(atelier, R"({"format":"ostrel","nom":"Atelier"})");
+    ecrire_fichier(bureau, R"({"format":"ostrel","nom":"Bureau"})");
+  }
+  std::optional<fs::path> courant() { return hote.etat.fichier_courant; }
+  std::optional<fs::path> en_attente() { return hote.etat.ouverture_en_attente; }
+  std::string verrou_de(const fs::path& p) { return lire_fichier(avec_suffixe(p, ".verrou")); }
+  bool a_un_verrou(const fs::path& p) { return fs::exists(avec_suffixe(p, ".verrou")); }
+  Resultat ouvrir(const fs::path& p) {
+    dialogues.repondre(p);
+    return appeler("ouvrir");
+  }
+
+  const fs::path atelier = tmp / "equipe" / "atelier.ostrel";
+  const fs::path bureau = tmp / "autre" / "bureau.ostrel";
+  const std::string moi = identite_poste();
+};
+
+}  // namespace
+
+TEST_F(Ouverture, ouvrir_demande_un_planning_et_rend_le_fichier_sans_le_prendre) {
+  const auto fichier = ouvrir(atelier);
+  ASSERT_TRUE(fichier) << fichier.error();
+  EXPECT_EQ(*fichier, Json({{"nom", "atelier.ostrel"}, {"contenu", lire_fichier(atelier)}, {"verrou", nullptr}}));
+  ASSERT_EQ(dialogues.demandes.size(), 1u);
+  const auto& d = dialogues.demandes[0];
+  EXPECT_EQ(d.sorte, plateforme::SorteDialogue::ouvrir_fichier);
+  EXPECT_EQ(d.titre, "Ouvrir un planning");
+  ASSERT_EQ(d.filtres.size(), 1u);
+  EXPECT_EQ(d.filtres[0].nom, "Planning Ostrel'");
+  EXPECT_EQ(d.filtres[0].extensions, std::vector<std::string>{"ostrel"});
+  EXPECT_EQ(d.dossier_depart, tmp / "programme") << "sans dossier retenu, le dossier du programme";
+  EXPECT_EQ(en_attente(), atelier);
+  EXPECT_FALSE(courant());
+  EXPECT_FALSE(a_un_verrou(atelier)) << "lire un fichier ne le réclame pas";
+  EXPECT_FALSE(fs::exists(utilisateur())) << "rien n'est retenu avant la confirmation";
+}
+
+TEST_F(Ouverture, ouvrir_annule_rend_null_sans_toucher_l_etat) {
+  ouvrir_et_confirmer(atelier);
+  dialogues.repondre(std::nullopt);
+  EXPECT_EQ(appeler("ouvrir"), Json(nullptr));
+  dialogues.repondre(fs::path("relatif.ostrel"));
+  EXPECT_EQ(appeler("ouvrir"), Json(nullptr)) << "un choix qui n'est pas un chemin utilisable";
+  EXPECT_EQ(courant(), atelier);
+  EXPECT_FALSE(en_attente());
+}
+
+TEST_F(Ouverture, le_verrou_d_un_autre_poste_est_rapporte_et_le_sien_ne_l_est_pas) {
+  const std::pair<std::string, Json> cas[] = {
+      {"  marc@PC-2 (processus 20)\n", "marc@PC-2 (processus 20)"},
+      {moi, nullptr},
+      {"\n" + moi + "  ", nullptr},
+      {"", ""},
+      {"\xE9t\xE9", nullptr},
+  };
+  for (const auto& [texte, attendu] : cas) {
+    ecrire_fichier(avec_suffixe(atelier, ".verrou"), texte);
+    const auto fichier = ouvrir(atelier);
+    ASSERT_TRUE(fichier);
+    EXPECT_EQ((*fichier)["verrou"], attendu) << texte;
+    EXPECT_EQ(verrou_de(atelier), texte) << "l'ouverture n'écrit pas le verrou";
+  }
+}
+
+TEST_F(Ouverture, un_planning_de_20_mio_s_ouvre_et_un_octet_de_plus_est_refuse) {
+  fs::resize_file(atelier, LIMITE_PLANNING);
+  const auto juste = ouvrir(atelier);
+  ASSERT_TRUE(juste) << juste.error();
+  EXPECT_EQ((*juste)["contenu"].get_ref<const std::string&>().size(), LIMITE_PLANNING);
+  appeler("abandonner_ouverture");
+  fs::resize_file(atelier, LIMITE_PLANNING + 1);
+  EXPECT_EQ(ouvrir(atelier).error(), "fichier trop volumineux (20480 Ko, maximum 20480 Ko)");
+  EXPECT_FALSE(en_attente()) << "un échec de lecture ne change pas l'état";
+}
+
+TEST_F(Ouverture, un_fichier_latin_1_n_est_pas_un_fichier_texte) {
+  ecrire_fichier(atelier, "{\"nom\":\"\xC9quipe\"}");
+  EXPECT_EQ(ouvrir(atelier).error(), "ce n'est pas un fichier texte (UTF-8)");
+}
+
+TEST_F(Ouverture, confirmer_rend_le_fichier_courant_prend_son_verrou_et_le_retient) {
+  ecrire_fichier(avec_suffixe(atelier, ".verrou"), "marc@PC-2 (processus 20)");
+  ASSERT_TRUE(ouvrir(atelier));
+  EXPECT_EQ(appeler("confirmer_ouverture", {{"demonstration", false}}), Json(nullptr));
+  EXPECT_EQ(courant(), atelier);
+  EXPECT_FALSE(en_attente());
+  EXPECT_EQ(verrou_de(atelier), moi) << "le verrou est repris même s'il était à un autre";
+  EXPECT_EQ(lire_fichier(utilisateur() / "dernier_fichier.txt"), atelier.string());
+  EXPECT_EQ(lire_fichier(utilisateur() / "dossier_plannings.txt"), atelier.parent_path().string());
+  // The other instance's later release leaves our lock alone.
+  liberer_verrou(atelier, "marc@PC-2 (processus 20)");
+  EXPECT_EQ(verrou_de(atelier), moi);
+  // The next dialog starts in the remembered folder.
+  dialogues.repondre(std::nullopt);
+  appeler("ouvrir");
+  EXPECT_EQ(dialogues.demandes.back().dossier_depart, atelier.parent_path());
+}
+
+TEST_F(Ouverture, confirmer_un_autre_fichier_libere_le_verrou_du_precedent) {
+  ouvrir_et_confirmer(atelier);
+  ouvrir_et_confirmer(bureau);
+  EXPECT_EQ(courant(), bureau);
+  EXPECT_FALSE(a_un_verrou(atelier));
+  EXPECT_EQ(verrou_de(bureau), moi);
+}
+
+TEST_F(Ouverture, une_demonstration_n_est_ni_courante_ni_verrouillee_ni_retenue_comme_dernier_fichier) {
+  ouvrir_et_confirmer(atelier);
+  const fs::path demo = tmp / "programme" / "demonstration.ostrel";
+  ecrire_fichier(demo, "{}");
+  ASSERT_TRUE(ouvrir(demo));
+  EXPECT_EQ(appeler("confirmer_ouverture", {{"demonstration", true}}), Json(nullptr));
+  EXPECT_FALSE(courant());
+  EXPECT_FALSE(en_attente());
+  EXPECT_FALSE(a_un_verrou(atelier)) << "le verrou du fichier précédent est libéré";
+  EXPECT_FALSE(a_un_verrou(demo));
+  EXPECT_EQ(lire_fichier(utilisateur() / "dernier_fichier.txt"), atelier.string());
+  EXPECT_EQ(lire_fichier(utilisateur() / "dossier_plannings.txt"), demo.parent_path().string());
+  EXPECT_EQ(appeler("enregistrer", {{"contenu", "x"}, {"horodatage", "2025-03-05_14"}}).error(),
+            "aucun fichier ouvert : utilisez « Enregistrer sous… »");
+  EXPECT_EQ(lire_fichier(demo), "{}");
+}
+
+TEST_F(Ouverture, abandonner_vide_l_attente_et_garde_le_fichier_courant) {
+  ouvrir_et_confirmer(atelier);
+  ASSERT_TRUE(ouvrir(bureau));
+  EXPECT_EQ(appeler("abandonner_ouverture"), Json(nullptr));
+  EXPECT_FALSE(en_attente());
+  EXPECT_EQ(courant(), atelier);
+  EXPECT_EQ(verrou_de(atelier), moi);
+  EXPECT_FALSE(a_un_verrou(bureau));
+  EXPECT_EQ(appeler("abandonner_ouverture"), Json(nullptr)) << "sans attente aussi";
+}
+
+TEST_F(Ouverture, une_nouvelle_ouverture_remplace_celle_en_attente) {
+  ASSERT_TRUE(ouvrir(atelier));
+  ASSERT_TRUE(ouvrir(bureau));
+  EXPECT_EQ(en_attente(), bureau);
+  appeler("confirmer_ouverture", {{"demonstration", false}});
+  EXPECT_EQ(courant(), bureau);
+  EXPECT_FALSE(a_un_verrou(atelier));
+}
+
+TEST_F(Ouverture, confirmer_sans_ouverture_en_cours_echoue_et_ne_change_rien) {
+  EXPECT_EQ(appeler("confirmer_ouverture", {{"demonstration", false}}).error(), "aucune ouverture en cours");
+  ouvrir_et_confirmer(atelier);
+  EXPECT_EQ(appeler("confirmer_ouverture", {{"demonstration", false}}).error(), "aucune ouverture en cours");
+  EXPECT_EQ(appeler("confirmer_ouverture", {{"demonstration", true}}).error(), "aucune ouverture en cours");
+  EXPECT_EQ(courant(), atelier);
+  EXPECT_EQ(verrou_de(atelier), moi);
+}
+
+TEST_F(Ouverture, rouvrir_le_dernier_fichier_le_met_en_attente) {
+  ouvrir_et_confirmer(atelier);
+  hote.etat.fichier_courant.reset();  // as in a new session
+  const auto fichier = appeler("rouvrir_dernier");
+  ASSERT_TRUE(fichier);
+  EXPECT_EQ((*fichier)["nom"], "atelier.ostrel");
+  EXPECT_EQ((*fichier)["verrou"], nullptr);
+  EXPECT_EQ(en_attente(), atelier);
+  EXPECT_TRUE(dialogues.demandes.size() == 1) << "aucun dialogue";
+}
+
+TEST_F(Ouverture, rouvrir_rend_null_quand_le_dernier_fichier_n_est_plus_la) {
+  EXPECT_EQ(appeler("rouvrir_dernier"), Json(nullptr)) << "rien de retenu";
+  ouvrir_et_confirmer(atelier);
+  fs::rename(atelier, tmp / "equipe" / "deplace.ostrel");
+  EXPECT_EQ(appeler("rouvrir_dernier"), Json(nullptr)) << "fichier déplacé";
+  fs::create_directories(atelier);
+  EXPECT_EQ(appeler("rouvrir_dernier"), Json(nullptr)) << "un dossier à sa place";
+  ecrire_fichier(utilisateur() / "dernier_fichier.txt", "\xE9");
+  EXPECT_EQ(appeler("rouvrir_dernier"), Json(nullptr)) << "fichier retenu illisible";
+  EXPECT_FALSE(en_attente());
+}
+
+TEST_F(Ouverture, rouvrir_un_fichier_present_mais_illisible_est_un_echec) {
+  ouvrir_et_confirmer(atelier);
+  ecrire_fichier(atelier, "\xFF\xFE");
+  EXPECT_EQ(appeler("rouvrir_dernier").error(), "ce n'est pas un fichier texte (UTF-8)");
+  ecrire_fichier(utilisateur() / "dernier_fichier.txt", "  " + atelier.string() + "\r\n");
+  ecrire_fichier(atelier, "{}");
+  EXPECT_TRUE(appeler("rouvrir_dernier")) << "le chemin retenu est lu sans ses espaces";
+}
+
+TEST_F(Ouverture, enregistrer_reecrit_le_fichier_courant_et_rend_son_nom) {
+  ouvrir_et_confirmer(atelier);
+  const std::string dernier = lire_fichier(utilisateur() / "dernier_fichier.txt");
+  EXPECT_EQ(appeler("enregistrer", {{"contenu", "nouveau"}, {"horodatage", "2025-03-05_14"}}), Json("atelier.ostrel"));
+  EXPECT_EQ(lire_fichier(atelier), "nouveau");
+  EXPECT_EQ(courant(), atelier);
+  EXPECT_EQ(verrou_de(atelier), moi);
+  EXPECT_EQ(lire_fichier(utilisateur() / "dernier_fichier.txt"), dernier);
+  EXPECT_FALSE(fs::exists(avec_suffixe(atelier, ".tmp")));
+}
+
+TEST_F(Ouverture, enregistrer_refuse_sans_fichier_un_horodatage_faux_ou_un_contenu_trop_grand) {
+  EXPECT_EQ(appeler("enregistrer", {{"contenu", "x"}, {"horodatage", "2025-03-05_14"}}).error(),
+            "aucun fichier ouvert : utilisez « Enregistrer sous… »");
+  ouvrir_et_confirmer(atelier);
+  const std::string avant = lire_fichier(atelier);
+  for (const char* faux : {"2025-3-5_9", "2025-03-05_14-00-00", "2025-03-05 14", "2025-03-05_1a", ""})
+    EXPECT_EQ(appeler("enregistrer", {{"contenu", "x"}, {"horodatage", faux}}).error(),
+              "copie de sauvegarde impossible : horodatage invalide")
+        << faux;
+  EXPECT_EQ(appeler("enregistrer", {{"contenu", std::string(LIMITE_PLANNING + 1, ' ')}, {"horodatage", "2025-03-05_14"}})
+                .error(),
+            "planning trop volumineux (20 Mo au plus)");
+  EXPECT_EQ(lire_fichier(atelier), avant);
+  EXPECT_FALSE(fs::exists(avec_suffixe(atelier, ".sauvegardes")));
+  // Exactly the limit is accepted.
+  EXPECT_TRUE(appeler("enregistrer", {{"contenu", std::string(LIMITE_PLANNING, ' ')}, {"horodatage", "2025-03-05_14"}}));
+  EXPECT_EQ(fs::file_size(atelier), LIMITE_PLANNING);
+}
+
+TEST_F(Ouverture, un_horodatage_faux_est_refuse_meme_quand_le_fichier_n_existe_pas_encore) {
+  ouvrir_et_confirmer(atelier);
+  fs::remove(atelier);
+  EXPECT_EQ(appeler("enregistrer", {{"contenu", "x"}, {"horodatage", "2025-3-5_9"}}).error(),
+            "copie de sauvegarde impossible : horodatage invalide");
+  EXPECT_FALSE(fs::exists(atelier));
+}
+
+TEST_F(Ouverture, enregistrer_sous_ecrit_le_nouveau_fichier_et_en_fait_le_fichier_courant) {
+  ouvrir_et_confirmer(atelier);
+  const fs::path nouveau = tmp / "neuf" / "copie.ostrel";
+  fs::create_directories(nouveau.parent_path());
+  dialogues.repondre(nouveau);
+  EXPECT_EQ(appeler("enregistrer_sous", {{"contenu", "contenu neuf"}, {"nomPropose", "Atelier : semaine 12/13"}}),
+            Json("copie.ostrel"));
+  const auto& d = dialogues.demandes.back();
+  EXPECT_EQ(d.sorte, plateforme::SorteDialogue::enregistrer_fichier);
+  EXPECT_EQ(d.titre, "Enregistrer le planning");
+  EXPECT_EQ(d.nom_propose, "Atelier   semaine 12 13.ostrel");
+  EXPECT_EQ(d.filtres[0].nom, "Planning Ostrel'");
+  EXPECT_EQ(d.dossier_depart, atelier.parent_path());
+  EXPECT_EQ(lire_fichier(nouveau), "contenu neuf");
+  EXPECT_EQ(courant(), nouveau);
+  EXPECT_FALSE(a_un_verrou(atelier));
+  EXPECT_EQ(verrou_de(nouveau), moi);
+  EXPECT_EQ(lire_fichier(utilisateur() / "dernier_fichier.txt"), nouveau.string());
+  EXPECT_EQ(lire_fichier(utilisateur() / "dossier_plannings.txt"), nouveau.parent_path().string());
+}
+
+TEST_F(Ouverture, enregistrer_sous_propose_un_nom_sur_et_impose_l_extension) {
+  const std::pair<std::string, std::string> noms_proposes[] = {
+      {"../../x", "x.ostrel"}, {"?!*", "planning.ostrel"}, {"Équipe", "Équipe.ostrel"}};
+  for (const auto& [propose, attendu] : noms_proposes) {
+    dialogues.repondre(std::nullopt);
+    EXPECT_EQ(appeler("enregistrer_sous", {{"contenu", "{}"}, {"nomPropose", propose}}), Json(nullptr));
+    EXPECT_EQ(dialogues.demandes.back().nom_propose, attendu);
+  }
+  const std::pair<std::string, std::string> choisis[] = {
+      {"Atelier.txt", "Atelier.ostrel"},
+      {"Atelier", "Atelier.ostrel"},
+      {"Atelier.OSTREL", "Atelier.ostrel"},
+      {"plan.v2.ostrel", "plan.v2.ostrel"},
+  };
+  for (const auto& [choisi, ecrit] : choisis) {
+    dialogues.repondre(tmp / choisi);
+    EXPECT_EQ(appeler("enregistrer_sous", {{"contenu", "{}"}, {"nomPropose", "a"}}), Json(ecrit)) << choisi;
+    EXPECT_TRUE(fs::exists(tmp / ecrit));
+    EXPECT_EQ(courant(), tmp / ecrit);
+  }
+  EXPECT_FALSE(fs::exists(tmp / "Atelier.txt"));
+  EXPECT_FALSE(fs::exists(tmp / "Atelier"));
+}
+
+TEST_F(Ouverture, enregistrer_sous_ne_fait_aucune_copie_de_sauvegarde_et_laisse_l_attente) {
+  ASSERT_TRUE(ouvrir(bureau));
+  dialogues.repondre(atelier);  // replaces an existing planning
+  ASSERT_TRUE(appeler("enregistrer_sous", {{"contenu", "remplacé"}, {"nomPropose", "a"}}));
+  EXPECT_EQ(lire_fichier(atelier), "remplacé");
+  EXPECT_FALSE(fs::exists(avec_suffixe(atelier, ".sauvegardes")));
+  EXPECT_EQ(en_attente(), bureau);
+}
+
+TEST_F(Ouverture, enregistrer_sous_trop_grand_est_refuse_avant_le_dialogue_et_l_annulation_ne_change_rien) {
+  ouvrir_et_confirmer(atelier);
+  const auto demandes = dialogues.demandes.size();
+  EXPECT_EQ(appeler("enregistrer_sous", {{"contenu", std::string(LIMITE_PLANNING + 1, 'x')}, {"nomPropose", "a"}}).error(),
+            "planning trop volumineux (20 Mo au plus)");
+  EXPECT_EQ(dialogues.demandes.size(), demandes) << "aucun dialogue";
+  dialogues.repondre(std::nullopt);
+  EXPECT_EQ(appeler("enregistrer_sous", {{"contenu", "{}"}, {"nomPropose", "a"}}), Json(nullptr));
+  EXPECT_EQ(courant(), atelier);
+  EXPECT_EQ(verrou_de(atelier), moi);
+}
+
+TEST_F(Ouverture, les_commandes_a_dialogue_tournent_hors_du_fil_de_la_fenetre) {
+  const Json texte = "x";
+  struct Cas {
+    const char* nom;
+    Json arguments;
+    bool dialogue;
+  };
+  const Cas cas[] = {
+      {"ouvrir", Json::object(), true},
+      {"rouvrir_dernier", Json::object(), false},
+      {"confirmer_ouverture", {{"demonstration", true}}, false},
+      {"abandonner_ouverture", Json::object(), false},
+      {"enregistrer", {{"contenu", texte}, {"horodatage", texte}}, false},
+      {"enregistrer_sous", {{"contenu", texte}, {"nomPropose", texte}}, true},
+      {"lister_sauvegardes", Json::object(), false},
+      {"lire_sauvegarde", {{"nom", texte}}, false},
+      {"copie_avant_restauration", {{"horodatage", texte}}, false},
+      {"exporter_html", {{"contenu", texte}, {"nomPropose", texte}}, true},
+      {"exporter_html_dossier", {{"pages", Json::array({{{"nom", "a"}, {"contenu", "b"}}})}}, true},
+      {"exporter_csv", {{"contenu", texte}, {"nomPropose", texte}}, true},
+      {"importer_csv", Json::object(), true},
+      {"lire_preferences", Json::object(), false},
+      {"ecrire_preferences", {{"contenu", texte}}, false},
+  };
+  for (const auto& c : cas) {
+    auto commande = pont.verifier({{"commande", c.nom}, {"arguments", c.arguments}});
+    ASSERT_TRUE(commande) << c.nom << " : " << commande.error();
+    EXPECT_EQ((*commande)->dialogue, c.dialogue) << c.nom;
+  }
+}
