@@ -1,0 +1,357 @@
+// Calculated mode: each person's placed tasks spread over the hours that person really has,
+// dependencies first. Nothing of it is stored; every render computes it afresh.
+//
+// Result of `calculer(planning, jour)`:
+//   taches      Map task id → { debut, fin, parts: [{ date, heures }], sansDuree, horsHorizon, attendDe }
+//   parJour     Map person id → Map date → [{ id, heures, rang, nb }], in laying order
+//   heuresJour  (person id, date) → hours laid that day
+import { feriesAnnee, reglagesEffectifs } from './calendrier.js';
+import { debutPlacement } from './dependances.js';
+
+export const HORIZON_JOURS = 3 * 366;
+
+const TOLERANCE = 1e-9;
+const RANG_PRIORITE = { haute: 0, moyenne: 1, basse: 2 };
+const SANS_ORDRE = 2 ** 53 - 1;
+
+const TAILLE_BLOC = 256;
+// What a day of a person's block is before the working days are looked at.
+const OUVRE = 0;
+const ABSENT = 1;
+const DEMI_JOURNEE = 2;
+const FERIE = 3;
+
+const auCentieme = (h) => Math.round(h * 100) / 100;
+
+// Days are whole numbers while laying: the days since 1970-01-01 of the proleptic Gregorian
+// calendar, the same numbering as UTC midnights, converted by integer arithmetic alone because
+// the conversion runs for every day visited.
+function numeroDe(date) {
+  const a0 = +date.slice(0, 4);
+  const m = +date.slice(5, 7);
+  const j = +date.slice(8, 10);
+  const a = m <= 2 ? a0 - 1 : a0;
+  const ere = Math.floor(a / 400);
+  const anneeEre = a - ere * 400;
+  const jourAnnee = Math.floor((153 * (m > 2 ? m - 3 : m + 9) + 2) / 5) + j - 1;
+  const jourEre = anneeEre * 365 + Math.floor(anneeEre / 4) - Math.floor(anneeEre / 100) + jourAnnee;
+  return ere * 146097 + jourEre - 719468;
+}
+
+function texteDe(numero) {
+  const z = numero + 719468;
+  const ere = Math.floor(z / 146097);
+  const jourEre = z - ere * 146097;
+  const anneeEre = Math.floor((jourEre - Math.floor(jourEre / 1460) + Math.floor(jourEre / 36524) - Math.floor(jourEre / 146096)) / 365);
+  const jourAnnee = jourEre - (365 * anneeEre + Math.floor(anneeEre / 4) - Math.floor(anneeEre / 100));
+  const mp = Math.floor((5 * jourAnnee + 2) / 153);
+  const j = jourAnnee - Math.floor((153 * mp + 2) / 5) + 1;
+  const m = mp < 10 ? mp + 3 : mp - 9;
+  const a = anneeEre + ere * 400 + (m <= 2 ? 1 : 0);
+  return `${a}-${m < 10 ? '0' : ''}${m}-${j < 10 ? '0' : ''}${j}`;
+}
+
+// Order key, element by element: key date (a week task's is its last day), day before week,
+// priority, manual order, id. Day numbers order like the date texts they stand for.
+function cleOrdre(tache) {
+  const placement = tache.placement;
+  const semaine = placement.type === 'semaine';
+  return {
+    tache,
+    date: semaine ? numeroDe(placement.debut) + 6 : numeroDe(placement.date),
+    sorte: semaine ? 1 : 0,
+    priorite: RANG_PRIORITE[tache.priorite] ?? 1,
+    ordre: tache.ordre ?? SANS_ORDRE,
+    id: tache.id,
+  };
+}
+
+function comparer(a, b) {
+  if (a.date !== b.date) return a.date - b.date;
+  if (a.sorte !== b.sorte) return a.sorte - b.sorte;
+  if (a.priorite !== b.priorite) return a.priorite - b.priorite;
+  if (a.ordre !== b.ordre) return a.ordre - b.ordre;
+  if (a.id !== b.id) return a.id < b.id ? -1 : 1;
+  return 0;
+}
+
+// Binary heap on the order key: taking its minimum is taking the head of the sorted ready list.
+class FileOrdonnee {
+  constructor() {
+    this.tas = [];
+  }
+
+  get taille() {
+    return this.tas.length;
+  }
+
+  ajouter(cle) {
+    const tas = this.tas;
+    let i = tas.push(cle) - 1;
+    while (i > 0) {
+      const parent = (i - 1) >> 1;
+      if (comparer(cle, tas[parent]) >= 0) break;
+      tas[i] = tas[parent];
+      i = parent;
+    }
+    tas[i] = cle;
+  }
+
+  retirer() {
+    const tas = this.tas;
+    const premier = tas[0];
+    const dernier = tas.pop();
+    const n = tas.length;
+    if (n > 0) {
+      let i = 0;
+      for (;;) {
+        const g = 2 * i + 1;
+        if (g >= n) break;
+        const d = g + 1;
+        const min = d < n && comparer(tas[d], tas[g]) < 0 ? d : g;
+        if (comparer(tas[min], dernier) >= 0) break;
+        tas[i] = tas[min];
+        i = min;
+      }
+      tas[i] = dernier;
+    }
+    return premier;
+  }
+}
+
+// One person's time during one computation. The capacity of a day follows the calendar's rules
+// in the calendar's order (removed date, added day, calendar holiday, rest day, first absence of
+// the list), with the person's settings merged once and the exceptions and absences of each block
+// of days painted once, instead of searching the lists at every day. Free hours are kept in
+// blocks of days, and the days already known to be full are chained to the next one, so that
+// the tasks laid after them jump over them.
+class Agenda {
+  constructor(planning, personne) {
+    const reglages = reglagesEffectifs(planning, personne);
+    this.heures = reglages.heures_par_jour;
+    this.reglages = reglages;
+    this.travailles = Array.from({ length: 8 }, (_, j) => reglages.jours_travailles.includes(j));
+    this.absences = personne.absences;
+    this.joursBloc = new Map();
+    this.blocs = new Map();
+    this.pleins = new Map();
+  }
+
+  capacite(numero) {
+    const cle = Math.floor(numero / TAILLE_BLOC);
+    const jours = this.joursBloc.get(cle) ?? this.peindre(cle);
+    const jour = jours[numero - cle * TAILLE_BLOC];
+    if (jour === FERIE) return 0;
+    // 1970-01-01 was a Thursday (4).
+    if (!this.travailles[(((numero + 3) % 7) + 7) % 7 + 1]) return 0;
+    if (jour === ABSENT) return 0;
+    return jour === DEMI_JOURNEE ? this.heures / 2 : this.heures;
+  }
+
+  // What each day of the block is, each rule painted over the ones it overrides: holidays,
+  // then removed dates over them; absences kept apart, the first of the list painted last.
+  peindre(cle) {
+    const premier = cle * TAILLE_BLOC;
+    const dernier = premier + TAILLE_BLOC - 1;
+    const debutBloc = texteDe(premier);
+    const finBloc = texteDe(dernier);
+    const feries = new Uint8Array(TAILLE_BLOC);
+    const peindreJour = (date, valeur) => {
+      if (date >= debutBloc && date <= finBloc) feries[numeroDe(date) - premier] = valeur;
+    };
+    for (let annee = +debutBloc.slice(0, 4); annee <= +finBloc.slice(0, 4); annee++) {
+      for (const date of feriesAnnee(this.reglages.feries, annee).keys()) peindreJour(date, FERIE);
+    }
+    for (const ajoute of this.reglages.feries_ajoutes) peindreJour(ajoute.date, FERIE);
+    for (const date of this.reglages.feries_retires) peindreJour(date, OUVRE);
+    const absences = new Uint8Array(TAILLE_BLOC);
+    for (let k = this.absences.length - 1; k >= 0; k--) {
+      const a = this.absences[k];
+      if (a.fin < debutBloc || a.debut > finBloc) continue;
+      const de = Math.max(numeroDe(a.debut), premier) - premier;
+      const jusqua = Math.min(numeroDe(a.fin), dernier) - premier;
+      absences.fill(a.demi_journee === null ? ABSENT : DEMI_JOURNEE, de, jusqua + 1);
+    }
+    // A holiday hides the absence that covers it; elsewhere the absence shows.
+    for (let k = 0; k < TAILLE_BLOC; k++) if (feries[k] !== FERIE) feries[k] = absences[k];
+    this.joursBloc.set(cle, feries);
+    return feries;
+  }
+
+  // First day from `numero` on that is not known to be full.
+  prochain(numero) {
+    let n = numero;
+    while (this.pleins.has(n)) n = this.pleins.get(n);
+    for (let m = numero; m !== n;) {
+      const suivant = this.pleins.get(m);
+      this.pleins.set(m, n);
+      m = suivant;
+    }
+    return n;
+  }
+
+  plein(numero) {
+    this.pleins.set(numero, numero + 1);
+  }
+
+  bloc(cle) {
+    let bloc = this.blocs.get(cle);
+    if (bloc === undefined) {
+      bloc = new Float64Array(TAILLE_BLOC).fill(-1);
+      this.blocs.set(cle, bloc);
+    }
+    return bloc;
+  }
+}
+
+export function calculer(planning, jour) {
+  const personnes = new Map(planning.personnes.map((p) => [p.id, p]));
+  const calculees = planning.taches.filter((t) => t.personne && t.placement && personnes.has(t.personne));
+  const parId = new Map(calculees.map((t) => [t.id, t]));
+  const agendas = new Map();
+  const taches = new Map();
+  const parJour = new Map();
+
+  const agendaDe = (personneId) => {
+    let agenda = agendas.get(personneId);
+    if (agenda === undefined) {
+      agenda = new Agenda(planning, personnes.get(personneId));
+      agendas.set(personneId, agenda);
+    }
+    return agenda;
+  };
+
+  function entreesDu(jours, date) {
+    let entrees = jours.get(date);
+    if (entrees === undefined) {
+      entrees = [];
+      jours.set(date, entrees);
+    }
+    return entrees;
+  }
+
+  // Lays the task's hours day by day from `depart`, never after `dernier` when it is given.
+  function poser(tache, depart, dernier, attendDe) {
+    const agenda = agendaDe(tache.personne);
+    const premier = numeroDe(depart);
+    const finHorizon = premier + HORIZON_JOURS;
+    const limite = dernier === null ? Infinity : numeroDe(dernier);
+    // Past `bout` the walk ends; the horizon flags it only when it comes before the last allowed day.
+    const bout = Math.min(limite, finHorizon);
+    let reste = tache.duree_h ?? 0;
+    let horsHorizon = false;
+    const parts = [];
+    let bloc = null;
+    let cleBloc = NaN;
+    let numero = premier;
+    while (reste > TOLERANCE) {
+      numero = agenda.prochain(numero);
+      if (numero > bout) {
+        horsHorizon = limite > finHorizon;
+        break;
+      }
+      const cle = Math.floor(numero / TAILLE_BLOC);
+      if (cle !== cleBloc) {
+        bloc = agenda.bloc(cle);
+        cleBloc = cle;
+      }
+      const place = numero - cle * TAILLE_BLOC;
+      let libre = bloc[place];
+      if (libre < 0) libre = agenda.capacite(numero);
+      if (libre > TOLERANCE) {
+        const pose = Math.min(libre, reste);
+        libre -= pose;
+        reste -= pose;
+        parts.push({ date: texteDe(numero), heures: auCentieme(pose) });
+      }
+      bloc[place] = libre;
+      if (libre <= TOLERANCE) agenda.plein(numero);
+      numero += 1;
+    }
+    taches.set(tache.id, {
+      debut: parts.length > 0 ? parts[0].date : depart,
+      fin: parts.length > 0 ? parts[parts.length - 1].date : depart,
+      parts,
+      sansDuree: tache.duree_h === null || tache.duree_h === undefined,
+      horsHorizon,
+      attendDe,
+    });
+    let jours = parJour.get(tache.personne);
+    if (jours === undefined) {
+      jours = new Map();
+      parJour.set(tache.personne, jours);
+    }
+    if (parts.length === 0) {
+      entreesDu(jours, depart).push({ id: tache.id, heures: 0, rang: 1, nb: 1 });
+    } else {
+      for (let k = 0; k < parts.length; k++) {
+        entreesDu(jours, parts[k].date).push({ id: tache.id, heures: parts[k].heures, rang: k + 1, nb: parts.length });
+      }
+    }
+  }
+
+  const debutDe = (tache) => debutPlacement(tache.placement);
+  const desAujourdhui = (tache) => {
+    const debut = debutDe(tache);
+    return debut > jour ? debut : jour;
+  };
+
+  // Done tasks hold their time from their placement up to today, never after.
+  const faites = calculees.filter((t) => t.statut === 'fait').map(cleOrdre).sort(comparer);
+  for (const { tache } of faites) poser(tache, debutDe(tache), jour, null);
+
+  // Open tasks in dependency order; among the ready ones, the order key decides.
+  const ouvertes = calculees.filter((t) => t.statut !== 'fait');
+  const enSuspens = new Map();
+  const suivantes = new Map();
+  const pret = new FileOrdonnee();
+  for (const tache of ouvertes) {
+    let compte = 0;
+    for (const id of tache.dependances) {
+      const dep = parId.get(id);
+      if (dep === undefined || dep.statut === 'fait') continue;
+      compte += 1;
+      const liste = suivantes.get(dep);
+      if (liste === undefined) suivantes.set(dep, [tache]);
+      else liste.push(tache);
+    }
+    if (compte === 0) pret.ajouter(cleOrdre(tache));
+    else enSuspens.set(tache, compte);
+  }
+  while (pret.taille > 0) {
+    const { tache } = pret.retirer();
+    let depart = desAujourdhui(tache);
+    let attendDe = null;
+    for (const id of tache.dependances) {
+      const dep = parId.get(id);
+      if (dep === undefined || dep.statut === 'fait') continue;
+      const fin = taches.get(id)?.fin;
+      if (fin !== undefined && fin > depart) {
+        depart = fin;
+        attendDe = id;
+      }
+    }
+    poser(tache, depart, null, attendDe);
+    for (const suivante of suivantes.get(tache) ?? []) {
+      const compte = enSuspens.get(suivante) - 1;
+      enSuspens.set(suivante, compte);
+      if (compte === 0) pret.ajouter(cleOrdre(suivante));
+    }
+  }
+
+  // Only a loop in the links can leave tasks behind; they are laid without waiting.
+  for (const tache of ouvertes) {
+    if (!taches.has(tache.id)) poser(tache, desAujourdhui(tache), null, null);
+  }
+
+  function heuresJour(personneId, date) {
+    const entrees = parJour.get(personneId)?.get(date);
+    if (entrees === undefined) return 0;
+    let total = 0;
+    for (const entree of entrees) total += entree.heures;
+    // Each entry is a whole number of hundredths: this only removes the float noise of the sum.
+    return auCentieme(total);
+  }
+
+  return { taches, parJour, heuresJour };
+}
