@@ -35,9 +35,9 @@ export const POLICES = Object.freeze([
 
 // The three rules only an exported page needs.
 export const REGLES_EXPORT = `
-body.lecture-seule .postit,
-body.lecture-seule [data-action="voir-personne"] { cursor: pointer; }
-.erreur-export { margin: 3rem auto 0; max-width: 40rem; text-align: center; font-size: 1.1rem; color: var(--danger, #b42318); }
+body.lecture-seule .postit { cursor: pointer; }
+body.lecture-seule .tete.cliquable { cursor: pointer; }
+.erreur-export { margin: 3rem auto 0; max-width: 40rem; text-align: center; font-size: 1.1rem; color: var(--danger); }
 `;
 
 export class ErreurPaquet extends Error {}

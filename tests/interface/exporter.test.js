@@ -64,10 +64,13 @@ test('la feuille du paquet porte les deux polices en adresses data: et les règl
   assert.ok(paquet.STYLE.endsWith(REGLES_EXPORT));
 });
 
-// The real script, with its table handed back instead of dropped: the same text but its end.
+// The real script, with its table handed back instead of dropped. The viewer, last, needs a
+// document to start: it is left for the browser tests.
 function tableDuPaquet() {
   assert.ok(paquet.SCRIPT.endsWith('})();\n'));
-  const script = `${paquet.SCRIPT.slice(0, -'})();\n'.length)}return modules;\n})();\n`;
+  const visionneuse = paquet.SCRIPT.indexOf('\nmodules["export/visionneuse"] = (function () {\n');
+  const corps = visionneuse < 0 ? paquet.SCRIPT.slice(0, -'})();\n'.length) : paquet.SCRIPT.slice(0, visionneuse + 1);
+  const script = `${corps}return modules;\n})();\n`;
   return vm.runInNewContext(script, { structuredClone, crypto: globalThis.crypto });
 }
 

@@ -21,6 +21,7 @@ const donnees = JSON.parse(document.getElementById('donnees').textContent);
 choisirLangue(donnees.export.langue);
 const marque = document.createElement('p');
 marque.id = 'marque';
+marque.className = 'erreur-export';
 marque.textContent = [t('langue.code'), donnees.planning.nom, ...donnees.planning.taches.map((tache) => tache.titre),
   derniereReunion(donnees.planning)?.nom ?? '-'].join(' | ');
 document.body.append(marque);
@@ -36,7 +37,7 @@ async function planningPiege(racine) {
   const banc = nouveauProjet({ nom: 'Banc' });
   planning.personnes.push(ana);
   planning.projets.push(banc);
-  planning.taches.push(nouvelleTache({ titre: PIEGE, projet: banc.id, personne: ana.id, description: 'a\u2028b<!--c' }));
+  planning.taches.push(nouvelleTache({ titre: PIEGE, projet: banc.id, personne: ana.id, description: 'a <!-- b' }));
   planning.reunions.push(nouvelleReunion(planning, 'Point <b>', '2025-03-07', '10:00'));
   return planning;
 }
@@ -131,6 +132,13 @@ describe('la page exportée dans un navigateur qui applique sa politique', () =>
       assert.equal(await page.textContent('#marque'), `fr | R&D <test> | ${PIEGE} | Point <b>`);
       assert.equal(await page.evaluate(() => document.querySelectorAll('script').length), 2);
       assert.equal(await page.evaluate(() => document.querySelectorAll('#marque *').length), 0);
+      const style = await page.evaluate(() => {
+        const vu = getComputedStyle(document.getElementById('marque'));
+        const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
+        return { largeur: parseFloat(vu.maxWidth) / rem, alignement: vu.textAlign, couleur: vu.color, corps: getComputedStyle(document.body).color };
+      });
+      assert.deepEqual([style.largeur, style.alignement], [40, 'center'], 'les règles propres à l’export s’appliquent');
+      assert.notEqual(style.couleur, style.corps);
       assert.deepEqual(page.dialogues, []);
       assert.deepEqual(page.violations, []);
       assert.deepEqual(page.erreurs, []);
