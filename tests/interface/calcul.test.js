@@ -4,32 +4,20 @@ import { spawnSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { calculer, HORIZON_JOURS } from '../../interface/noyau/calcul.js';
 import { ajouterJours, capaciteJour } from '../../interface/noyau/calendrier.js';
+import { planningVide, nouvellePersonne, nouvelleTache, placementJour, placementSemaine } from '../../interface/noyau/modele.js';
 
-// Records of the planning format, reduced to what the scheduler reads.
+// Readable ids, so that the id order of the cases is plain to see.
 function personne(id, champs = {}) {
-  return {
-    id, nom: id, initiales: 'XX', couleur: '#336699', heures_par_jour: null, jours_travailles: null, feries: null,
-    feries_ajoutes: [], feries_retires: [], absences: [], archivee: false, ...champs,
-  };
+  return { ...nouvellePersonne({ nom: id }), id, ...champs };
 }
 function planningDe(taches, personnes = [personne('p-a'), personne('p-b')]) {
-  return {
-    reglages: {
-      premier_jour_semaine: 1,
-      equipe: { heures_par_jour: 7, jours_travailles: [1, 2, 3, 4, 5], feries: 'FR', feries_ajoutes: [], feries_retires: [] },
-    },
-    personnes,
-    taches,
-  };
+  return { ...planningVide('Essai'), personnes, taches };
 }
 function tache(id, placement, duree_h, champs = {}) {
-  return {
-    id, titre: id, projet: 'j-1', duree_h, priorite: 'moyenne', ordre: null, statut: 'a_faire',
-    personne: 'p-a', placement, dependances: [], ...champs,
-  };
+  return nouvelleTache({ titre: id, projet: 'j-0000000000000000', id, duree_h, personne: 'p-a', placement, ...champs });
 }
-const jour = (date) => ({ type: 'jour', date });
-const semaine = (debut) => ({ type: 'semaine', debut });
+const jour = placementJour;
+const semaine = placementSemaine;
 const absence = (debut, fin = debut, demi_journee = null) => ({ debut, fin, demi_journee, motif: null });
 const parts = (resultat, id) => resultat.taches.get(id).parts.map(({ date, heures }) => [date, heures]);
 

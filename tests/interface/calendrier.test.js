@@ -8,25 +8,16 @@ import {
   capaciteJour, capaciteSemaine, joursOuvresEntre,
 } from '../../interface/noyau/calendrier.js';
 import { choisirLangue } from '../../interface/i18n/i18n.js';
+import { planningVide, nouvellePersonne } from '../../interface/noyau/modele.js';
 
-// Records of the planning format, reduced to what the calendar reads.
 function planningDe(equipe = {}) {
-  return {
-    reglages: {
-      premier_jour_semaine: 1,
-      equipe: { heures_par_jour: 7, jours_travailles: [1, 2, 3, 4, 5], feries: 'FR', feries_ajoutes: [], feries_retires: [], ...equipe },
-    },
-    personnes: [],
-    taches: [],
-  };
+  const planning = planningVide('Essai');
+  Object.assign(planning.reglages.equipe, equipe);
+  return planning;
 }
 
 function personneDe(champs = {}) {
-  return {
-    id: 'p-aaaaaaaaaaaaaaaa', nom: 'Alice', initiales: 'AL', couleur: '#336699',
-    heures_par_jour: null, jours_travailles: null, feries: null, feries_ajoutes: [], feries_retires: [], absences: [],
-    archivee: false, ...champs,
-  };
+  return { ...nouvellePersonne({ nom: 'Alice Martin' }), ...champs };
 }
 
 const absence = (debut, fin = debut, demi_journee = null) => ({ debut, fin, demi_journee, motif: null });

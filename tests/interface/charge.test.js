@@ -3,31 +3,21 @@ import assert from 'node:assert/strict';
 import {
   semaineDe, heures, tachesDuJour, tachesDeLaSemaine, bilan, chargeJour, chargeSemaine,
 } from '../../interface/noyau/charge.js';
+import { planningVide, nouvellePersonne, nouvelleTache, placementJour, placementSemaine } from '../../interface/noyau/modele.js';
 
-// Records of the planning format, reduced to what the workload reads.
 function planningDe({ personnes = [], taches = [], premier = 1 } = {}) {
-  return {
-    reglages: {
-      premier_jour_semaine: premier,
-      equipe: { heures_par_jour: 7, jours_travailles: [1, 2, 3, 4, 5], feries: 'FR', feries_ajoutes: [], feries_retires: [] },
-    },
-    personnes,
-    taches,
-  };
+  const planning = planningVide('Essai');
+  planning.reglages.premier_jour_semaine = premier;
+  return { ...planning, personnes, taches };
 }
 function personne(id, champs = {}) {
-  return {
-    id, nom: id, initiales: 'XX', couleur: '#336699', heures_par_jour: null, jours_travailles: null, feries: null,
-    feries_ajoutes: [], feries_retires: [], absences: [], archivee: false, ...champs,
-  };
+  return { ...nouvellePersonne({ nom: id }), id, ...champs };
 }
-let compteur = 0;
 function tache(personneId, placement, duree_h, champs = {}) {
-  compteur += 1;
-  return { id: `t-${String(compteur).padStart(16, '0')}`, titre: 'T', statut: 'a_faire', duree_h, personne: personneId, placement, dependances: [], ...champs };
+  return nouvelleTache({ titre: 'T', projet: 'j-0000000000000000', duree_h, personne: personneId, placement, ...champs });
 }
-const jour = (date) => ({ type: 'jour', date });
-const semaine = (debut) => ({ type: 'semaine', debut });
+const jour = placementJour;
+const semaine = placementSemaine;
 
 test('semaineDe suit le premier jour de semaine du planning', () => {
   assert.equal(semaineDe(planningDe({ premier: 7 }), '2025-01-11'), '2025-01-05');

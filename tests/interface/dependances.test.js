@@ -3,14 +3,14 @@ import assert from 'node:assert/strict';
 import {
   debutPlacement, dependantes, dependDe, boucle, dependancesNonTenues, enAttente,
 } from '../../interface/noyau/dependances.js';
+import { planningVide, nouvelleTache, placementJour, placementSemaine } from '../../interface/noyau/modele.js';
 
-// Task records of the planning format, reduced to what the graph reads.
 function tache(id, dependances = [], champs = {}) {
-  return { id, titre: id, statut: 'a_faire', personne: null, placement: null, dependances, ...champs };
+  return nouvelleTache({ titre: id, projet: 'j-0000000000000000', id, dependances, ...champs });
 }
-const jour = (date) => ({ type: 'jour', date });
-const semaine = (debut) => ({ type: 'semaine', debut });
-const planningDe = (taches) => ({ taches });
+const jour = placementJour;
+const semaine = placementSemaine;
+const planningDe = (taches) => ({ ...planningVide('Essai'), taches });
 
 // t0 depends on t1, t1 on t2, … : a chain of n tasks, the deepest the format allows.
 function chaine(n) {
