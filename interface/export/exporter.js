@@ -18,36 +18,37 @@ const ENTITES = { '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&
 const echapperHtml = (texte) => String(texte).replace(/[&<>"']/g, (c) => ENTITES[c]);
 
 // What must not leave the planning file: the reasons of absences and the history of meetings
-// (only the last one stays, the reference of the changes).
+// (only the last one stays, the reference of the changes). Only what is kept is copied: a
+// planning may hold thousands of meetings of thousands of tasks each.
 export function planningPourExport(planning) {
-  const copie = structuredClone(planning);
+  const derniere = derniereReunion(planning);
+  const copie = structuredClone({ ...planning, reunions: derniere === null ? [] : [derniere] });
   for (const personne of copie.personnes) {
     for (const absence of personne.absences) absence.motif = null;
   }
-  const derniere = derniereReunion(copie);
-  copie.reunions = derniere === null ? [] : [derniere];
   return copie;
 }
 
 export function planningPourPersonne(planning, id) {
-  if (!planning.personnes.some((personne) => personne.id === id)) throw new Error('personne inconnue');
-  const copie = structuredClone(planning);
-  copie.personnes = copie.personnes.filter((personne) => personne.id === id);
-  copie.taches = copie.taches.filter((tache) => tache.personne === id);
-  const gardees = new Set(copie.taches.map((tache) => tache.id));
-  for (const tache of copie.taches) tache.dependances = tache.dependances.filter((dep) => gardees.has(dep));
+  const personne = planning.personnes.find((p) => p.id === id);
+  if (!personne) throw new Error('personne inconnue');
+  const taches = planning.taches.filter((tache) => tache.personne === id);
+  const gardees = new Set(taches.map((tache) => tache.id));
 
   // A snapshot keeps this person's tasks of today, and those that were theirs and have been
   // deleted since; a task given to someone else since then is no longer theirs to see.
   const existantes = new Set(planning.taches.map((tache) => tache.id));
-  for (const reunion of copie.reunions) {
-    reunion.taches = reunion.taches.filter((resume) =>
-      gardees.has(resume.id) || (resume.personne === id && !existantes.has(resume.id)));
-  }
+  const reunions = planning.reunions.map((reunion) => ({
+    ...reunion,
+    taches: reunion.taches.filter((resume) => gardees.has(resume.id) || (resume.personne === id && !existantes.has(resume.id))),
+  }));
 
-  const utilises = new Set(copie.taches.map((tache) => tache.projet));
-  for (const reunion of copie.reunions) for (const resume of reunion.taches) utilises.add(resume.projet);
-  copie.projets = copie.projets.filter((projet) => utilises.has(projet.id));
+  const utilises = new Set(taches.map((tache) => tache.projet));
+  for (const reunion of reunions) for (const resume of reunion.taches) utilises.add(resume.projet);
+  const projets = planning.projets.filter((projet) => utilises.has(projet.id));
+
+  const copie = structuredClone({ ...planning, personnes: [personne], projets, taches, reunions });
+  for (const tache of copie.taches) tache.dependances = tache.dependances.filter((dep) => gardees.has(dep));
   return copie;
 }
 

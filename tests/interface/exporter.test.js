@@ -16,7 +16,7 @@ import {
 
 // The exporter reads the generated package: build it first, as the build does.
 const RACINE = fileURLToPath(new URL('../../', import.meta.url));
-execFileSync(process.execPath, ['outils/paquet.js'], { cwd: RACINE, stdio: ['ignore', 'ignore', 'inherit'] });
+execFileSync(process.execPath, ['outils/paquet.js'], { cwd: RACINE, stdio: 'pipe' });
 const paquet = await import('../../interface/export/paquet.js');
 const { POLITIQUE, planningPourExport, planningPourPersonne, pageExport, nomExport } = await import('../../interface/export/exporter.js');
 

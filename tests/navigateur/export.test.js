@@ -10,7 +10,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 import { servir, lancerNavigateur, nouvellePage, RACINE_INTERFACE } from './outils.js';
 
 const DEPOT = fileURLToPath(new URL('../../', import.meta.url));
-const construire = (racine) => execFileSync(process.execPath, ['outils/paquet.js', racine], { cwd: DEPOT, stdio: ['ignore', 'ignore', 'inherit'] });
+const construire = (racine) => execFileSync(process.execPath, ['outils/paquet.js', racine], { cwd: DEPOT, stdio: 'pipe' });
 
 // Stands in for the viewer in a copy of the interface: a bundled module that reads the data
 // through the module table and writes it as text, which only the page's own script can do.
