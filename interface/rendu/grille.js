@@ -196,7 +196,7 @@ function teteProjet(ctx, projet, compte, position) {
     el('span', { class: 'pastille-projet', title: projet.nom, style: { '--couleur': projet.couleur } }, projet.code),
     el('div', { class: 'tete-textes' },
       el('span', { class: classes('tete-nom', projet.archive && 'inactif') }, projet.archive ? t('grille.inactif', { nom: projet.nom }) : projet.nom),
-      valeur !== undefined && el('span', { class: 'tete-champ' }, `${champ.nom}${t('ponct.deuxPoints')}${valeur}`),
+      valeur !== undefined && el('span', { class: 'tete-champ' }, `${champ.nom}${t('ponct.deuxPoints')}`, el('span', { class: 'valeur-champ' }, valeur)),
       el('span', { class: 'tete-info' }, t('grille.infoProjet', { n: compte.n, h: heuresTexte(compte.heures) }))));
 }
 

@@ -46,7 +46,7 @@ export function cartesKanban(ctx) {
 export function rendreKanban(ctx) {
   const lectureSeule = Boolean(ctx.lectureSeule);
   const colonnes = cartesKanban(ctx);
-  return el('div', { class: 'kanban' }, STATUTS_KANBAN.map((statut) => {
+  return el('div', { class: classes('kanban', ctx.recherche && 'recherche-active') }, STATUTS_KANBAN.map((statut) => {
     const cartes = colonnes.get(statut);
     return el('section', {
       class: classes('colonne-kanban', `statut-${statut}`),

@@ -10,9 +10,9 @@ const pourcent = (taux) => t('tab.pourcent', { n: Math.round(taux * 100) });
 // A fill from 0 to `echelle`; above 1 a mark shows where 100 % lies.
 function barre(valeur, { echelle = 1, libelle, alerte = false, petite = false }) {
   const part = Math.max(0, Math.min(valeur, echelle)) / echelle;
-  return el('span', { class: classes('barre', alerte && 'alerte', petite && 'petite'), role: 'img', 'aria-label': libelle, title: libelle },
-    el('span', { class: 'barre-rempli', style: { '--part': `${Math.round(part * 1000) / 10}%` } }),
-    echelle > 1 && el('span', { class: 'barre-repere', style: { '--repere': `${Math.round(1000 / echelle) / 10}%` } }));
+  return el('span', { class: classes('mesure', alerte && 'alerte', petite && 'petite'), role: 'img', 'aria-label': libelle, title: libelle },
+    el('span', { class: 'mesure-rempli', style: { '--part': `${Math.round(part * 1000) / 10}%` } }),
+    echelle > 1 && el('span', { class: 'mesure-repere', style: { '--repere': `${Math.round(1000 / echelle) / 10}%` } }));
 }
 
 function tuile({ titre, valeur, detail, etat = null, action = null, infobulle = null }) {

@@ -99,7 +99,14 @@ test('en mode Calculé les charges viennent des heures posées et le jour ne dé
   assert.ok(!codes.has('SURCHARGE_JOUR') && !codes.has('INDISPONIBLE'));
   assert.ok(codes.has('FIN_APRES_ECHEANCE'));
   const camille = planning.personnes[0];
-  assert.ok(ctx.index.suites(camille.id, '2026-05-13').some((suite) => suite.t.titre === 'Campagne d\'essais longue durée'));
+  const longue = planning.taches.find((tache) => tache.titre === 'Campagne d\'essais longue durée');
+  const { parts } = ctx.calcul.taches.get(longue.id);
+  assert.ok(parts.length > 1);
+  assert.ok(ctx.index.jour(camille.id, parts[0].date).includes(longue));
+  parts.slice(1).forEach((part, i) => {
+    const suite = ctx.index.suites(camille.id, part.date).find((s) => s.t === longue);
+    assert.deepEqual([suite.rang, suite.nb, suite.heures], [i + 2, parts.length, part.heures]);
+  });
 });
 
 test('le Kanban et le tableau de bord travaillent toujours sur les placements post-it', () => {
