@@ -1,26 +1,1000 @@
-// The page's entry point: language, fixed texts, first contact with the host.
-import { choisirLangue, langueSysteme, t } from './i18n/i18n.js';
+// The controller: it owns the planning on screen, its history, the display state and the
+// current file. Every gesture either changes the display state and renders again, or is an
+// edit that goes through the history, which renders and schedules the save.
+import { choisirLangue, langue, langueSysteme, t } from './i18n/i18n.js';
 import * as stockage from './stockage.js';
+import { planningVide, PALETTE_PERSONNES, PALETTE_PROJETS } from './noyau/modele.js';
+import { lirePlanning, ecrirePlanning } from './noyau/validation.js';
+import { Historique, changerStatut, modifierTache, supprimerTache, retirerDependance, deplacerTache } from './noyau/historique.js';
+import { recalerDemonstration } from './noyau/demonstration.js';
+import { aujourdhui, ajouterJours, ecartJours } from './noyau/calendrier.js';
+import { semaineDe } from './noyau/charge.js';
+import { derniereReunion, reunionsRecentes, planningDeReunion } from './noyau/reunions.js';
+import { toutesLesEtiquettes } from './noyau/etiquettes.js';
+import { dansKanban } from './noyau/indicateurs.js';
+import { construireContexte } from './rendu/contexte.js';
+import { rendreGrille, rendreResume } from './rendu/grille.js';
+import { rendrePanneau } from './rendu/panneau.js';
+import { el, classes } from './rendu/dom.js';
+import { avatar, papierPersonneCss } from './rendu/postit.js';
+import { textePeriode, traduirePage, dateLongue, prenom } from './rendu/textes.js';
 
-const ATTRIBUTS = [['data-t', null], ['data-t-title', 'title'], ['data-t-aria', 'aria-label'], ['data-t-placeholder', 'placeholder']];
+const VUES = ['equipe', 'projet', 'personne', 'kanban'];
+const ECHELLES = ['jour', 'semaine'];
+const MODES = ['postit', 'calcule'];
+const DELAI_ENREGISTREMENT = 1000;
+const DELAI_PREFERENCES = 500;
+const DUREE_MESSAGE = 3500;
 
-function traduire(racine) {
-  for (const [attribut, cible] of ATTRIBUTS) {
-    for (const element of racine.querySelectorAll(`[${attribut}]`)) {
-      const texte = t(element.getAttribute(attribut));
-      if (cible) element.setAttribute(cible, texte); else element.textContent = texte;
+const $ = (id) => document.getElementById(id);
+
+// ── State ──
+
+let planning = null;
+let historique = null;
+let revue = null;
+let ctx = null;
+export const infos = { version: '…' };
+export const fichier = { nom: null, statut: 'vide', heure: null };
+
+export const etat = {
+  vue: 'equipe', tableau: false, personneKanban: null, importCsv: null, echelle: 'jour', mode: 'postit',
+  debut: null, projets: null, personneVue: null, onglet: 'afaire', selection: null, apropos: false,
+  licences: null, panneauOuvert: true, evidence: null,
+  couleurPar: { equipe: 'projet', personne: 'projet', projet: 'personne', kanban: 'projet' },
+  edition: null, projetOuvert: null, voirInactifs: false, personneOuverte: null, decoupe: false,
+  feriesOuverts: false, sauvegardes: null, dernierProjet: null, voirAnciens: false, champsProjetOuverts: true,
+  recherche: '', exporter: null, vueAvantPersonne: null, reunionRef: null,
+};
+
+let presentation = false;
+let tenue = null; // the task held for placement, drawn by the drag layer when it lands
+
+const affiche = () => revue?.planning ?? planning;
+
+// ── A. Adopting a planning ──
+
+export function adopter(p) {
+  planning = p;
+  revue = null;
+  etat.reunionRef = null;
+  historique = new Historique(p, {
+    surChangement: () => {
+      rendre();
+      programmerEnregistrement();
+    },
+  });
+  etat.debut = semaineDe(p, aujourdhui());
+  etat.personneVue = p.personnes.find((personne) => !personne.archivee)?.id ?? null;
+  etat.projets = null;
+  etat.selection = null;
+  etat.evidence = null;
+}
+
+// ── B. Render context ──
+
+function reunionDeComparaison(p) {
+  if (revue) return null;
+  return p.reunions.find((r) => r.id === etat.reunionRef) ?? derniereReunion(p);
+}
+
+function ongletAffiche() {
+  if (!etat.panneauOuvert || etat.selection || etat.apropos || etat.exporter) return null;
+  return etat.onglet;
+}
+
+export function contexte() {
+  const p = affiche();
+  const jour = aujourdhui();
+  const c = construireContexte(p, {
+    vue: etat.vue, echelle: etat.echelle, debut: etat.debut, personneVue: etat.personneVue,
+    projets: etat.projets, couleurPar: etat.couleurPar[etat.vue], selection: etat.selection,
+    evidence: etat.evidence, recherche: etat.recherche, reunion: reunionDeComparaison(p),
+    reperes: !revue && ongletAffiche() === 'changements', tableau: etat.tableau,
+    personneKanban: etat.personneKanban, mode: etat.mode,
+  }, jour);
+  const recentes = reunionsRecentes(p);
+  const derniere = derniereReunion(p);
+  return Object.assign(c, {
+    ongletChangements: true,
+    reunions: recentes,
+    rappelReunion: derniere !== null && ecartJours(derniere.date, jour) > 7,
+    revue: revue?.reunion ?? null,
+    lectureSeule: revue !== null,
+    onglet: etat.onglet, ongletAffiche: ongletAffiche(), apropos: etat.apropos, edition: etat.edition,
+    projetOuvert: etat.projetOuvert, personneOuverte: etat.personneOuverte, voirAnciens: etat.voirAnciens,
+    decoupe: etat.decoupe, feriesOuverts: etat.feriesOuverts, sauvegardes: etat.sauvegardes,
+    exporter: etat.exporter, voirInactifs: etat.voirInactifs, champsProjetOuverts: etat.champsProjetOuverts,
+    panneauOuvert: etat.panneauOuvert,
+    paletteProjets: PALETTE_PROJETS, palettePersonnes: PALETTE_PERSONNES,
+    etiquettes: toutesLesEtiquettes(p),
+    nbTachesCsv: p.taches.filter((tache) => etat.projets === null || etat.projets.has(tache.projet)).length,
+    version: infos.version,
+    fichier: { nom: fichier.nom, statut: texteStatut(), disponible: stockage.disponible, demo: fichier.statut === 'demo' },
+  });
+}
+
+// ── C. Render ──
+
+function texteStatut() {
+  switch (fichier.statut) {
+    case 'vide': return t('app.f.vide');
+    case 'demo': return t('app.f.demo');
+    case 'enregistre': return fichier.heure ? t('app.f.enregistreA', { h: heureMinute(fichier.heure) }) : t('app.f.aJour');
+    case 'modifie': return t('app.f.modifie');
+    case 'enregistrement': return t('app.f.enregistrement');
+    default: return t('app.f.erreur');
+  }
+}
+
+const deux = (n) => String(n).padStart(2, '0');
+const heureMinute = (date) => t('date.heureMinute', { h: deux(date.getHours()), m: deux(date.getMinutes()) });
+
+function rendreEtatFichier() {
+  const zone = $('etat-fichier');
+  zone.textContent = texteStatut();
+  zone.className = classes('etat-fichier', fichier.statut);
+  zone.title = fichier.nom ? t('app.fichierX', { nom: fichier.nom })
+    : fichier.statut === 'demo' ? t('app.demoTitre') : t('app.videTitre');
+}
+
+function marquer(element, classe, oui) {
+  element.classList.toggle(classe, Boolean(oui));
+}
+
+function rendreBarre() {
+  const p = affiche();
+  $('nom-planning').textContent = p.nom;
+  rendreEtatFichier();
+  const kanbanSeul = etat.vue === 'kanban' && !etat.tableau;
+  for (const bouton of document.querySelectorAll('[data-vue]')) marquer(bouton, 'actif', bouton.dataset.vue === etat.vue);
+  for (const bouton of document.querySelectorAll('[data-echelle]')) {
+    marquer(bouton, 'actif', bouton.dataset.echelle === etat.echelle);
+    bouton.disabled = kanbanSeul;
+  }
+  for (const bouton of document.querySelectorAll('[data-mode]')) {
+    marquer(bouton, 'actif', bouton.dataset.mode === etat.mode);
+    bouton.disabled = kanbanSeul;
+  }
+  marquer(document.body, 'mode-calcule', etat.mode === 'calcule');
+  for (const id of ['precedent', 'aujourdhui', 'suivant']) $(id).disabled = kanbanSeul;
+  $('periode').textContent = textePeriode({ vue: etat.vue, echelle: etat.echelle, debut: etat.debut, tableau: etat.tableau });
+
+  $('nb-alertes').textContent = String(ctx.alertes.length);
+  marquer($('compteur-alertes'), 'zero', ctx.alertes.length === 0);
+  $('nb-afaire').textContent = String(ctx.afaire.length);
+  const changements = $('nb-changements');
+  changements.hidden = !ctx.changements;
+  changements.textContent = ctx.changements ? String(ctx.changements.nombre) : '';
+  const affichee = ongletAffiche();
+  marquer($('bouton-afaire'), 'ouvert', affichee === 'afaire');
+  marquer($('compteur-alertes'), 'ouvert', affichee === 'alertes');
+  marquer($('bouton-reunion'), 'ouvert', affichee === 'changements' || revue !== null);
+  marquer($('bouton-reunion'), 'rappel', ctx.rappelReunion);
+  marquer($('bouton-tableau'), 'ouvert', etat.tableau);
+  marquer($('reglages'), 'ouvert', etat.panneauOuvert && etat.apropos && !etat.exporter);
+  marquer($('exporter'), 'ouvert', etat.panneauOuvert && etat.exporter);
+  marquer($('presentation'), 'ouvert', presentation);
+
+  const annuler = $('annuler');
+  annuler.disabled = revue !== null || !historique.peutAnnuler;
+  annuler.title = historique.peutAnnuler ? t('app.annulerX', { x: historique.dernierLibelle }) : t('app.rienAAnnuler');
+  $('retablir').disabled = revue !== null || !historique.peutRetablir;
+}
+
+function rendreBandeau() {
+  const bandeau = $('bandeau-info');
+  bandeau.replaceChildren();
+  let enfants = null;
+  if (revue) {
+    const r = revue.reunion;
+    enfants = ['📷 ', el('strong', {}, r.nom), ' ',
+      t('app.revueBandeau', { d: dateLongue(r.date), h: r.heure ? heureDeTexte(r.heure) : '' }), ' ',
+      el('button', { type: 'button', 'data-action': 'revenir-planning' }, t('tab.revenir')), ' ',
+      el('span', { class: 'discret' }, t('app.ouEchap'))];
+  } else if (tenue) {
+    enfants = ['✋ ', t(etat.vue === 'projet' ? 'app.enMainProjet' : 'app.enMain', { titre: tenue.titre }), ' ',
+      el('button', { type: 'button', 'data-action': 'lacher' }, t('commun.annuler')), ' ',
+      el('span', { class: 'discret' }, t('app.ouEchap'))];
+  } else if (etat.evidence) {
+    enfants = [el('span', { class: 'disque', 'aria-hidden': 'true' }, '!'), ' ', el('strong', {}, etat.evidence.titre), ' ',
+      etat.evidence.texte, ' ',
+      el('button', { type: 'button', 'data-action': 'fermer-evidence' }, t('commun.fermer')), ' ',
+      el('span', { class: 'discret' }, t('app.ouEchap'))];
+  }
+  if (enfants) bandeau.append(...enfants.map((e) => (typeof e === 'string' ? document.createTextNode(e) : e)));
+  bandeau.hidden = enfants === null;
+  marquer(bandeau, 'alerte', etat.evidence !== null && !tenue && !revue);
+}
+
+// "09:05" as stored in a meeting, written the language's way.
+function heureDeTexte(hhmm) {
+  const [h, m] = hhmm.split(':');
+  return t('date.heureMinute', { h, m });
+}
+
+function puce(attributs, ...enfants) {
+  return el('button', { type: 'button', ...attributs, class: classes('puce', attributs.class) }, ...enfants);
+}
+
+export function rendreFiltres() {
+  const p = affiche();
+  const zone = $('filtres');
+  const couleur = etat.couleurPar[etat.vue];
+  const actives = p.personnes.filter((personne) => !personne.archivee);
+  const enfants = [
+    el('span', { class: 'titre-filtre' }, t('flt.couleur')),
+    el('div', { class: 'groupe petit', role: 'group', 'aria-label': t('flt.colorerPar') },
+      el('button', { type: 'button', 'data-action': 'couleur-par', 'data-valeur': 'projet', class: classes(couleur === 'projet' && 'actif'),
+        title: t('flt.colorerProjet'), 'aria-pressed': String(couleur === 'projet') }, t('csv.col.projet')),
+      el('button', { type: 'button', 'data-action': 'couleur-par', 'data-valeur': 'personne', class: classes(couleur === 'personne' && 'actif'),
+        title: t('flt.colorerPersonne'), 'aria-pressed': String(couleur === 'personne') }, t('csv.col.personne'))),
+    el('span', { class: 'titre-filtre' }, t('flt.personne')),
+  ];
+  const kanbanSeul = etat.vue === 'kanban' && !etat.tableau;
+  for (const personne of actives) {
+    if (kanbanSeul) {
+      const choisie = etat.personneKanban === personne.id;
+      const texte = choisie ? t('exp.equipe') : t('flt.seulement', { nom: personne.nom });
+      enfants.push(puce({ 'data-action': 'filtre-personne-kanban', 'data-valeur': personne.id, class: choisie && 'actif',
+        'aria-pressed': String(choisie), title: texte, 'aria-label': texte }, avatar(personne)));
+    } else if (etat.vue === 'personne') {
+      const montree = etat.personneVue === personne.id;
+      const texte = montree ? t(etat.vueAvantPersonne === 'projet' ? 'flt.revenirProjet' : 'flt.revenirEquipe')
+        : t('flt.voir', { nom: personne.nom });
+      enfants.push(puce({ 'data-action': 'choisir-personne', 'data-valeur': personne.id, class: montree && 'actif', title: texte },
+        avatar(personne), ' ', personne.nom));
+    } else {
+      const texte = t('tab.voirPlanningDe', { nom: personne.nom });
+      enfants.push(puce({ 'data-action': 'voir-personne-rapide', 'data-valeur': personne.id, title: texte, 'aria-label': texte },
+        avatar(personne)));
     }
   }
-  document.documentElement.lang = t('langue.code');
+  if (etat.vue !== 'personne') {
+    enfants.push(el('span', { class: 'titre-filtre' }, t('flt.projets')),
+      puce({ 'data-action': 'tous-projets', class: etat.projets === null && 'actif' }, t('flt.tous')));
+    for (const projet of p.projets.filter((j) => !j.archive)) {
+      const dedans = etat.projets?.has(projet.id) ?? false;
+      const point = el('span', { class: 'point', style: { background: projet.couleur } });
+      enfants.push(puce({ 'data-action': 'basculer-projet', 'data-valeur': projet.id, title: t('flt.basculerProjet'),
+        class: classes(dedans && 'actif', etat.projets !== null && !dedans && 'estompe'), 'aria-pressed': String(dedans) },
+      point, ' ', projet.nom));
+    }
+  }
+  if (couleur === 'personne' && etat.vue !== 'personne') {
+    enfants.push(el('span', { class: 'legende-personnes', role: 'list', 'aria-label': t('flt.couleurChaque') },
+      actives.map((personne) => el('span', { class: 'pastille-personne', role: 'listitem', title: personne.nom,
+        style: { background: papierPersonneCss(personne.couleur), 'border-color': personne.couleur } }, prenom(personne)))));
+  }
+  enfants.push(el('span', { class: 'legende-symboles' },
+    el('span', {}, t('flt.legPriorite')), el('span', {}, t('flt.legStatut')), el('span', {}, t('flt.legEcheance'))));
+  zone.replaceChildren(...enfants);
 }
 
-export const infos = { version: '…' };
+function rendrePlateau() {
+  const plateau = $('plateau');
+  const { scrollLeft, scrollTop } = plateau;
+  const enfants = [];
+  const personne = etat.vue === 'personne' && !etat.tableau ? ctx.personnes.get(etat.personneVue) : null;
+  if (personne) enfants.push(rendreResume(ctx, personne));
+  if (etat.licences) enfants.push(el('div', { class: 'licences' }, el('h2', {}, t('licences.titre'))));
+  else enfants.push(rendreGrille(ctx));
+  plateau.replaceChildren(...enfants);
+  marquer(plateau, 'avec-evidence', plateau.querySelector('.evidence') !== null);
+  marquer(plateau, 'recherche-active', Boolean(etat.recherche));
+  plateau.scrollLeft = scrollLeft;
+  plateau.scrollTop = scrollTop;
+}
 
-function demarrer() {
+// The panel keeps its scroll when the same screen is drawn again, and the element last acted
+// on stays at the same height on screen.
+let ecranPanneau = null;
+let reperePanneau = null;
+
+function selecteursDe(element) {
+  const cible = element.closest('[data-editer],[data-saisie],[data-choix],[data-action]');
+  if (!cible) return null;
+  const echapper = (v) => CSS.escape(v);
+  if (cible.dataset.editer) return [`[data-editer="${echapper(cible.dataset.editer)}"]`, `[data-saisie="${echapper(cible.dataset.editer)}"]`];
+  if (cible.dataset.saisie) return [`[data-saisie="${echapper(cible.dataset.saisie)}"]`, `[data-editer="${echapper(cible.dataset.saisie)}"]`];
+  if (cible.dataset.choix) return [`[data-choix="${echapper(cible.dataset.choix)}"]`];
+  const valeur = cible.dataset.valeur === undefined ? '' : `[data-valeur="${echapper(cible.dataset.valeur)}"]`;
+  return [`[data-action="${echapper(cible.dataset.action)}"]${valeur}`];
+}
+
+function noterRepere(evenement) {
+  const panneau = $('panneau');
+  if (!(evenement.target instanceof Element) || !panneau.contains(evenement.target)) return;
+  const selecteurs = selecteursDe(evenement.target);
+  if (!selecteurs) return;
+  const element = evenement.target.closest(selecteurs[0].startsWith('[data-action') ? '[data-action]' : '[data-editer],[data-saisie],[data-choix]');
+  reperePanneau = { selecteurs, haut: element.getBoundingClientRect().top };
+}
+
+function rendrePanneauLateral() {
+  const panneau = $('panneau');
+  panneau.hidden = !etat.panneauOuvert;
+  const ecran = JSON.stringify([etat.apropos, etat.projetOuvert, etat.personneOuverte, etat.selection, etat.onglet,
+    etat.sauvegardes !== null, etat.exporter !== null]);
+  const memeEcran = ecran === ecranPanneau;
+  const haut = panneau.scrollTop;
+  panneau.replaceChildren(...[rendrePanneau(ctx)].flat().filter(Boolean));
+  if (!memeEcran) {
+    panneau.scrollTop = 0;
+  } else {
+    panneau.scrollTop = haut;
+    if (reperePanneau) {
+      const retrouve = reperePanneau.selecteurs.map((s) => panneau.querySelector(s)).find(Boolean);
+      if (retrouve) panneau.scrollTop += retrouve.getBoundingClientRect().top - reperePanneau.haut;
+    }
+  }
+  ecranPanneau = ecran;
+  reperePanneau = null;
+}
+
+export function rendre() {
+  const p = affiche();
+  if (etat.selection && !p.taches.some((tache) => tache.id === etat.selection)) etat.selection = null;
+  const personneVue = p.personnes.find((personne) => personne.id === etat.personneVue);
+  if (!personneVue || personneVue.archivee) etat.personneVue = p.personnes.find((personne) => !personne.archivee)?.id ?? null;
+  ctx = contexte();
+  rendreBarre();
+  rendreBandeau();
+  rendreFiltres();
+  rendrePlateau();
+  rendrePanneauLateral();
+  retenirPreferences();
+}
+
+// ── Status line ──
+
+let minuterieMessage = null;
+
+export function message(texte) {
+  const zone = $('message');
+  zone.textContent = texte;
+  zone.classList.add('visible');
+  clearTimeout(minuterieMessage);
+  minuterieMessage = setTimeout(() => zone.classList.remove('visible'), DUREE_MESSAGE);
+}
+
+// ── D. One undoable edit ──
+
+export function executer(libelle, changements) {
+  if (revue) {
+    message(t('app.revueLectureSeule'));
+    return false;
+  }
+  try {
+    historique.executer(libelle, changements);
+    return true;
+  } catch (erreur) {
+    message(t('app.modificationRefusee', { e: erreur?.message ?? String(erreur) }));
+    return false;
+  }
+}
+
+function annuler() {
+  if (revue) return;
+  const libelle = historique.annuler();
+  if (libelle !== null) message(t('app.annule', { x: libelle }));
+}
+
+function retablir() {
+  if (revue) return;
+  const libelle = historique.retablir();
+  if (libelle !== null) message(t('app.retabli', { x: libelle }));
+}
+
+// ── Selection, panel, navigation ──
+
+function fermerEcransDuPanneau() {
+  etat.apropos = false;
+  etat.exporter = null;
+  etat.projetOuvert = null;
+  etat.personneOuverte = null;
+  etat.sauvegardes = null;
+}
+
+export function selectionner(id) {
+  etat.edition = null;
+  etat.decoupe = false;
+  etat.selection = etat.selection === id ? null : id;
+  etat.apropos = false;
+  etat.exporter = null;
+  if (etat.selection) etat.panneauOuvert = true;
+  rendre();
+}
+
+export function basculerPanneau(onglet) {
+  if (ongletAffiche() === onglet) {
+    etat.panneauOuvert = false;
+  } else {
+    etat.exporter = null;
+    etat.selection = null;
+    etat.apropos = false;
+    etat.onglet = onglet;
+    etat.panneauOuvert = true;
+  }
+  rendre();
+}
+
+function debutDePlacement(placement) {
+  if (!placement) return null;
+  return placement.type === 'jour' ? placement.date : placement.debut;
+}
+
+function centrer(selecteur) {
+  const element = $('plateau').querySelector(selecteur);
+  element?.scrollIntoView({ behavior: 'smooth', block: 'center', inline: 'center' });
+}
+
+export function allerVers(entree) {
+  const p = affiche();
+  const alerte = entree.alerte;
+  const tache = alerte.tache ? p.taches.find((x) => x.id === alerte.tache) : null;
+  etat.tableau = false;
+  if (etat.vue === 'kanban') etat.vue = 'equipe';
+  const jourVise = debutDePlacement(tache?.placement) ?? alerte.date ?? alerte.debut ?? null;
+  if (jourVise) etat.debut = semaineDe(p, jourVise);
+  if (tache && etat.projets !== null && !etat.projets.has(tache.projet)) etat.projets = null;
+  if (!tache && etat.vue === 'projet') etat.vue = 'equipe';
+  if (etat.vue === 'personne') etat.personneVue = tache?.personne ?? alerte.personne ?? etat.personneVue;
+  if (tache) etat.selection = tache.id;
+  etat.apropos = false;
+  etat.exporter = null;
+  etat.evidence = {
+    cle: entree.cle, titre: entree.titre, texte: entree.texte, tache: alerte.tache ?? null,
+    personne: alerte.personne ?? null, date: alerte.date ?? null, debut: alerte.debut ?? null,
+  };
+  etat.panneauOuvert = true;
+  rendre();
+  centrer('.postit.evidence, .evidence');
+}
+
+export function allerVersTache(id) {
+  const p = affiche();
+  const tache = p.taches.find((x) => x.id === id);
+  if (!tache) return;
+  etat.tableau = false;
+  if (etat.vue === 'kanban' && !dansKanban(tache, aujourdhui())) etat.vue = 'equipe';
+  const jourVise = debutDePlacement(tache.placement);
+  if (jourVise) etat.debut = semaineDe(p, jourVise);
+  if (etat.projets !== null && !etat.projets.has(tache.projet)) etat.projets = null;
+  if (etat.vue === 'personne' && tache.personne) etat.personneVue = tache.personne;
+  etat.evidence = null;
+  etat.edition = null;
+  etat.decoupe = false;
+  etat.apropos = false;
+  etat.exporter = null;
+  etat.selection = id;
+  etat.panneauOuvert = true;
+  rendre();
+  centrer('.postit.selection, .selection');
+}
+
+// ── Review of a past meeting ──
+
+function revoirReunion(id) {
+  const reunion = planning.reunions.find((r) => r.id === id);
+  if (!reunion) return;
+  revue = { reunion, planning: planningDeReunion(planning, reunion) };
+  etat.selection = null;
+  etat.evidence = null;
+  tenue = null;
+  rendre();
+}
+
+function revenirPlanning({ rendu = true } = {}) {
+  if (!revue) return;
+  const nom = revue.reunion.nom;
+  revue = null;
+  if (rendu) {
+    rendre();
+    message(t('app.retourActuel', { nom }));
+  }
+}
+
+// ── F. Workstation preferences ──
+
+let dernieresPreferences = null;
+let minuteriePreferences = null;
+
+function preferences() {
+  return { langue: langue(), vue: etat.vue, echelle: etat.echelle, mode: etat.mode, couleurPar: { ...etat.couleurPar },
+    champsProjetOuverts: etat.champsProjetOuverts };
+}
+
+export function appliquerPreferences(prefs) {
+  if (prefs.langue === 'fr' || prefs.langue === 'en') {
+    choisirLangue(prefs.langue);
+    traduirePage(document);
+  }
+  if (typeof prefs.champsProjetOuverts === 'boolean') etat.champsProjetOuverts = prefs.champsProjetOuverts;
+  if (VUES.includes(prefs.vue)) etat.vue = prefs.vue;
+  if (ECHELLES.includes(prefs.echelle)) etat.echelle = prefs.echelle;
+  if (MODES.includes(prefs.mode)) etat.mode = prefs.mode;
+  if (prefs.couleurPar !== null && typeof prefs.couleurPar === 'object') {
+    for (const vue of VUES) {
+      if (prefs.couleurPar[vue] === 'projet' || prefs.couleurPar[vue] === 'personne') etat.couleurPar[vue] = prefs.couleurPar[vue];
+    }
+  }
+  dernieresPreferences = JSON.stringify(preferences());
+}
+
+function retenirPreferences() {
+  const texte = JSON.stringify(preferences());
+  if (dernieresPreferences === null || texte === dernieresPreferences) return;
+  clearTimeout(minuteriePreferences);
+  minuteriePreferences = setTimeout(ecrirePreferencesMaintenant, DELAI_PREFERENCES);
+}
+
+async function ecrirePreferencesMaintenant() {
+  clearTimeout(minuteriePreferences);
+  minuteriePreferences = null;
+  const prefs = preferences();
+  const texte = JSON.stringify(prefs);
+  if (texte === dernieresPreferences) return;
+  dernieresPreferences = texte;
+  try {
+    await stockage.ecrirePreferences(prefs);
+  } catch {
+    // A lost preference write costs nothing but a setting: ignore it.
+  }
+}
+
+// ── File workflow: saving, opening, closing ──
+
+let minuterieEnregistrement = null;
+let enregistrementEnCours = null;
+let encoreUneFois = false;
+
+export function programmerEnregistrement() {
+  if (fichier.nom === null) return;
+  fichier.statut = 'modifie';
+  rendreEtatFichier();
+  clearTimeout(minuterieEnregistrement);
+  minuterieEnregistrement = setTimeout(() => { enregistrerMaintenant(); }, DELAI_ENREGISTREMENT);
+}
+
+export async function enregistrerMaintenant() {
+  clearTimeout(minuterieEnregistrement);
+  minuterieEnregistrement = null;
+  if (fichier.nom === null) return;
+  if (enregistrementEnCours) {
+    encoreUneFois = true;
+    await enregistrementEnCours;
+    return;
+  }
+  enregistrementEnCours = (async () => {
+    do {
+      encoreUneFois = false;
+      fichier.statut = 'enregistrement';
+      rendreEtatFichier();
+      try {
+        fichier.nom = await stockage.enregistrer(ecrirePlanning(planning));
+        fichier.statut = 'enregistre';
+        fichier.heure = new Date();
+      } catch (e) {
+        fichier.statut = 'erreur';
+        message(t('app.enregistrementImpossibleAuto', { e }));
+      }
+      rendreEtatFichier();
+    } while (encoreUneFois);
+  })();
+  try {
+    await enregistrementEnCours;
+  } finally {
+    enregistrementEnCours = null;
+  }
+}
+
+// Finishes a pending or running save before the planning changes hands.
+async function finirEnregistrement() {
+  if (minuterieEnregistrement !== null || enregistrementEnCours) await enregistrerMaintenant();
+}
+
+export async function enregistrerSous() {
+  if (!stockage.disponible) {
+    message(t('app.navigateurEnregistrer'));
+    return;
+  }
+  let nom;
+  try {
+    nom = await stockage.enregistrerSous(ecrirePlanning(planning), planning.nom);
+  } catch (e) {
+    message(t('app.enregistrementImpossible', { e }));
+    return;
+  }
+  if (nom === null) return;
+  clearTimeout(minuterieEnregistrement);
+  minuterieEnregistrement = null;
+  Object.assign(fichier, { nom, statut: 'enregistre', heure: new Date() });
+  rendre();
+  message(t('app.enregistreDans', { nom }));
+}
+
+export async function adopterFichier(ouvert, silencieux = false) {
+  const lu = lirePlanning(ouvert.contenu);
+  if (!lu.ok) {
+    try { await stockage.abandonnerOuverture(); } catch { /* the host forgets it at the next opening */ }
+    message(t('app.fichierRefuse', { nom: ouvert.nom, e: lu.erreur }));
+    return false;
+  }
+  if (lu.planning.demonstration !== undefined) {
+    await stockage.confirmerOuverture(true);
+    adopter(recalerDemonstration(lu.planning, aujourdhui()));
+    Object.assign(fichier, { nom: null, statut: 'demo', heure: null });
+    rendre();
+    message(t('app.demoOuverte', { nom: ouvert.nom }));
+    return true;
+  }
+  await stockage.confirmerOuverture(false);
+  adopter(lu.planning);
+  Object.assign(fichier, { nom: ouvert.nom, statut: 'enregistre', heure: null });
+  rendre();
+  if (ouvert.verrou !== null && ouvert.verrou !== undefined) message(t('app.dejaOuvert', { nom: ouvert.nom, verrou: ouvert.verrou }));
+  else if (lu.convertiDepuis) message(t('app.ouvertConverti', { nom: ouvert.nom, v: lu.convertiDepuis }));
+  else if (!silencieux) message(t('app.ouvert', { nom: ouvert.nom }));
+  return true;
+}
+
+export async function ouvrirFichier() {
+  if (!stockage.disponible) {
+    message(t('app.navigateurOuvrir'));
+    return;
+  }
+  await finirEnregistrement();
+  try {
+    const ouvert = await stockage.ouvrir();
+    if (ouvert) await adopterFichier(ouvert);
+  } catch (e) {
+    message(t('app.ouvertureImpossible', { e }));
+  }
+}
+
+let fermetureAvertie = false;
+
+async function surFermeture() {
+  if (!fermetureAvertie && historique.peutAnnuler && fichier.nom === null) {
+    fermetureAvertie = true;
+    message(t('app.fermetureNonEnregistre'));
+    return false;
+  }
+  await finirEnregistrement();
+  await ecrirePreferencesMaintenant();
+  return true;
+}
+
+// ── Presentation mode ──
+
+function basculerPresentation() {
+  presentation = !presentation;
+  marquer(document.body, 'presentation', presentation);
+  etat.panneauOuvert = !presentation;
+  rendre();
+  if (stockage.disponible) stockage.pleinEcran(presentation).catch(() => {});
+  else if (presentation) document.documentElement.requestFullscreen?.().catch(() => {});
+  else if (document.fullscreenElement) document.exitFullscreen?.().catch(() => {});
+}
+
+// ── Commands ──
+
+const tacheSelectionnee = () => planning.taches.find((tache) => tache.id === etat.selection) ?? null;
+
+function choisirVue(vue) {
+  etat.vue = vue;
+  etat.vueAvantPersonne = null;
+  etat.tableau = false;
+  rendre();
+}
+
+function deplacer(jours) {
+  etat.debut = ajouterJours(etat.debut, jours);
+  rendre();
+}
+
+const COMMANDES = {
+  'voir-personne': (v, element) => {
+    etat.vue = 'personne';
+    etat.personneVue = element.closest('[data-ligne]')?.dataset.ligne ?? v;
+    rendre();
+  },
+  'choisir-personne': (id) => {
+    if (etat.personneVue === id && etat.vueAvantPersonne) {
+      etat.vue = etat.vueAvantPersonne;
+      etat.vueAvantPersonne = null;
+    } else {
+      etat.personneVue = id;
+    }
+    rendre();
+  },
+  'voir-personne-rapide': (id) => {
+    etat.vueAvantPersonne = etat.vue;
+    etat.vue = 'personne';
+    etat.tableau = false;
+    etat.personneVue = id;
+    rendre();
+  },
+  'tous-projets': () => { etat.projets = null; rendre(); },
+  'basculer-projet': (id) => {
+    const projets = new Set(etat.projets ?? []);
+    if (projets.has(id)) projets.delete(id); else projets.add(id);
+    etat.projets = projets.size ? projets : null;
+    rendre();
+  },
+  'couleur-par': (valeur) => { etat.couleurPar[etat.vue] = valeur === 'personne' ? 'personne' : 'projet'; rendre(); },
+  onglet: (onglet) => {
+    etat.onglet = onglet;
+    etat.selection = null;
+    etat.apropos = false;
+    etat.exporter = null;
+    etat.panneauOuvert = true;
+    rendre();
+  },
+  'aller-alerte': (i) => { const entree = ctx.alertes[Number(i)]; if (entree) allerVers(entree); },
+  'aller-resultat': (id) => allerVersTache(id),
+  'voir-fiche': (id) => {
+    if (!affiche().taches.some((tache) => tache.id === id)) return;
+    etat.selection = id;
+    etat.apropos = false;
+    etat.exporter = null;
+    etat.panneauOuvert = true;
+    rendre();
+  },
+  'chercher-etiquette': (etiquette) => {
+    const champ = $('recherche');
+    champ.value = etiquette;
+    etat.selection = null;
+    etat.onglet = 'resultats';
+    etat.panneauOuvert = true;
+    chercher(etiquette);
+  },
+  'retirer-etiquette': (etiquette) => {
+    const tache = tacheSelectionnee();
+    if (tache) executer(t('h.retirerEtiquette'), modifierTache(planning, tache.id, { etiquettes: tache.etiquettes.filter((e) => e !== etiquette) }));
+  },
+  'fermer-fiche': () => { etat.selection = null; etat.decoupe = false; rendre(); },
+  'fermer-export': () => { etat.exporter = null; rendre(); },
+  'retirer-dependance': (dep) => {
+    const tache = tacheSelectionnee();
+    if (tache) executer(t('h.retirerDependance'), retirerDependance(planning, tache.id, dep));
+  },
+  licences: () => { etat.licences = 'composants'; rendre(); },
+  'fermer-licences': () => { etat.licences = null; rendre(); },
+  'fermer-apropos': () => { fermerEcransDuPanneau(); etat.edition = null; rendre(); },
+  'fermer-evidence': () => { etat.evidence = null; rendre(); },
+  decouper: () => { etat.decoupe = !etat.decoupe; rendre(); },
+  'voir-anciens': () => { etat.voirAnciens = !etat.voirAnciens; rendre(); },
+  'voir-inactifs': () => { etat.voirInactifs = !etat.voirInactifs; rendre(); },
+  'basculer-feries': () => { etat.feriesOuverts = !etat.feriesOuverts; rendre(); },
+  priorite: (valeur) => {
+    const tache = tacheSelectionnee();
+    if (tache) executer(t('h.priorite'), modifierTache(planning, tache.id, { priorite: valeur }));
+  },
+  statut: (valeur) => {
+    const tache = tacheSelectionnee();
+    if (tache) executer(t('h.statut'), changerStatut(planning, tache.id, valeur, aujourdhui()));
+  },
+  'fermer-tableau': () => { etat.tableau = false; rendre(); },
+  'tableau-personne': (id) => {
+    etat.tableau = false;
+    etat.vue = 'personne';
+    etat.vueAvantPersonne = null;
+    etat.personneVue = id;
+    rendre();
+  },
+  'tableau-projet': (id) => {
+    etat.tableau = false;
+    etat.vue = 'projet';
+    etat.projets = new Set([id]);
+    rendre();
+  },
+  'tableau-alertes': () => {
+    etat.tableau = false;
+    etat.onglet = 'alertes';
+    etat.selection = null;
+    etat.apropos = false;
+    etat.exporter = null;
+    etat.panneauOuvert = true;
+    rendre();
+  },
+  'filtre-personne-kanban': (id) => { etat.personneKanban = etat.personneKanban === id ? null : id; rendre(); },
+  'comparer-reunion': (id) => { etat.reunionRef = id; rendre(); },
+  'revoir-reunion': (id) => revoirReunion(id),
+  'revenir-planning': () => revenirPlanning(),
+  ouvrir: () => ouvrirFichier(),
+  'enregistrer-sous': () => enregistrerSous(),
+  lacher: () => { tenue = null; rendre(); message(t('app.placementAnnule')); },
+  remettre: () => {
+    const tache = tacheSelectionnee();
+    if (tache && executer(t('h.retirerDate'), deplacerTache(planning, tache.id, tache.personne, null))) {
+      message(t('app.plusDeDate', { titre: tache.titre }));
+    }
+  },
+  'effacer-echeance': () => {
+    const tache = tacheSelectionnee();
+    if (tache) executer(t('pan.retirerEcheance'), modifierTache(planning, tache.id, { echeance: null }));
+  },
+  'basculer-details-projet': () => { etat.champsProjetOuverts = !etat.champsProjetOuverts; rendre(); },
+  supprimer: () => {
+    const tache = tacheSelectionnee();
+    if (tache && executer(t('h.supprimerTache'), supprimerTache(planning, tache.id))) {
+      message(t('app.tacheSupprimee', { titre: tache.titre }));
+    }
+  },
+};
+
+function reglages() {
+  revenirPlanning({ rendu: false });
+  const ouvert = etat.panneauOuvert && etat.apropos && !etat.exporter;
+  fermerEcransDuPanneau();
+  etat.selection = null;
+  etat.edition = null;
+  if (ouvert) {
+    etat.panneauOuvert = false;
+  } else {
+    etat.apropos = true;
+    etat.panneauOuvert = true;
+  }
+  rendre();
+}
+
+const BOUTONS = {
+  'bouton-tableau': () => { etat.tableau = !etat.tableau; etat.evidence = null; rendre(); },
+  precedent: () => deplacer(etat.echelle === 'semaine' ? -28 : -7),
+  suivant: () => deplacer(etat.echelle === 'semaine' ? 28 : 7),
+  aujourdhui: () => { etat.debut = semaineDe(affiche(), aujourdhui()); rendre(); },
+  annuler,
+  retablir,
+  'bouton-afaire': () => basculerPanneau('afaire'),
+  'compteur-alertes': () => basculerPanneau('alertes'),
+  'bouton-reunion': () => basculerPanneau('changements'),
+  reglages,
+  presentation: basculerPresentation,
+  exporter: () => {
+    revenirPlanning({ rendu: false });
+    etat.exporter = etat.exporter && etat.panneauOuvert ? null : { sorte: 'equipe', personne: null };
+    if (etat.exporter) { etat.selection = null; etat.apropos = false; etat.panneauOuvert = true; }
+    rendre();
+  },
+};
+
+function surClic(evenement) {
+  const cible = evenement.target instanceof Element ? evenement.target : null;
+  if (!cible) return;
+  const bouton = cible.closest('button');
+  if (bouton?.disabled) return;
+  const vue = cible.closest('[data-vue]');
+  if (vue && vue.closest('.barre')) return choisirVue(vue.dataset.vue);
+  const echelle = cible.closest('[data-echelle]');
+  if (echelle) { etat.echelle = echelle.dataset.echelle; return rendre(); }
+  const mode = cible.closest('[data-mode]');
+  if (mode) {
+    etat.mode = mode.dataset.mode;
+    rendre();
+    return message(t(etat.mode === 'calcule' ? 'app.modeCalcule' : 'app.modePostit'));
+  }
+  const fixe = cible.closest('.barre [id]');
+  if (fixe && BOUTONS[fixe.id]) return BOUTONS[fixe.id]();
+  // Until the drag layer takes them over, a click on a post-it opens its card.
+  const postit = cible.closest('.postit[data-id]');
+  const action = cible.closest('[data-action]');
+  if (postit && (!action || !postit.contains(action))) return selectionner(postit.dataset.id);
+  if (action && COMMANDES[action.dataset.action]) COMMANDES[action.dataset.action](action.dataset.valeur, action);
+}
+
+export function chercher(texte) {
+  const avant = etat.recherche;
+  etat.recherche = texte;
+  if (!avant && texte && !etat.selection && !etat.apropos) {
+    etat.onglet = 'resultats';
+    etat.panneauOuvert = true;
+  }
+  if (!texte && etat.onglet === 'resultats') etat.onglet = 'afaire';
+  rendre();
+}
+
+// Escape closes the first open thing, in this order.
+function echap() {
+  if (tenue) {
+    tenue = null;
+    rendre();
+    return message(t('app.placementAnnule'));
+  }
+  const etapes = [
+    [() => etat.licences, () => { etat.licences = null; }],
+    [() => etat.exporter, () => { etat.exporter = null; }],
+    [() => etat.evidence, () => { etat.evidence = null; }],
+    [() => etat.decoupe, () => { etat.decoupe = false; }],
+    [() => etat.selection, () => { etat.selection = null; }],
+    [() => etat.apropos && etat.projetOuvert, () => { etat.projetOuvert = null; }],
+    [() => etat.apropos && etat.personneOuverte, () => { etat.personneOuverte = null; }],
+    [() => etat.sauvegardes?.choix, () => { etat.sauvegardes.choix = null; }],
+    [() => etat.sauvegardes, () => { etat.sauvegardes = null; }],
+    [() => etat.apropos, () => { etat.apropos = false; }],
+    [() => etat.importCsv, () => { etat.importCsv = null; }],
+    [() => etat.tableau, () => { etat.tableau = false; }],
+    [() => revue, () => revenirPlanning({ rendu: false })],
+    [() => presentation, () => basculerPresentation()],
+  ];
+  const etape = etapes.find(([ouvert]) => ouvert());
+  if (!etape) return;
+  const nomRevue = revue?.reunion.nom;
+  etape[1]();
+  if (presentation || etape !== etapes[etapes.length - 1]) rendre();
+  if (nomRevue && !revue) message(t('app.retourActuel', { nom: nomRevue }));
+}
+
+function surTouche(e) {
+  const ctrl = e.ctrlKey || e.metaKey;
+  const cible = e.target instanceof Element ? e.target : null;
+  const touche = e.key.length === 1 ? e.key.toLowerCase() : e.key;
+  if (cible?.matches('[data-saisie]')) return;
+  if (ctrl && touche === 'f') {
+    e.preventDefault();
+    $('recherche').focus();
+    $('recherche').select();
+    return;
+  }
+  if (cible?.id === 'recherche') {
+    if (e.key === 'Escape') {
+      e.preventDefault();
+      cible.value = '';
+      cible.blur();
+      chercher('');
+    } else if (e.key === 'Enter') {
+      const premier = ctx.recherche?.resultats?.[0];
+      if (premier) allerVersTache(premier.id);
+    }
+    return;
+  }
+  if (cible?.matches('input, select, textarea')) return;
+  if (ctrl && touche === 's') {
+    e.preventDefault();
+    if (e.shiftKey || fichier.nom === null) enregistrerSous(); else enregistrerMaintenant();
+    return;
+  }
+  if (e.key === 'F11') { e.preventDefault(); basculerPresentation(); return; }
+  if (ctrl && touche === 'o') { e.preventDefault(); ouvrirFichier(); return; }
+  if (ctrl && touche === 'z' && !e.shiftKey) { e.preventDefault(); annuler(); return; }
+  if (ctrl && (touche === 'y' || (touche === 'z' && e.shiftKey))) { e.preventDefault(); retablir(); return; }
+  if (e.key === 'Escape') { echap(); return; }
+  if (e.key === 'Enter' && cible?.matches('.postit[data-id]')) { selectionner(cible.dataset.id); return; }
+  if (presentation && !ctrl && !(etat.vue === 'kanban' && !etat.tableau)) {
+    if (e.key === 'ArrowLeft' || e.key === 'PageUp') { e.preventDefault(); BOUTONS.precedent(); }
+    else if (e.key === 'ArrowRight' || e.key === 'PageDown') { e.preventDefault(); BOUTONS.suivant(); }
+    else if (e.key === 'Home') { e.preventDefault(); BOUTONS.aujourdhui(); }
+  }
+}
+
+function installerEcouteurs() {
+  document.addEventListener('click', surClic);
+  document.addEventListener('keydown', surTouche);
+  for (const type of ['pointerdown', 'keydown', 'change']) document.addEventListener(type, noterRepere, true);
+  $('recherche').addEventListener('input', (e) => chercher(e.target.value));
+}
+
+// ── Start-up ──
+
+async function demarrer() {
   choisirLangue(langueSysteme(navigator.language));
-  traduire(document);
-  document.getElementById('message').textContent = t('app.accueil');
-  stockage.version().then((v) => { infos.version = v; }, () => { infos.version = '?'; });
+  traduirePage(document);
+  adopter(planningVide(t('modele.nouveauPlanning')));
+  installerEcouteurs();
+  rendre();
+  stockage.version().then((v) => { infos.version = v; rendre(); }, () => { infos.version = '?'; });
+  stockage.surFermeture(surFermeture);
+  appliquerPreferences(await stockage.lirePreferences());
+  let reouvert = false;
+  try {
+    const dernier = await stockage.rouvrirDernier();
+    if (dernier) reouvert = await adopterFichier(dernier, true);
+  } catch (e) {
+    message(t('app.rouvrirImpossible', { e }));
+  }
+  if (!reouvert && fichier.statut === 'vide') message(t('app.accueil'));
+  rendre();
 }
 
-demarrer();
+export const pret = demarrer();

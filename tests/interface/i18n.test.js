@@ -76,3 +76,14 @@ test('pluriel : le français garde le singulier à zéro, pas l’anglais', () =
   assert.equal(pluriel(1, 'task', 'tasks'), '1 task');
   choisirLangue('fr');
 });
+
+test('aucune clé n’est écrite deux fois dans un catalogue (la seconde écraserait la première en silence)', async () => {
+  const { readFile } = await import('node:fs/promises');
+  for (const nom of ['fr.js', 'en.js']) {
+    const source = await readFile(new URL(`../../interface/i18n/${nom}`, import.meta.url), 'utf8');
+    const cles = [...source.matchAll(/^ {2}'([^']+)':/gm)].map((m) => m[1]);
+    const vues = new Set();
+    const doubles = cles.filter((cle) => vues.has(cle) || !vues.add(cle));
+    assert.deepEqual(doubles, [], nom);
+  }
+});
