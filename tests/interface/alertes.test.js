@@ -1,15 +1,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { choisirLangue } from '../../interface/i18n/i18n.js';
-
-// Until the workload, dependency and scheduler modules are in, these cases are reported as skipped.
-const charger = (nom) => import(`../../interface/noyau/${nom}.js`).catch((erreur) => ({ erreur }));
-const [modele, calculModule, alertesModule] = await Promise.all(['modele', 'calcul', 'alertes'].map(charger));
-const manquant = [modele, calculModule, alertesModule].find((m) => m.erreur)?.erreur?.message ?? false;
-const cas = (nom, fonction) => test(nom, { skip: manquant }, fonction);
-const { planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementJour, placementSemaine } = modele;
-const { calculer } = calculModule;
-const { CODES, alertesTache, alertesSurcharge, alertesCalcul, toutesLesAlertes, texteAlerte } = alertesModule;
+import { planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementJour, placementSemaine } from '../../interface/noyau/modele.js';
+import { calculer } from '../../interface/noyau/calcul.js';
+import { CODES, alertesTache, alertesSurcharge, alertesCalcul, toutesLesAlertes, texteAlerte } from '../../interface/noyau/alertes.js';
 
 // 2026-03-09 is a Monday; the team works Monday to Friday, 7 h a day, French holidays.
 function planningEssai() {
@@ -39,7 +33,7 @@ const enDeuxLangues = (fonction) => {
   }
 };
 
-cas('une échéance passée signale une tâche ouverte, jamais une tâche faite', () => {
+test('une échéance passée signale une tâche ouverte, jamais une tâche faite', () => {
   const { planning, tache } = planningEssai();
   const ouverte = tache({ echeance: '2026-03-05' });
   const faite = tache({ echeance: '2026-03-05', statut: 'fait' });
@@ -50,7 +44,7 @@ cas('une échéance passée signale une tâche ouverte, jamais une tâche faite'
   assert.deepEqual(enDeuxLangues(() => texteAlerte(planning, alertes[0])), ['Échéance dépassée (05/03)', 'Deadline passed (05/03)']);
 });
 
-cas('placée après son échéance : une semaine n’est en retard que si elle commence après', () => {
+test('placée après son échéance : une semaine n’est en retard que si elle commence après', () => {
   const { planning, jeanne, tache } = planningEssai();
   const cas = [
     [placementSemaine('2026-03-09'), '2026-03-11', false],
@@ -70,7 +64,7 @@ cas('placée après son échéance : une semaine n’est en retard que si elle c
   assert.deepEqual(enDeuxLangues(() => texteAlerte(planning, alerte)), ['Placée après son échéance (06/03)', 'Placed after its deadline (06/03)']);
 });
 
-cas('une tâche bloquée plus longtemps que le seuil est signalée à partir du jour suivant', () => {
+test('une tâche bloquée plus longtemps que le seuil est signalée à partir du jour suivant', () => {
   const { planning, tache } = planningEssai();
   assert.equal(planning.reglages.alertes.bloquee_jours, 5);
   const bloquee = tache({ statut: 'bloque', statut_depuis: '2026-03-01', echeance: '2026-12-31' });
@@ -86,7 +80,7 @@ cas('une tâche bloquée plus longtemps que le seuil est signalée à partir du 
   assert.deepEqual(codes(alertesTache(planning, bloquee, '2026-03-03')), [CODES.BLOQUEE]);
 });
 
-cas('une tâche sans date est signalée quand son échéance est à moins du seuil de jours ouvrés', () => {
+test('une tâche sans date est signalée quand son échéance est à moins du seuil de jours ouvrés', () => {
   const { planning, jeanne, tache } = planningEssai();
   const proche = (echeance, jour, seuil, champs = {}) => {
     planning.reglages.alertes.seuil_echeance_jours = seuil;
@@ -119,7 +113,7 @@ cas('une tâche sans date est signalée quand son échéance est à moins du seu
     ['Non planifiée, échéance proche (09/03)', 'Not scheduled, deadline approaching (09/03)']);
 });
 
-cas('les jours ouvrés comptés sont ceux de l’équipe, pas ceux de la personne', () => {
+test('les jours ouvrés comptés sont ceux de l’équipe, pas ceux de la personne', () => {
   const { planning, jeanne, tache } = planningEssai();
   planning.reglages.alertes.seuil_echeance_jours = 1;
   jeanne.jours_travailles = [1];
@@ -130,7 +124,7 @@ cas('les jours ouvrés comptés sont ceux de l’équipe, pas ceux de la personn
   assert.equal(codes(alertesTache(planning, x, '2026-03-06')).includes(CODES.NON_AFFECTEE_PROCHE), true);
 });
 
-cas('une tâche placée un jour où sa personne ne travaille pas est signalée, sauf sur une demi-journée', () => {
+test('une tâche placée un jour où sa personne ne travaille pas est signalée, sauf sur une demi-journée', () => {
   const { planning, jeanne, tache } = planningEssai();
   jeanne.absences.push(
     { debut: '2026-03-11', fin: '2026-03-11', demi_journee: null, motif: 'Formation' },
@@ -165,7 +159,7 @@ cas('une tâche placée un jour où sa personne ne travaille pas est signalée, 
   assert.deepEqual(alertesTache(planning, semaine, '2026-03-02'), []);
 });
 
-cas('chaque dépendance non tenue donne son alerte, écrite avec le titre de la dépendance', () => {
+test('chaque dépendance non tenue donne son alerte, écrite avec le titre de la dépendance', () => {
   const { planning, jeanne, tache } = planningEssai();
   const plus = tache({ titre: 'Commander', personne: jeanne.id, placement: placementJour('2026-03-12'), echeance: '2026-12-31' });
   const libre = tache({ titre: 'Valider le devis', echeance: '2026-12-31' });
@@ -186,7 +180,7 @@ cas('chaque dépendance non tenue donne son alerte, écrite avec le titre de la 
     'Placée avant « ? », dont elle dépend');
 });
 
-cas('les marques discrètes ferment la liste d’une tâche, dans l’ordre des règles', () => {
+test('les marques discrètes ferment la liste d’une tâche, dans l’ordre des règles', () => {
   const { planning, jeanne, paul, tache } = planningEssai();
   const dep = tache({ echeance: '2026-12-31' });
   const x = tache({
@@ -208,7 +202,7 @@ cas('les marques discrètes ferment la liste d’une tâche, dans l’ordre des 
   assert.deepEqual(alertesTache(planning, { ...nue, statut: 'fait' }, '2026-03-06'), []);
 });
 
-cas('une journée chargée au-delà de la capacité est une surcharge, pas une journée pleine', () => {
+test('une journée chargée au-delà de la capacité est une surcharge, pas une journée pleine', () => {
   const { planning, jeanne, tache } = planningEssai();
   const sur = (date, duree_h) => tache({ personne: jeanne.id, placement: placementJour(date), duree_h, echeance: '2026-12-31' });
   sur('2026-03-10', 4); sur('2026-03-10', 3.5);
@@ -220,7 +214,7 @@ cas('une journée chargée au-delà de la capacité est une surcharge, pas une j
   assert.deepEqual(alertesSurcharge(planning, '2026-03-11', 1), []);
 });
 
-cas('un jour sans capacité ne fait pas de surcharge mais chaque tâche ouverte y est signalée', () => {
+test('un jour sans capacité ne fait pas de surcharge mais chaque tâche ouverte y est signalée', () => {
   const { planning, jeanne, tache } = planningEssai();
   const a = tache({ personne: jeanne.id, placement: placementJour('2026-05-01'), duree_h: 1, echeance: '2026-12-31' });
   const b = tache({ personne: jeanne.id, placement: placementJour('2026-05-01'), duree_h: 1, echeance: '2026-12-31' });
@@ -229,7 +223,7 @@ cas('un jour sans capacité ne fait pas de surcharge mais chaque tâche ouverte 
   assert.deepEqual(alertes.map((x) => [x.code, x.tache]), [[CODES.INDISPONIBLE, a.id], [CODES.INDISPONIBLE, b.id]]);
 });
 
-cas('une semaine surchargée est signalée avec son premier et son septième jour', () => {
+test('une semaine surchargée est signalée avec son premier et son septième jour', () => {
   const { planning, jeanne, paul, tache } = planningEssai();
   tache({ personne: jeanne.id, placement: placementSemaine('2026-03-09'), duree_h: 30, echeance: '2026-12-31' });
   tache({ personne: jeanne.id, placement: placementJour('2026-03-13'), duree_h: 5.5, echeance: '2026-12-31' });
@@ -242,7 +236,7 @@ cas('une semaine surchargée est signalée avec son premier et son septième jou
   ]);
 });
 
-cas('les surcharges suivent les personnes, puis leurs jours, puis leurs semaines', () => {
+test('les surcharges suivent les personnes, puis leurs jours, puis leurs semaines', () => {
   const { planning, jeanne, paul, tache } = planningEssai();
   for (const personne of [paul, jeanne]) {
     for (const date of ['2026-03-16', '2026-03-09']) tache({ personne: personne.id, placement: placementJour(date), duree_h: 8, echeance: '2026-12-31' });
@@ -255,7 +249,7 @@ cas('les surcharges suivent les personnes, puis leurs jours, puis leurs semaines
   ]);
 });
 
-cas('une personne archivée n’a pas de surcharge, mais ses tâches gardent leurs alertes', () => {
+test('une personne archivée n’a pas de surcharge, mais ses tâches gardent leurs alertes', () => {
   const { planning, jeanne, tache } = planningEssai();
   jeanne.archivee = true;
   tache({ personne: jeanne.id, placement: placementJour('2026-03-10'), duree_h: 9, echeance: '2026-03-09' });
@@ -265,7 +259,7 @@ cas('une personne archivée n’a pas de surcharge, mais ses tâches gardent leu
     'Surcharge de ? le mar. 10 : 8 h prévues pour 7 h');
 });
 
-cas('par défaut les surcharges sont cherchées sur les quatre semaines qui partent de la semaine du jour', () => {
+test('par défaut les surcharges sont cherchées sur les quatre semaines qui partent de la semaine du jour', () => {
   const { planning, jeanne, tache } = planningEssai();
   for (const date of ['2026-03-06', '2026-03-09', '2026-04-05', '2026-04-06']) {
     tache({ personne: jeanne.id, placement: placementJour(date), duree_h: 8, echeance: '2026-12-31' });
@@ -278,7 +272,7 @@ cas('par défaut les surcharges sont cherchées sur les quatre semaines qui part
   assert.deepEqual(jours(toutesLesAlertes(planning, '2026-03-11', { debut: '2026-03-06', nbJours: 1 })), ['2026-03-06']);
 });
 
-cas('le mode calculé garde les alertes de dates et de statut et ajoute les siennes', () => {
+test('le mode calculé garde les alertes de dates et de statut et ajoute les siennes', () => {
   const { planning, jeanne, paul, tache } = planningEssai();
   const amont = tache({ titre: 'Amont', echeance: '2026-12-31' });
   const tard = tache({ personne: jeanne.id, placement: placementJour('2026-03-09'), duree_h: 16, echeance: '2026-03-10' });
@@ -306,7 +300,7 @@ cas('le mode calculé garde les alertes de dates et de statut et ajoute les sien
     ['Fin calculée après l\'échéance : mer. 11 pour le 10/03', 'Calculated end after the deadline: Wed 11 for 10/03']);
 });
 
-cas('une tâche impossible à caser n’a jamais aussi une fin après échéance', () => {
+test('une tâche impossible à caser n’a jamais aussi une fin après échéance', () => {
   const { planning, jeanne, tache } = planningEssai();
   jeanne.absences.push({ debut: '2026-03-11', fin: '2030-12-31', demi_journee: null, motif: null });
   const x = tache({ personne: jeanne.id, placement: placementJour('2026-03-09'), duree_h: 20, echeance: '2026-03-09' });
@@ -319,7 +313,7 @@ cas('une tâche impossible à caser n’a jamais aussi une fin après échéance
     ['Impossible à caser : aucun temps disponible pour cette personne', 'Cannot be fitted: no time available for this person']);
 });
 
-cas('les alertes du calcul ne regardent que les tâches ouvertes calculées, dans l’ordre du planning', () => {
+test('les alertes du calcul ne regardent que les tâches ouvertes calculées, dans l’ordre du planning', () => {
   const { planning, jeanne, tache } = planningEssai();
   const a = tache({ personne: jeanne.id, placement: placementJour('2026-03-09'), echeance: '2026-03-09' });
   const b = tache({ personne: jeanne.id, placement: placementJour('2026-03-09'), echeance: '2026-03-09', statut: 'fait' });
@@ -335,12 +329,12 @@ cas('les alertes du calcul ne regardent que les tâches ouvertes calculées, dan
   assert.deepEqual(alertesCalcul(planning, calcul), [{ code: CODES.FIN_APRES_ECHEANCE, tache: a.id, fin: '2026-03-12', echeance: '2026-03-09' }]);
 });
 
-cas('un code inconnu s’écrit tel quel', () => {
+test('un code inconnu s’écrit tel quel', () => {
   const { planning } = planningEssai();
   assert.equal(texteAlerte(planning, { code: 'AUTRE_CHOSE', tache: 't-x' }), 'AUTRE_CHOSE');
 });
 
-cas('une période qui commence en milieu de semaine compte toute la semaine mais ne signale que ses jours', () => {
+test('une période qui commence en milieu de semaine compte toute la semaine mais ne signale que ses jours', () => {
   const { planning, jeanne, tache } = planningEssai();
   tache({ personne: jeanne.id, placement: placementJour('2026-03-09'), duree_h: 30, echeance: '2026-12-31' });
   tache({ personne: jeanne.id, placement: placementJour('2026-03-11'), duree_h: 6, echeance: '2026-12-31' });
