@@ -1,0 +1,159 @@
+// Saving when the system says no: every failure gives its message and leaves the planning
+// whole, as it was before or fully replaced.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <random>
+
+#include "banc_fichiers.hpp"
+#include "fichiers.hpp"
+
+using namespace ostrel;
+using namespace ostrel::essai;
+
+namespace {
+
+class Pannes : public BancFichiers {
+ protected:
+  Resultat enregistrer(const std::string& contenu, const std::string& horodatage = "2025-03-05_14") {
+    return appeler("enregistrer", {{"contenu", contenu}, {"horodatage", horodatage}});
+  }
+  std::optional<fs::path> courant() { return hote.etat.fichier_courant; }
+};
+
+}  // namespace
+
+TEST_F(Pannes, un_dossier_en_lecture_seule_refuse_l_enregistrement_et_laisse_le_planning_entier) {
+  const fs::path dossier = tmp / "partage";
+  const fs::path planning = dossier / "atelier.ostrel";
+  std::optional<MontageTmpfs> montage;
+  // Root writes through every permission bit: a read-only mount is the only refusal it obeys.
+  if (::geteuid() == 0) {
+    montage.emplace(dossier, "size=1m");
+    if (!montage->monte()) GTEST_SKIP() << "en root, seul un montage en lecture seule refuse l'écriture, et mount est interdit ici";
+  }
+  ecrire_fichier(planning, "version 0");
+  ouvrir_et_confirmer(planning);
+  ASSERT_TRUE(enregistrer("version 1", "2025-03-05_14"));  // the copies of this hour exist now
+  std::string erreur;
+  if (montage) {
+    ASSERT_TRUE(montage->en_lecture_seule());
+    erreur = "Read-only file system";
+  } else {
+    fs::permissions(dossier, fs::perms::owner_read | fs::perms::owner_exec);
+    erreur = "Permission denied";
+  }
+  EXPECT_EQ(enregistrer("version 2", "2025-03-05_14").error(), "enregistrement impossible : " + erreur);
+  EXPECT_EQ(lire_fichier(planning), "version 1");
+  if (montage) {
+    // A new hour needs a new copy first, and that is what fails.
+    EXPECT_EQ(enregistrer("version 2", "2025-03-05_15").error(), "copie de sauvegarde impossible : " + erreur);
+    EXPECT_EQ(lire_fichier(planning), "version 1");
+  } else {
+    fs::permissions(dossier, fs::perms::owner_all);
+  }
+  EXPECT_EQ(courant(), planning);
+}
+
+TEST_F(Pannes, un_chemin_dont_le_parent_est_un_fichier_fait_echouer_sans_rien_changer) {
+  const fs::path planning = tmp / "atelier.ostrel";
+  ecrire_fichier(planning, "version 0");
+  ouvrir_et_confirmer(planning);
+  ecrire_fichier(tmp / "pas-un-dossier", "texte");
+  dialogues.repondre(tmp / "pas-un-dossier" / "neuf.ostrel");
+  EXPECT_EQ(appeler("enregistrer_sous", {{"contenu", "x"}, {"nomPropose", "neuf"}}).error(),
+            "enregistrement impossible : Not a directory");
+  EXPECT_EQ(courant(), planning) << "l'état ne change pas";
+  EXPECT_EQ(lire_fichier(tmp / "atelier.ostrel.verrou"), identite_poste());
+  EXPECT_EQ(lire_fichier(tmp / "pas-un-dossier"), "texte");
+  EXPECT_EQ(lire_fichier(utilisateur() / "dossier_plannings.txt"), tmp.chemin().string()) << "rien n'est retenu";
+}
+
+TEST_F(Pannes, un_renommage_impossible_laisse_la_cible_et_retire_le_fichier_temporaire) {
+  const fs::path cible = tmp / "occupe.ostrel";
+  ecrire_fichier(cible / "dedans.txt", "à garder");
+  EXPECT_EQ(ecrire_atomique(cible, "nouveau").error(), "Is a directory");
+  EXPECT_EQ(lire_fichier(cible / "dedans.txt"), "à garder");
+  EXPECT_FALSE(fs::exists(tmp / "occupe.ostrel.tmp"));
+
+  const fs::path planning = tmp / "atelier.ostrel";
+  ecrire_fichier(planning, "version 0");
+  ouvrir_et_confirmer(planning);
+  dialogues.repondre(cible);
+  EXPECT_EQ(appeler("enregistrer_sous", {{"contenu", "x"}, {"nomPropose", "a"}}).error(),
+            "enregistrement impossible : Is a directory");
+  EXPECT_EQ(courant(), planning);
+  EXPECT_FALSE(fs::exists(tmp / "occupe.ostrel.verrou"));
+  ecrire_fichier(tmp / "page.html" / "dedans.txt", "à garder");
+  dialogues.repondre(tmp / "page.html");
+  EXPECT_EQ(appeler("exporter_html", {{"contenu", "x"}, {"nomPropose", "a"}}).error(), "export impossible : Is a directory");
+  EXPECT_EQ(lire_fichier(tmp / "page.html" / "dedans.txt"), "à garder");
+}
+
+TEST_F(Pannes, un_disque_plein_refuse_l_enregistrement_sans_abimer_le_planning) {
+  const fs::path dossier = tmp / "petit";
+  MontageTmpfs montage(dossier, "size=256k");
+  if (!montage.monte()) GTEST_SKIP() << "mount est interdit ici : pas de petit disque à remplir";
+  const fs::path planning = dossier / "atelier.ostrel";
+  ecrire_fichier(planning, "version 0");
+  ouvrir_et_confirmer(planning);
+  EXPECT_EQ(enregistrer(std::string(1 << 20, 'x')).error(), "enregistrement impossible : No space left on device");
+  EXPECT_EQ(lire_fichier(planning), "version 0");
+  EXPECT_FALSE(fs::exists(dossier / "atelier.ostrel.tmp")) << "la copie partielle ne garde pas la place";
+  EXPECT_TRUE(enregistrer("version 1")) << "la place est rendue";
+  EXPECT_EQ(lire_fichier(planning), "version 1");
+
+  // A planning that fills half the disk has no room for its copy: the save stops there.
+  const std::string gros(150 * 1024, 'g');
+  ASSERT_TRUE(enregistrer(gros));
+  EXPECT_EQ(enregistrer("version 2", "2025-03-06_09").error(), "copie de sauvegarde impossible : No space left on device");
+  EXPECT_EQ(lire_fichier(planning), gros);
+}
+
+TEST_F(Pannes, un_planning_efface_entre_l_ouverture_et_l_enregistrement_est_ecrit_de_nouveau) {
+  const fs::path planning = tmp / "equipe" / "atelier.ostrel";
+  ecrire_fichier(planning, "version 0");
+  ouvrir_et_confirmer(planning);
+  fs::remove(planning);
+  EXPECT_EQ(enregistrer("version 1"), Json("atelier.ostrel"));
+  EXPECT_EQ(lire_fichier(planning), "version 1");
+  EXPECT_FALSE(fs::exists(tmp / "equipe" / "atelier.ostrel.sauvegardes")) << "rien à copier";
+  // Its whole folder gone: the system's error, and the planning stays current for a retry.
+  fs::remove_all(tmp / "equipe");
+  EXPECT_EQ(enregistrer("version 2").error(), "enregistrement impossible : No such file or directory");
+  EXPECT_EQ(courant(), planning);
+  fs::create_directories(tmp / "equipe");
+  EXPECT_TRUE(enregistrer("version 3"));
+  EXPECT_EQ(lire_fichier(planning), "version 3");
+}
+
+TEST(EcrireAtomique, un_processus_tue_au_hasard_laisse_toujours_l_ancien_ou_le_nouveau_contenu) {
+  DossierTemporaire tmp;
+  const fs::path cible = tmp / "equipe.ostrel";
+  const std::string a = std::string(512 * 1024, 'a') + "fin de a";
+  const std::string b = std::string(300 * 1024, 'b') + "fin de b";
+  ecrire_fichier(cible, a);
+  const unsigned graine = std::random_device{}();
+  std::mt19937 hasard(graine);
+  std::uniform_int_distribution<int> delai_us(0, 4000);
+  int vus_a = 0, vus_b = 0;
+  for (int tour = 0; tour < 150; ++tour) {
+    const pid_t fils = ::fork();
+    ASSERT_GE(fils, 0);
+    if (fils == 0) {
+      for (unsigned n = 0;; ++n)
+        if (!ecrire_atomique(cible, n % 2 ? a : b)) ::_exit(1);
+    }
+    ::usleep(static_cast<useconds_t>(delai_us(hasard)));
+    ::kill(fils, SIGKILL);
+    int statut = 0;
+    ASSERT_EQ(::waitpid(fils, &statut, 0), fils);
+    ASSERT_TRUE(WIFSIGNALED(statut)) << "l'écriture a échoué dans le fils";
+    const std::string vu = lire_fichier(cible);
+    ASSERT_TRUE(vu == a || vu == b) << "tour " << tour << " (graine " << graine << ") : " << vu.size() << " octets mêlés";
+    (vu == a ? vus_a : vus_b)++;
+  }
+  // Both outcomes happened, so kills did land before and after renames.
+  EXPECT_GT(vus_a, 0) << "graine " << graine;
+  EXPECT_GT(vus_b, 0) << "graine " << graine;
+}
