@@ -287,7 +287,7 @@ const ATELIER = {
     { c: 'vern-traitement', p: 'VERN', t: 'Envoi en traitement thermique', qui: 'CD', ou: '-1/5', h: 1, prio: 'haute', st: 'fait', le: '-1/5', deps: ['vern-ebauche'] },
     { c: 'vern-plans2', p: 'VERN', t: "Mise en plan de l'outil n° 2", qui: 'EF', ou: '1/S', h: 8, tags: ['CAO'], deps: ['vern-outil2'] },
     { c: 'vern-fao', p: 'VERN', t: 'Programmation FAO de la découpe fil', qui: 'JM', ou: '0/S', h: 7, st: 'en_cours', le: '0/1', tags: ['usinage'], deps: ['vern-outil2'] },
-    { c: 'vern-retour', p: 'VERN', t: 'Retour du traitement thermique', qui: 'CD', ou: '1/2', h: 0.5, prio: 'haute', ech: '1/2', creee: -2, deps: ['vern-traitement'] },
+    { c: 'vern-retour', p: 'VERN', t: 'Retour du traitement thermique', qui: 'CD', ou: '0/5', h: 0.5, prio: 'haute', ech: '0/5', creee: -2, deps: ['vern-traitement'] },
     { c: 'vern-erosion', p: 'VERN', t: 'Découpe fil des matrices', qui: 'JM', ou: '1/S', h: 10, prio: 'haute', tags: ['usinage'], deps: ['vern-retour', 'vern-fao'] },
     { c: 'vern-rectif', p: 'VERN', t: 'Rectification et finition des poinçons', qui: 'JM', ou: '1/S', h: 8, tags: ['usinage'], deps: ['vern-retour'] },
     { c: 'vern-controle', p: 'VERN', t: 'Contrôle dimensionnel des outils', qui: 'SG', ou: '2/3', h: 4, prio: 'haute', tags: ['contrôle'], deps: ['vern-erosion', 'vern-rectif'], avant: null },
