@@ -77,6 +77,14 @@ TEST(LireLimite, un_fichier_absent_ou_un_dossier_donne_l_erreur_du_systeme) {
   EXPECT_EQ(lire_limite(tmp.chemin(), 10).error(), "lecture impossible : Is a directory");
 }
 
+TEST(LireLimite, un_fichier_plus_long_que_sa_taille_annoncee_est_refuse_a_la_lecture) {
+  // /proc files announce 0 bytes and hold more, like a file that grew after its size was asked.
+  EXPECT_EQ(lire_limite("/proc/self/status", 16).error(), "fichier trop volumineux");
+  const auto entier = lire_limite("/proc/self/status", 1 << 20);
+  ASSERT_TRUE(entier) << entier.error();
+  EXPECT_TRUE(entier->starts_with("Name:")) << "tout est lu au-delà de la taille annoncée";
+}
+
 TEST(LireTexte, refuse_le_latin_1_et_garde_la_marque_d_ordre_des_octets) {
   DossierTemporaire tmp;
   ecrire_fichier(tmp / "latin1.ostrel", "{\"nom\":\"\xE9t\xE9\"}");
