@@ -14,7 +14,11 @@ import {
 
 export { ORDRE_ALERTES, cleAlerte } from './disposition.js';
 
-const parId = (liste) => new Map(liste.map((objet) => [objet.id, objet]));
+function parId(liste) {
+  const table = new Map();
+  for (const objet of liste) table.set(objet.id, objet);
+  return table;
+}
 
 function filtreProjets(projets) {
   if (projets === null || projets === undefined) return null;
@@ -30,15 +34,20 @@ function chargesPostit(planning, personnes) {
     const { placement, personne } = tache;
     if (placement === null || personne === null) continue;
     const table = placement.type === 'jour' ? jours : semaines;
-    const clef = `${personne}|${placement.type === 'jour' ? placement.date : placement.debut}`;
-    table.set(clef, (table.get(clef) ?? 0) + (tache.duree_h ?? 0));
+    let parDate = table.get(personne);
+    if (parDate === undefined) {
+      parDate = new Map();
+      table.set(personne, parDate);
+    }
+    const date = placement.type === 'jour' ? placement.date : placement.debut;
+    parDate.set(date, (parDate.get(date) ?? 0) + (tache.duree_h ?? 0));
   }
-  const heuresJour = (id, date) => jours.get(`${id}|${date}`) ?? 0;
+  const heures = (table, id, date) => table.get(id)?.get(date) ?? 0;
   return {
-    jour: (id, date) => bilan(heuresJour(id, date), capaciteJour(planning, personnes.get(id), date)),
+    jour: (id, date) => bilan(heures(jours, id, date), capaciteJour(planning, personnes.get(id), date)),
     semaine: (id, debut) => {
-      let total = semaines.get(`${id}|${debut}`) ?? 0;
-      for (let i = 0; i < 7; i++) total += heuresJour(id, ajouterJours(debut, i));
+      let total = heures(semaines, id, debut);
+      for (let i = 0; i < 7; i++) total += heures(jours, id, ajouterJours(debut, i));
       return bilan(total, capaciteSemaine(planning, personnes.get(id), debut));
     },
   };

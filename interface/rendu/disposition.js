@@ -72,88 +72,120 @@ export function trierTaches(liste) {
   return [...liste].sort(comparateurAffichage());
 }
 
-// Day placements by their day, "in the week" ones after all of them.
-function comparateurSemaine() {
-  const affichage = comparateurAffichage();
-  const jour = (tache) => (tache.placement.type === 'jour' ? tache.placement.date : '~');
-  return (a, b) => {
-    const ja = jour(a);
-    const jb = jour(b);
-    return ja === jb ? affichage(a, b) : ja < jb ? -1 : 1;
-  };
-}
-
 const VIDE = Object.freeze([]);
-const cle = (ligne, date) => `${ligne}|${date}`;
 
-function ajouter(table, clef, valeur) {
-  const liste = table.get(clef);
-  if (liste) liste.push(valeur);
-  else table.set(clef, [valeur]);
-}
+// Cells filed by row, then by date: two look-ups on texts that already exist, never a key
+// text built per task. Lists are sorted on their first look-up, once: a render only reads the
+// cells it shows, so a large planning costs its filing pass, not the sorting of every week.
+class Table {
+  constructor(comparateur = null) {
+    this.lignes = new Map();
+    this.comparateur = comparateur;
+    this.triees = new WeakSet();
+  }
 
-// Lists are sorted on their first look-up, once: a render only reads the cells it shows, so a
-// large planning costs its filing pass and not the sorting of every week it holds.
-function lecteur(table, comparateur) {
-  const tries = new Set();
-  return (clef) => {
-    const liste = table.get(clef);
-    if (!liste) return VIDE;
-    if (comparateur && !tries.has(clef)) {
-      liste.sort(comparateur);
-      tries.add(clef);
+  ajouter(ligne, date, valeur) {
+    let dates = this.lignes.get(ligne);
+    if (dates === undefined) {
+      dates = new Map();
+      this.lignes.set(ligne, dates);
+    }
+    const liste = dates.get(date);
+    if (liste === undefined) dates.set(date, [valeur]);
+    else liste.push(valeur);
+  }
+
+  lire(ligne, date) {
+    const liste = this.lignes.get(ligne)?.get(date);
+    if (liste === undefined) return VIDE;
+    if (this.comparateur !== null && !this.triees.has(liste)) {
+      liste.sort(this.comparateur);
+      this.triees.add(liste);
     }
     return liste;
-  };
+  }
+}
+
+// A cell worked out on its first look-up and kept for the rest of the render.
+class Memoire {
+  constructor(calculer) {
+    this.calculer = calculer;
+    this.lignes = new Map();
+  }
+
+  lire(ligne, date) {
+    let dates = this.lignes.get(ligne);
+    if (dates === undefined) {
+      dates = new Map();
+      this.lignes.set(ligne, dates);
+    }
+    let liste = dates.get(date);
+    if (liste === undefined) {
+      liste = this.calculer(ligne, date);
+      dates.set(date, liste);
+    }
+    return liste;
+  }
 }
 
 function indexAFaire(planning, visible) {
-  const parProjet = new Map();
-  const tous = [];
+  const affichage = comparateurAffichage();
+  const table = new Table(affichage);
   for (const tache of planning.taches) {
     if (tache.placement !== null || !visible(tache)) continue;
-    ajouter(parProjet, tache.projet, tache);
-    tous.push(tache);
+    table.ajouter(tache.projet, '', tache);
+    table.ajouter('', '', tache);
   }
-  const affichage = comparateurAffichage();
-  const lire = lecteur(parProjet, affichage);
-  let tousTries = false;
-  return (projet) => {
-    if (projet !== undefined && projet !== null) return lire(projet);
-    if (!tousTries) {
-      tous.sort(affichage);
-      tousTries = true;
+  return (projet) => table.lire(projet === undefined || projet === null ? '' : projet, '');
+}
+
+// Many tasks share a date: each date's week is worked out once per index.
+function semainesDe(planning) {
+  const connues = new Map();
+  return (date) => {
+    let semaine = connues.get(date);
+    if (semaine === undefined) {
+      semaine = semaineDe(planning, date);
+      connues.set(date, semaine);
     }
-    return tous;
+    return semaine;
   };
 }
 
-const lignesDe = (tache) => (tache.personne === null || tache.personne === undefined ? [tache.projet] : [tache.personne, tache.projet]);
-
-// Each placed task is filed under its person and under its project: the ids never coincide,
-// so one index serves the Team, Person and Project views.
+// Placed tasks are filed once, by their day or by their week start; a cell is then the tasks
+// of that day (or week) that belong to its row: its person, or its project in the Project view
+// (the ids never coincide, so one index serves every view). Cells are worked out and sorted on
+// their first look-up only, so a large planning costs one filing pass, not every week it holds.
 export function indexer(planning, visible) {
-  const jours = new Map();
-  const bandes = new Map();
-  const semaines = new Map();
+  const parDate = new Map();
+  const parSemaine = new Map();
   for (const tache of planning.taches) {
     const placement = tache.placement;
     if (placement === null || !visible(tache)) continue;
-    const semaine = placement.type === 'semaine' ? placement.debut : semaineDe(planning, placement.date);
-    for (const ligne of lignesDe(tache)) {
-      if (placement.type === 'jour') ajouter(jours, cle(ligne, placement.date), tache);
-      else ajouter(bandes, cle(ligne, placement.debut), tache);
-      ajouter(semaines, cle(ligne, semaine), tache);
-    }
+    const [table, clef] = placement.type === 'jour' ? [parDate, placement.date] : [parSemaine, placement.debut];
+    const liste = table.get(clef);
+    if (liste === undefined) table.set(clef, [tache]);
+    else liste.push(tache);
   }
   const affichage = comparateurAffichage();
-  const lireJour = lecteur(jours, affichage);
-  const lireBande = lecteur(bandes, affichage);
-  const lireSemaine = lecteur(semaines, comparateurSemaine());
+  const deLaLigne = (liste, ligne) => {
+    if (liste === undefined) return VIDE;
+    const gardees = liste.filter((tache) => tache.personne === ligne || tache.projet === ligne);
+    return gardees.length === 0 ? VIDE : gardees.sort(affichage);
+  };
+  const jours = new Memoire((ligne, date) => deLaLigne(parDate.get(date), ligne));
+  const bandes = new Memoire((ligne, debut) => deLaLigne(parSemaine.get(debut), ligne));
+  // Days in order, each in display order, then the "in the week" tasks: the week order itself.
+  const semaines = new Memoire((ligne, debut) => {
+    const liste = [];
+    for (const date of joursDe(debut, 7)) liste.push(...jours.lire(ligne, date));
+    liste.push(...bandes.lire(ligne, debut));
+    return liste.length === 0 ? VIDE : liste;
+  });
   return {
-    jour: (ligne, date) => lireJour(cle(ligne, date)),
-    bande: (ligne, debut) => lireBande(cle(ligne, debut)),
-    semaine: (ligne, debut) => lireSemaine(cle(ligne, debut)),
+    jour: (ligne, date) => jours.lire(ligne, date),
+    bande: (ligne, debut) => bandes.lire(ligne, debut),
+    semaine: (ligne, debut) => semaines.lire(ligne, debut),
     afaire: indexAFaire(planning, visible),
     suites: () => VIDE,
     suitesSemaine: () => VIDE,
@@ -168,48 +200,46 @@ export function placementCalcule(calcul, id) {
 // A spread task shows its post-it on its first day and a continuation on each later day; in a
 // week only its first piece there counts. Nothing goes in the week strip: all is day by day.
 export function indexerCalcule(planning, visible, calcul) {
-  const jours = new Map();
-  const suites = new Map();
-  const semaines = new Map();
-  const suitesSemaine = new Map();
+  const debutCalcule = (tache) => placementCalcule(calcul, tache.id).debut;
+  // Array sort is stable: equal computed starts keep planning order; day lists keep it too.
+  const jours = new Table();
+  const suites = new Table();
+  const semaines = new Table((a, b) => {
+    const da = debutCalcule(a);
+    const db = debutCalcule(b);
+    return da === db ? 0 : da < db ? -1 : 1;
+  });
+  const suitesSemaine = new Table();
+  const semaineDuJour = semainesDe(planning);
   for (const tache of planning.taches) {
     if (!visible(tache)) continue;
     const calcule = placementCalcule(calcul, tache.id);
     if (!calcule) continue;
     const morceaux = calcule.parts.length > 0 ? calcule.parts : [{ date: calcule.debut, heures: 0 }];
     const nb = morceaux.length;
-    const semainesVues = new Set();
+    let semainePrecedente = null;
     morceaux.forEach((morceau, i) => {
-      const rang = i + 1;
-      const semaine = semaineDe(planning, morceau.date);
-      const premierDeSemaine = !semainesVues.has(semaine);
-      semainesVues.add(semaine);
-      const suite = i === 0 ? null : { t: tache, rang, nb, heures: morceau.heures };
-      for (const ligne of lignesDe(tache)) {
-        if (suite === null) ajouter(jours, cle(ligne, morceau.date), tache);
-        else ajouter(suites, cle(ligne, morceau.date), suite);
+      const semaine = semaineDuJour(morceau.date);
+      // Pieces come in date order: a new week is one that differs from the last piece's.
+      const premierDeSemaine = semaine !== semainePrecedente;
+      semainePrecedente = semaine;
+      const suite = i === 0 ? null : { t: tache, rang: i + 1, nb, heures: morceau.heures };
+      for (const ligne of [tache.personne, tache.projet]) {
+        if (ligne === null || ligne === undefined) continue;
+        if (suite === null) jours.ajouter(ligne, morceau.date, tache);
+        else suites.ajouter(ligne, morceau.date, suite);
         if (!premierDeSemaine) continue;
-        if (suite === null) ajouter(semaines, cle(ligne, semaine), tache);
-        else ajouter(suitesSemaine, cle(ligne, semaine), suite);
+        if (suite === null) semaines.ajouter(ligne, semaine, tache);
+        else suitesSemaine.ajouter(ligne, semaine, suite);
       }
     });
   }
-  // Array sort is stable: equal computed starts keep planning order.
-  const debutCalcule = (tache) => placementCalcule(calcul, tache.id).debut;
-  const lireSemaine = lecteur(semaines, (a, b) => {
-    const da = debutCalcule(a);
-    const db = debutCalcule(b);
-    return da === db ? 0 : da < db ? -1 : 1;
-  });
-  const lireJour = lecteur(jours, null);
-  const lireSuites = lecteur(suites, null);
-  const lireSuitesSemaine = lecteur(suitesSemaine, null);
   return {
-    jour: (ligne, date) => lireJour(cle(ligne, date)),
+    jour: (ligne, date) => jours.lire(ligne, date),
     bande: () => VIDE,
-    semaine: (ligne, debut) => lireSemaine(cle(ligne, debut)),
+    semaine: (ligne, debut) => semaines.lire(ligne, debut),
     afaire: indexAFaire(planning, visible),
-    suites: (ligne, date) => lireSuites(cle(ligne, date)),
-    suitesSemaine: (ligne, debut) => lireSuitesSemaine(cle(ligne, debut)),
+    suites: (ligne, date) => suites.lire(ligne, date),
+    suitesSemaine: (ligne, debut) => suitesSemaine.lire(ligne, debut),
   };
 }
