@@ -268,6 +268,56 @@ test('le tableau de bord donne les chiffres clés, la charge par personne et l�
   assert.ok(retards.length > 0);
 });
 
+test('un post-it montre ses étiquettes, sa durée, son échéance, ses dépendances et ses alertes', async () => {
+  await afficher({ vue: 'equipe', selection: planning.taches[2].id });
+  const devis = planning.taches.find((t) => t.titre === 'Devis hébergement');
+  const carte = (id) => page.$eval(`.postit[data-id="${id}"]`, (p) => ({
+    etiquettes: [...p.querySelectorAll('.etiquette')].map((e) => e.textContent),
+    titreEtiquettes: p.querySelector('.postit-etiquettes')?.title ?? null,
+    duree: p.querySelector('.duree').textContent, dureeTitre: p.querySelector('.duree').title,
+    echeance: p.querySelector('.echeance')?.textContent ?? null, echeanceTitre: p.querySelector('.echeance')?.title ?? null,
+    dependance: p.querySelector('.dependance')?.textContent ?? null, dependanceTitre: p.querySelector('.dependance')?.title ?? null,
+    pastille: p.querySelector('.pastille-alerte')?.textContent ?? null, pastilleAria: p.querySelector('.pastille-alerte')?.getAttribute('aria-label') ?? null,
+    infobulle: p.title, rotation: p.style.getPropertyValue('--rotation'), classes: p.className, role: p.getAttribute('role'), tabindex: p.tabIndex,
+  }));
+  const vue = await carte(devis.id);
+  assert.deepEqual(vue.etiquettes, ['achat', 'client', 'urgent', '+2']);
+  assert.equal(vue.titreEtiquettes, 'achat, client, urgent, doc, réunion');
+  assert.deepEqual([vue.duree, vue.role, vue.tabindex], ['4 h', 'button', 0]);
+  assert.equal(vue.pastille, null);
+
+  const longue = await carte(planning.taches.find((t) => t.titre === 'Campagne d\'essais longue durée').id);
+  assert.deepEqual([longue.echeance, longue.echeanceTitre], ['⏳ 13/05', 'Échéance : mer. 13 mai']);
+
+  const sansDuree = planning.taches.find((t) => t.duree_h === null && t.placement?.type === 'jour' && t.placement.date >= LUNDI && t.placement.date <= JOURS[6]);
+  const vueSansDuree = await carte(sansDuree.id);
+  assert.deepEqual([vueSansDuree.duree, vueSansDuree.dureeTitre], ['? h', 'Durée non renseignée']);
+
+  const dependante = planning.taches[3];
+  const vueDependante = await carte(dependante.id);
+  assert.deepEqual([vueDependante.dependance, vueDependante.dependanceTitre], ['⛓', 'Dépend de 1 tâche']);
+  assert.match((await carte(planning.taches[2].id)).classes, /\bselection\b/);
+
+  const ines1 = planning.taches.find((t) => t.titre === 'Relancer le fournisseur');
+  const vueInes = await carte(ines1.id);
+  assert.equal(vueInes.pastille, '!');
+  assert.equal(vueInes.pastilleAria, '1 alerte');
+  assert.equal(vueInes.infobulle, 'Placée un jour d\'absence de Inès (lun. 11)');
+
+  // The same task is turned by the same small angle at every render, and in every view.
+  await afficher({ vue: 'projet' });
+  assert.equal((await carte(devis.id)).rotation, vue.rotation);
+  assert.match(vue.rotation, /^-?(0|0\.4|0\.8|1\.2)deg$/);
+  // Compact cards (the week band, the "to schedule" cell) carry no tags.
+  const compacte = await page.$eval('[data-cible="afaire"] .postit', (p) => [p.classList.contains('compact'), p.querySelectorAll('.etiquette').length]);
+  assert.deepEqual(compacte, [true, 0]);
+
+  // On the board a card waiting for an unfinished dependency says so.
+  await afficher({ vue: 'kanban' });
+  const attente = await carte(dependante.id);
+  assert.deepEqual([attente.dependance, attente.dependanceTitre], ['⛓ en attente', 'En attente : dépend de 1 tâche']);
+});
+
 test('un titre hostile s’affiche comme du texte et ne s’exécute jamais', async () => {
   const hostile = '<img src=x onerror="window.__pirate=1"><script>window.__pirate=2</script> & "quotes"';
   const copie = structuredClone(planning);
