@@ -164,6 +164,44 @@ test('la vue Projet : une ligne par projet, ses tâches à planifier, son numér
   assert.equal(await texte('.entete-afaire'), 'À planifier');
 });
 
+test('un projet inactif ne paraît que les semaines où il a une tâche, un champ vide n’a pas de ligne', async () => {
+  const copie = structuredClone(planning);
+  const inactif = copie.projets[4];
+  inactif.archive = true;
+  copie.taches = copie.taches.filter((t) => t.projet !== inactif.id);
+  copie.taches.push(nouvelleTache({ titre: 'Reprise', projet: inactif.id, personne: hugo.id, placement: placementJour('2026-05-19') }));
+  const of = copie.champs_projet.find((c) => c.entete);
+  delete copie.projets[1].champs[of.id];
+  await afficher({ vue: 'projet' }, {}, copie);
+  const noms = await textes('.tete-projet .tete-nom');
+  assert.deepEqual(noms, copie.projets.slice(0, 4).map((p) => p.nom));
+  const champs = await page.$$eval('.tete-projet', (ts) => ts.map((t) => t.querySelector('.tete-champ')?.textContent ?? null));
+  assert.equal(champs[1], null);
+  assert.equal(champs[0], 'Numéro d\'OF : OF-2026/041');
+  await afficher({ vue: 'projet', debut: '2026-05-18' }, {}, copie);
+  assert.equal((await textes('.tete-projet .tete-nom')).at(-1), `${inactif.nom} (inactif)`);
+});
+
+test('l’alerte mise en évidence marque sa case, son post-it ou la semaine de la surcharge', async () => {
+  const relance = planning.taches.find((t) => t.titre === 'Relancer le fournisseur');
+  const evidenceTache = { cle: 'x', titre: relance.titre, texte: '', tache: relance.id, personne: ines.id, date: LUNDI, debut: null };
+  await afficher({ vue: 'equipe', evidence: evidenceTache });
+  const marquees = () => page.$$eval('.evidence', (es) => es.map((e) => e.dataset.id ?? `${e.dataset.cible}|${e.dataset.ligne}|${e.dataset.date ?? e.dataset.debut}`));
+  assert.deepEqual(trie(await marquees()), trie([relance.id, `jour|${ines.id}|${LUNDI}`]));
+  const surcharge = { cle: 'y', titre: hugo.nom, texte: '', tache: null, personne: hugo.id, date: JOUR, debut: null };
+  await afficher({ vue: 'equipe', evidence: surcharge });
+  assert.deepEqual(await marquees(), [`jour|${hugo.id}|${JOUR}`]);
+  await afficher({ vue: 'equipe', echelle: 'semaine', evidence: surcharge });
+  assert.deepEqual(await marquees(), [`semaine|${hugo.id}|${LUNDI}`]);
+  const semaine = { ...surcharge, date: null, debut: LUNDI };
+  await afficher({ vue: 'equipe', evidence: semaine });
+  assert.deepEqual(await marquees(), [`bande|${hugo.id}|${LUNDI}`]);
+  // A task without a date lights the "to schedule" cell of its project.
+  const libre = planning.taches.find((t) => t.placement === null);
+  await afficher({ vue: 'projet', evidence: { ...evidenceTache, tache: libre.id } });
+  assert.deepEqual(trie(await marquees()), trie([libre.id, `afaire|${libre.projet}|undefined`]));
+});
+
 test('la vue Personne montre le résumé et la seule ligne de la personne, sans lien vers elle-même', async () => {
   await afficher({ vue: 'personne', personneVue: hugo.id });
   const tuiles = await page.$$eval('.resume .tuile', (ts) => ts.map((t) => [t.querySelector('.tuile-valeur').textContent,
