@@ -6,6 +6,6 @@
 #include <nlohmann/json.hpp>
 
 namespace ostrel {
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;  // members keep the order they are written in
 using Resultat = std::expected<Json, std::string>;
 }  // namespace ostrel

@@ -86,18 +86,24 @@ describe('la fenêtre de l’application', () => {
   test('la première fermeture émet l’événement une seule fois ; un gestionnaire qui répond false garde la fenêtre ; la deuxième ferme', async () => {
     const app = await lancerApplication(ecran);
     try {
+      // Une modification du planning jamais enregistré : le gestionnaire de l’interface répond false.
       await app.dans(`window.nbFermetures = 0;
         ostrelHote.ecouter('ostrel://fermeture', () => { window.nbFermetures += 1; });
-        const stockage = await import('/stockage.js');
-        stockage.surFermeture(() => false);`);
+        const app = await import('/app.js');
+        await app.pret;
+        const { renommerPlanning } = await import('/noyau/historique.js');
+        if (!app.executer('renommer', renommerPlanning('Essai fermeture'))) throw new Error('modification refusée');`);
       await app.fermerFenetre();
       await attendre(() => app.dans('return window.nbFermetures === 1'), { quoi: 'l’événement de fermeture' });
+      await attendre(() => app.dans("return document.getElementById('message').textContent.startsWith('Ce planning n')"),
+        { quoi: 'l’avertissement du planning non enregistré' });
       // La fenêtre est toujours là et répond.
       assert.deepEqual(await app.commande('version'), { valeur: '2.1.0' });
       assert.ok(await app.fenetre());
       assert.equal(await app.codeDeSortie(), null);
       await app.fermerFenetre();
       assert.deepEqual(await app.attendreFin(), { code: 0 });
+      assert.equal(await app.dans('return window.nbFermetures').catch(() => 1), 1, 'la deuxième demande ne repasse pas par la page');
     } finally {
       await app.arreter();
     }
