@@ -10,6 +10,7 @@ PAQUETS=(
   libgtk-3-dev libwebkit2gtk-4.1-dev
   nlohmann-json3-dev libzstd-dev libgtest-dev
   webkit2gtk-driver xvfb xauth openbox wmctrl x11-utils locales
+  fonts-noto-color-emoji
   chromium
 )
 
