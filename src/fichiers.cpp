@@ -67,9 +67,10 @@ int ecrire_tout(int fd, std::string_view octets) {
   return 0;
 }
 
-// A plain write, for the lock file: create or truncate, then write.
+// A plain write, for the lock file: create or truncate, then write. The lock sits on a drive
+// others can write to: a link planted in its place is not followed (the write just fails).
 void ecrire_simplement(const fs::path& chemin, std::string_view octets) {
-  Descripteur f(ouvrir_sans_signal(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
+  Descripteur f(ouvrir_sans_signal(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666));
   if (f.fd >= 0) ecrire_tout(f.fd, octets);
 }
 
@@ -200,8 +201,16 @@ std::expected<std::string, std::string> lire_entier(const fs::path& chemin) {
 
 std::expected<void, std::string> ecrire_atomique(const fs::path& chemin, std::string_view octets) {
   const fs::path temporaire = avec_suffixe(chemin, ".tmp");
-  Descripteur f(ouvrir_sans_signal(temporaire.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
-  if (f.fd < 0) return std::unexpected(erreur_systeme(errno));
+  // Anyone who can write beside the planning may have planted the temporary name as a link
+  // to a file of ours: clear whatever is there and create a file of our own, never opening
+  // through a link.
+  const int reste = ::unlink(temporaire.c_str()) == 0 ? 0 : errno;
+  Descripteur f(ouvrir_sans_signal(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
+  if (f.fd < 0) {
+    // What stood in the way and could not be removed says more than "File exists".
+    const int code = errno == EEXIST && reste != 0 && reste != ENOENT ? reste : errno;
+    return std::unexpected(erreur_systeme(code));
+  }
   const auto abandonner = [&](int code) -> std::expected<void, std::string> {
     if (f.fd >= 0) f.fermer();
     ::unlink(temporaire.c_str());  // a partial copy would only hold space (a full disk stays full)

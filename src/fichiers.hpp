@@ -30,9 +30,9 @@ std::expected<std::string, std::string> lire_texte(const std::filesystem::path& 
 // The whole file, however large; the error is the system's description.
 std::expected<std::string, std::string> lire_entier(const std::filesystem::path& chemin);
 
-// Writes `chemin` + ".tmp", flushes it, renames it over `chemin` and flushes the folder, so
-// that a reader or a power cut sees the old content or the new one, never a mixture. The
-// error is the system's own description.
+// Writes `chemin` + ".tmp" (created afresh, never through a link), flushes it, renames it
+// over `chemin` and flushes the folder, so that a reader or a power cut sees the old content
+// or the new one, never a mixture. The error is the system's own description.
 std::expected<void, std::string> ecrire_atomique(const std::filesystem::path& chemin, std::string_view octets);
 
 // "utilisateur@poste (processus 1234)": who holds a lock.

@@ -106,7 +106,7 @@ TEST(EcrireAtomique, remplace_le_contenu_sans_laisser_de_fichier_temporaire_et_g
   ASSERT_TRUE(ecrire_atomique(cible, "premier"));
   EXPECT_EQ(lire_fichier(cible), "premier");
   ::chmod(cible.c_str(), 0600);
-  // A stale temporary file from an earlier crash is simply reused.
+  // A stale temporary file from an earlier crash is simply replaced.
   ecrire_fichier(tmp / "equipe.ostrel.tmp", "reste d'un enregistrement interrompu, plus long");
   ASSERT_TRUE(ecrire_atomique(cible, "second"));
   EXPECT_EQ(lire_fichier(cible), "second");
@@ -114,6 +114,37 @@ TEST(EcrireAtomique, remplace_le_contenu_sans_laisser_de_fichier_temporaire_et_g
   struct stat etat;
   ASSERT_EQ(::stat(cible.c_str(), &etat), 0);
   EXPECT_EQ(etat.st_mode & 07777, 0600u) << "un planning privé ne devient pas lisible par tous";
+}
+
+TEST(EcrireAtomique, un_lien_pose_a_la_place_du_fichier_temporaire_n_est_jamais_suivi) {
+  // On a shared drive anyone may plant "<planning>.tmp" as a link to a file of the writer's.
+  DossierTemporaire tmp;
+  const fs::path cible = tmp / "equipe.ostrel";
+  const fs::path victime = tmp / "ailleurs" / "victime.txt";
+  const fs::path absente = tmp / "ailleurs" / "a-creer.txt";
+  struct Cas {
+    const char* nom;
+    fs::path vers;
+  };
+  const Cas cas[] = {{"lien vers un fichier existant", victime}, {"lien pendant", absente}};
+  for (const auto& c : cas) {
+    ecrire_fichier(cible, "ancien");
+    ecrire_fichier(victime, "à ne pas toucher");
+    fs::remove(absente);
+    fs::create_symlink(c.vers, tmp / "equipe.ostrel.tmp");
+    const auto ecrit = ecrire_atomique(cible, "nouveau");
+    ASSERT_TRUE(ecrit) << c.nom << " : " << ecrit.error();
+    EXPECT_EQ(lire_fichier(victime), "à ne pas toucher") << c.nom;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(absente))) << c.nom << " : rien n'est créé au bout du lien";
+    EXPECT_FALSE(fs::is_symlink(cible)) << c.nom << " : la cible reste un vrai fichier";
+    EXPECT_EQ(lire_fichier(cible), "nouveau") << c.nom;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp / "equipe.ostrel.tmp"))) << c.nom;
+  }
+  // Something that cannot be cleared out of the way is named, and the target stays as it was.
+  ecrire_fichier(tmp / "equipe.ostrel.tmp" / "dedans.txt", "x");
+  EXPECT_EQ(ecrire_atomique(cible, "autre").error(), "Is a directory");
+  EXPECT_EQ(lire_fichier(cible), "nouveau");
+  EXPECT_EQ(lire_fichier(tmp / "equipe.ostrel.tmp" / "dedans.txt"), "x");
 }
 
 TEST(IdentitePoste, suit_l_ordre_des_variables_et_ignore_celles_qui_ne_sont_pas_de_l_unicode) {
@@ -178,6 +209,22 @@ TEST(Verrou, liberer_ne_supprime_que_son_propre_verrou) {
   liberer_verrou(planning, "lea@PC-1 (processus 10)");
   EXPECT_FALSE(fs::exists(verrou));
   liberer_verrou(planning, "lea@PC-1 (processus 10)");  // nothing left: no error
+}
+
+TEST(Verrou, un_lien_pose_a_la_place_du_verrou_n_est_jamais_suivi) {
+  DossierTemporaire tmp;
+  const fs::path planning = tmp / "equipe.ostrel";
+  const fs::path verrou = tmp / "equipe.ostrel.verrou";
+  const fs::path victime = tmp / "ailleurs" / "victime.txt";
+  const fs::path absente = tmp / "ailleurs" / "a-creer.txt";
+  ecrire_fichier(victime, "à ne pas toucher");
+  fs::create_symlink(victime, verrou);
+  prendre_verrou(planning, "lea@PC-1 (processus 10)");
+  EXPECT_EQ(lire_fichier(victime), "à ne pas toucher");
+  fs::remove(verrou);
+  fs::create_symlink(absente, verrou);
+  prendre_verrou(planning, "lea@PC-1 (processus 10)");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(absente))) << "rien n'est créé au bout du lien";
 }
 
 TEST(NomSur, garde_lettres_chiffres_et_quatre_signes_et_remplace_le_reste_par_des_espaces) {

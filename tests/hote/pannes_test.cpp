@@ -127,6 +127,22 @@ TEST_F(Pannes, un_planning_efface_entre_l_ouverture_et_l_enregistrement_est_ecri
   EXPECT_EQ(lire_fichier(planning), "version 3");
 }
 
+TEST_F(Pannes, des_liens_poses_a_la_place_du_verrou_et_du_fichier_temporaire_n_empechent_pas_l_enregistrement) {
+  const fs::path planning = tmp / "partage" / "atelier.ostrel";
+  const fs::path victime = tmp / "maison" / "notes.txt";
+  ecrire_fichier(planning, "version 0");
+  ecrire_fichier(victime, "à ne pas toucher");
+  fs::create_symlink(victime, tmp / "partage" / "atelier.ostrel.verrou");
+  ouvrir_et_confirmer(planning);
+  EXPECT_EQ(lire_fichier(victime), "à ne pas toucher") << "prendre le verrou ne suit pas le lien";
+  fs::create_symlink(victime, tmp / "partage" / "atelier.ostrel.tmp");
+  EXPECT_EQ(enregistrer("version 1"), Json("atelier.ostrel"));
+  EXPECT_EQ(lire_fichier(planning), "version 1");
+  EXPECT_FALSE(fs::is_symlink(planning));
+  EXPECT_EQ(lire_fichier(victime), "à ne pas toucher");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(tmp / "partage" / "atelier.ostrel.tmp")));
+}
+
 TEST(EcrireAtomique, un_processus_tue_au_hasard_laisse_toujours_l_ancien_ou_le_nouveau_contenu) {
   DossierTemporaire tmp;
   const fs::path cible = tmp / "equipe.ostrel";
