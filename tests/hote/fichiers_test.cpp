@@ -238,6 +238,12 @@ TEST(NomSur, garde_lettres_chiffres_et_quatre_signes_et_remplace_le_reste_par_de
       {"年度计划 ٣ Ⅻ²", "年度计划 ٣ Ⅻ²"},  // letters and digits of any script
       {"tab\tligne\nfin", "tab ligne fin"},
       {"café☕🎉", "café"},
+      // Vowel signs and other marks that Unicode counts as alphabetic stay; the rest do not.
+      {"राज", "राज"},
+      {"प्रिया", "प रिया"},  // the virama is not alphabetic
+      {"مُحَمَّد", "مُحَمَّد"},
+      {"Ⓐtelier", "Ⓐtelier"},
+      {"e\u0301te", "e te"},  // a combining accent on its own is not alphabetic
       {"a<b>c|d\"e", "a b c d e"},
       {std::string(69, 'a') + "  bcd", std::string(69, 'a')},  // cut at 70, then trimmed
       {std::string(75, 'z'), std::string(70, 'z')},
