@@ -122,9 +122,10 @@ int ecrire_tout(int fd, std::string_view octets) {
 }
 
 // A plain write, for the lock file: create or truncate, then write. The lock sits on a drive
-// others can write to: a link planted in its place is not followed (the write just fails).
+// others can write to: a link planted in its place is not followed and a named pipe does not
+// hold the open (the write just fails).
 void ecrire_simplement(const fs::path& chemin, std::string_view octets) {
-  Descripteur f(ouvrir_sans_signal(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666));
+  Descripteur f(ouvrir_sans_signal(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK, 0666));
   if (f.fd >= 0) ecrire_tout(f.fd, octets);
 }
 

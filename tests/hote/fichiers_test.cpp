@@ -1,5 +1,7 @@
 // The file functions every command shares: bounded reads, atomic writes, the lock, names.
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "banc_fichiers.hpp"
 #include "fichiers.hpp"
@@ -225,6 +227,31 @@ TEST(Verrou, un_lien_pose_a_la_place_du_verrou_n_est_jamais_suivi) {
   fs::create_symlink(absente, verrou);
   prendre_verrou(planning, "lea@PC-1 (processus 10)");
   EXPECT_FALSE(fs::exists(fs::symlink_status(absente))) << "rien n'est créé au bout du lien";
+}
+
+TEST(Verrou, un_tube_pose_a_la_place_du_verrou_ne_bloque_pas_la_prise) {
+  // Opening a named pipe for writing waits for a reader that never comes; the state lock
+  // would stay held with it. Run in a child so that a hang fails the test instead of the run.
+  DossierTemporaire tmp;
+  const fs::path planning = tmp / "equipe.ostrel";
+  ASSERT_EQ(::mkfifo((tmp / "equipe.ostrel.verrou").c_str(), 0666), 0);
+  const pid_t fils = ::fork();
+  ASSERT_GE(fils, 0);
+  if (fils == 0) {
+    prendre_verrou(planning, "lea@PC-1 (processus 10)");
+    ::_exit(0);
+  }
+  int statut = 0;
+  pid_t fini = 0;
+  for (int i = 0; i < 200 && fini == 0; ++i) {
+    fini = ::waitpid(fils, &statut, WNOHANG);
+    if (fini == 0) ::usleep(10'000);
+  }
+  if (fini == 0) {
+    ::kill(fils, SIGKILL);
+    ::waitpid(fils, &statut, 0);
+  }
+  EXPECT_EQ(fini, fils) << "prendre le verrou est resté bloqué sur le tube";
 }
 
 TEST(NomSur, garde_lettres_chiffres_et_quatre_signes_et_remplace_le_reste_par_des_espaces) {
