@@ -244,12 +244,15 @@ function casesProjet(ctx, projet, colonnes, ligne) {
 
 // ── The grid ──
 
+// A weekday the team does not work is narrow even when a holiday falls on it (a Sunday
+// holiday is reported as a holiday, not as rest, yet nobody works it either).
 function gabarit(ctx, colonnes) {
   const parties = ['var(--col-tete)'];
   if (ctx.affichage.vue === 'projet') parties.push('var(--col-afaire)');
+  const travailles = ctx.planning.reglages.equipe.jours_travailles;
   for (const date of colonnes) {
     if (ctx.affichage.echelle === 'semaine') parties.push('minmax(16rem, 1fr)');
-    else if (indisponibiliteEquipe(ctx.planning, date)?.type === 'repos') parties.push('minmax(5.5rem, 0.45fr)');
+    else if (!travailles.includes(jourSemaine(date))) parties.push('minmax(5.5rem, 0.45fr)');
     else parties.push('minmax(11rem, 1fr)');
   }
   return parties.join(' ');

@@ -113,6 +113,20 @@ test('en-têtes, jours fériés, absences et demi-journées se voient sur la gri
   assert.deepEqual(tete, { info: '6 h/j · sauf ven.', action: 'voir-personne', titre: 'Voir la vue de Nathan Roux' });
 });
 
+test('les jours que l’équipe ne travaille pas ont une colonne étroite, même fériés, les fériés ouvrés gardent la leur', async () => {
+  const colonnesJours = () => page.$eval('.grille', (g) => g.style.getPropertyValue('grid-template-columns').match(/minmax\([^)]*\)/g));
+  const etroite = 'minmax(5.5rem, 0.45fr)';
+  const large = 'minmax(11rem, 1fr)';
+  // Ascension (Thursday) and the bridge (Friday) are team holidays on working weekdays.
+  await afficher({ vue: 'equipe' });
+  assert.deepEqual(await colonnesJours(), [large, large, large, large, large, etroite, etroite]);
+  // All Saints' Day 2026 falls on a Sunday: still a day the team does not work.
+  await afficher({ vue: 'equipe', debut: '2026-10-26' });
+  assert.deepEqual(await colonnesJours(), [large, large, large, large, large, etroite, etroite]);
+  const dimanche = await page.$$eval('.entete-jour', (es) => es.at(-1).className);
+  assert.match(dimanche, /\brepos\b/);
+});
+
 test('à l’échelle semaine chaque case montre les post-its de la semaine avec leur jour, les absences et les fériés', async () => {
   await afficher({ vue: 'equipe', echelle: 'semaine' });
   assert.deepEqual(await textes('.entete-semaine strong'), ['Semaine 20', 'Semaine 21', 'Semaine 22', 'Semaine 23']);
