@@ -12,8 +12,10 @@ namespace fs = std::filesystem;
 
 bool objet_json(std::string_view texte) {
   const auto debut = texte.find_first_not_of(" \t\n\r");
-  // The parser would skip a byte-order mark, which is not JSON white space.
-  return debut != std::string_view::npos && texte[debut] == '{' && Json::accept(texte);
+  // The parser would skip a byte-order mark, which is not JSON white space, and stop at a NUL
+  // as at the end of the text, which would let anything follow it.
+  return debut != std::string_view::npos && texte[debut] == '{' && texte.find('\0') == std::string_view::npos &&
+         Json::accept(texte);
 }
 
 std::string lire_preferences(const Dossiers& dossiers) {

@@ -208,6 +208,10 @@ TEST(ObjetJson, un_seul_objet_entoure_au_plus_d_espaces_json) {
     EXPECT_TRUE(objet_json(oui)) << oui;
   for (const char* non : {"", "[]", "null", "\"{}\"", "{} {}", "{}x", "{", "\xEF\xBB\xBF{}", "\v{}", "{\"a\":1,}"})
     EXPECT_FALSE(objet_json(non)) << non;
+  // A raw NUL is never JSON, not even as the end of the text.
+  using namespace std::string_view_literals;
+  for (const auto non : {"{}\0"sv, "{}\0 et la suite"sv, "{\"a\":1}\0{\"b\":2}"sv})
+    EXPECT_FALSE(objet_json(non)) << non.substr(0, non.find('\0'));
 }
 
 TEST_F(Exports, lire_preferences_rend_le_texte_stocke_ou_un_objet_vide) {
@@ -218,6 +222,7 @@ TEST_F(Exports, lire_preferences_rend_le_texte_stocke_ou_un_objet_vide) {
       {"[1, 2]", "{}"},
       {"null", "{}"},
       {"{\"a\": 1} trailing", "{}"},
+      {std::string("{\"a\": 1}\0x", 10), "{}"},
       {"{\"nom\": \"\xE9\"}", "{}"},
       {"{\"x\":\"" + std::string(LIMITE_PREFERENCES - 7, 'x') + "\"}", "{}"},  // one byte too many
       {"{\"x\":\"" + std::string(LIMITE_PREFERENCES - 8, 'x') + "\"}", "{\"x\":\"" + std::string(LIMITE_PREFERENCES - 8, 'x') + "\"}"},
@@ -233,6 +238,8 @@ TEST_F(Exports, ecrire_preferences_garde_le_texte_et_refuse_ce_qui_n_est_pas_un_
   EXPECT_EQ(lire_fichier(utilisateur() / "affichage.json"), "{\"langue\": \"en\"}");
   EXPECT_EQ(appeler("ecrire_preferences", {{"contenu", "[]"}}).error(), "préférences : objet JSON attendu");
   EXPECT_EQ(appeler("ecrire_preferences", {{"contenu", "null"}}).error(), "préférences : objet JSON attendu");
+  EXPECT_EQ(appeler("ecrire_preferences", {{"contenu", std::string("{}\0[]", 4)}}).error(),
+            "préférences : objet JSON attendu");
   const std::string juste = "{\"x\":\"" + std::string(LIMITE_PREFERENCES - 8, 'x') + "\"}";
   ASSERT_EQ(juste.size(), LIMITE_PREFERENCES);
   EXPECT_EQ(appeler("ecrire_preferences", {{"contenu", juste}}), Json(nullptr));
