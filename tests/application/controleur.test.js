@@ -2,7 +2,8 @@
 // demonstration files, saving through the real bridge, and the close protocol.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, writeFile, readFile, readdir, access } from 'node:fs/promises';
+import { mkdir, mkdtemp, writeFile, readFile, readdir, access, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Key } from 'selenium-webdriver';
@@ -29,9 +30,15 @@ async function configurationAvecDernier(dossier, fichier) {
 }
 
 describe('l’interface dans la fenêtre de l’application', () => {
-  let ecran;
-  before(async () => { ecran = await demarrerEcran(); });
-  after(() => ecran?.arreter());
+  let ecran, dossier;
+  before(async () => {
+    ecran = await demarrerEcran();
+    dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-plannings-'));
+  });
+  after(async () => {
+    ecran?.arreter();
+    await rm(dossier, { recursive: true, force: true });
+  });
 
   test('démarre sur le planning vide avec le message d’accueil', async () => {
     const app = await lancerApplication(ecran);
@@ -47,13 +54,10 @@ describe('l’interface dans la fenêtre de l’application', () => {
   });
 
   test('rouvre le dernier planning en silence et montre ses post-it ; la première fermeture quitte après avoir libéré le verrou', async () => {
-    const app0 = await lancerApplication(ecran);
-    const dossier = app0.dossier;
     const fichier = path.join(dossier, 'Atelier essai.ostrel');
     const { texte } = planningDeLaSemaine();
     await writeFile(fichier, texte);
-    const configuration = await configurationAvecDernier(path.join(dossier, 'autre'), fichier);
-    await app0.commande('quitter').catch(() => {});
+    const configuration = await configurationAvecDernier(path.join(dossier, 'rouvrir'), fichier);
     const app = await lancerApplication(ecran, { configuration });
     try {
       await attendre(async () => (await titresAffiches(app)).length === 3, { quoi: 'les post-it du planning rouvert' });
@@ -72,11 +76,9 @@ describe('l’interface dans la fenêtre de l’application', () => {
   });
 
   test('la vue, l’échelle, le mode, la période et les filtres changent ce qui est montré', async () => {
-    const dossier = (await lancerApplication(ecran).then(async (a) => { const d = a.dossier; await a.commande('quitter').catch(() => {}); return { d }; })).d;
     const fichier = path.join(dossier, 'vues.ostrel');
-    await mkdir(dossier, { recursive: true });
     await writeFile(fichier, planningDeLaSemaine('Vues').texte);
-    const app = await lancerApplication(ecran, { configuration: await configurationAvecDernier(path.join(dossier, 'c'), fichier) });
+    const app = await lancerApplication(ecran, { configuration: await configurationAvecDernier(path.join(dossier, 'vues'), fichier) });
     try {
       await attendre(async () => (await titresAffiches(app)).length === 3, { quoi: 'le planning' });
       const clic = (selecteur) => app.session.findElement({ css: selecteur }).then((e) => e.click());
@@ -123,12 +125,9 @@ describe('l’interface dans la fenêtre de l’application', () => {
   });
 
   test('Ctrl+Z et Ctrl+Y annulent et rétablissent une modification, et l’enregistrement suit', async () => {
-    const amorce = await lancerApplication(ecran);
-    const dossier = amorce.dossier;
-    await amorce.commande('quitter').catch(() => {});
     const fichier = path.join(dossier, 'annuler.ostrel');
     await writeFile(fichier, planningDeLaSemaine('Annuler').texte);
-    const app = await lancerApplication(ecran, { configuration: await configurationAvecDernier(path.join(dossier, 'c'), fichier) });
+    const app = await lancerApplication(ecran, { configuration: await configurationAvecDernier(path.join(dossier, 'annuler'), fichier) });
     try {
       await attendre(async () => (await titresAffiches(app)).includes('Monter le carter'), { quoi: 'le planning' });
       const fait = await app.dans(`
@@ -177,9 +176,7 @@ describe('l’interface dans la fenêtre de l’application', () => {
   });
 
   test('enregistrer sous par le vrai pont, puis une copie de sauvegarde à la nouvelle heure, listée', async () => {
-    const amorce = await lancerApplication(ecran);
-    const cible = path.join(amorce.dossier, 'sauve', 'Mon équipe.ostrel');
-    await amorce.arreter();
+    const cible = path.join(dossier, 'sauve', 'Mon équipe.ostrel');
     await mkdir(path.dirname(cible), { recursive: true });
     const app = await lancerApplication(ecran, { dialogues: [cible] });
     try {
