@@ -1,7 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { fileURLToPath } from 'node:url';
+import { essayerDansLesFuseaux } from './fixtures/fuseaux.js';
 import { calculer, HORIZON_JOURS } from '../../interface/noyau/calcul.js';
 import { ajouterJours, capaciteJour } from '../../interface/noyau/calendrier.js';
 import { planningVide, nouvellePersonne, nouvelleTache, placementJour, placementSemaine } from '../../interface/noyau/modele.js';
@@ -351,15 +350,4 @@ test('les changements d’heure ne décalent pas les jours posés', () => {
   assert.deepEqual(parts(resultat, 't-b').map(([d]) => d), ['2026-10-22', '2026-10-23', '2026-10-26', '2026-10-27']);
 });
 
-test('les mêmes résultats à Paris et à Los Angeles', { skip: process.env.OSTREL_FUSEAU !== undefined }, () => {
-  const fichier = fileURLToPath(import.meta.url);
-  for (const fuseau of ['Europe/Paris', 'America/Los_Angeles']) {
-    // Without the runner's own variable the child reports to its standard output.
-    const { NODE_TEST_CONTEXT, ...env } = process.env;
-    const enfant = spawnSync(process.execPath, ['--test', '--test-reporter=tap', fichier], {
-      env: { ...env, TZ: fuseau, OSTREL_FUSEAU: fuseau }, encoding: 'utf8',
-    });
-    assert.equal(enfant.status, 0, `${fuseau}\n${enfant.stdout}\n${enfant.stderr}`);
-    assert.match(enfant.stdout, /# fail 0/);
-  }
-});
+essayerDansLesFuseaux(import.meta.url);

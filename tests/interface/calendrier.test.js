@@ -1,7 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { fileURLToPath } from 'node:url';
+import { essayerDansLesFuseaux } from './fixtures/fuseaux.js';
 import {
   aujourdhui, estDateValide, ajouterJours, ecartJours, jourSemaine, joursDe, debutSemaine, numeroSemaineIso,
   paques, CALENDRIERS, nomCalendrier, feriesAnnee, reglagesEffectifs, jourFerie, indisponibilite,
@@ -308,15 +307,4 @@ test('joursOuvresEntre compte les jours ouvrés de l’équipe et s’arrête au
   assert.equal(joursOuvresEntre(planning, '2000-01-01', '2100-12-31', 3), 4);
 });
 
-test('les mêmes résultats à Paris et à Los Angeles', { skip: process.env.OSTREL_FUSEAU !== undefined }, () => {
-  const fichier = fileURLToPath(import.meta.url);
-  for (const fuseau of ['Europe/Paris', 'America/Los_Angeles']) {
-    // Without the runner's own variable the child reports to its standard output.
-    const { NODE_TEST_CONTEXT, ...env } = process.env;
-    const enfant = spawnSync(process.execPath, ['--test', '--test-reporter=tap', fichier], {
-      env: { ...env, TZ: fuseau, OSTREL_FUSEAU: fuseau }, encoding: 'utf8',
-    });
-    assert.equal(enfant.status, 0, `${fuseau}\n${enfant.stdout}\n${enfant.stderr}`);
-    assert.match(enfant.stdout, /# fail 0/);
-  }
-});
+essayerDansLesFuseaux(import.meta.url);

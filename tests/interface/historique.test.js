@@ -12,27 +12,11 @@ import {
 import { ecrirePlanning, validerPlanning } from '../../interface/noyau/validation.js';
 import { choisirLangue, t } from '../../interface/i18n/i18n.js';
 
+import { atelierCourt } from './fixtures/atelier-court.js';
+
 choisirLangue('fr');
 
-// Two people, two projects, four tasks: A and B share Ana's Tuesday (ranks 0 and 1, B waits for A),
-// C is Bruno's for the week, D is still to schedule and has no person.
-function fixture() {
-  const planning = planningVide('Atelier');
-  const [responsable] = planning.champs_projet;
-  const ana = nouvellePersonne({ nom: 'Ana Lopes' });
-  const bruno = nouvellePersonne({ nom: 'Bruno Petit', couleur: '#995e33' });
-  const banc = nouveauProjet({ nom: 'Banc de test' });
-  banc.champs[responsable.id] = 'Ana';
-  const etude = nouveauProjet({ nom: 'Étude', couleur: '#bfe0f5' });
-  const a = nouvelleTache({ titre: 'A', projet: banc.id, personne: ana.id, placement: placementJour('2026-03-10'), ordre: 0, duree_h: 3.5 });
-  const b = nouvelleTache({ titre: 'B', projet: banc.id, personne: ana.id, placement: placementJour('2026-03-10'), ordre: 1, dependances: [a.id] });
-  const c = nouvelleTache({ titre: 'C', projet: etude.id, personne: bruno.id, placement: placementSemaine('2026-03-09'), duree_h: 1 });
-  const d = nouvelleTache({ titre: 'D', projet: etude.id, echeance: '2026-03-20' });
-  planning.personnes.push(ana, bruno);
-  planning.projets.push(banc, etude);
-  planning.taches.push(a, b, c, d);
-  return { planning, ana, bruno, banc, etude, a, b, c, d, responsable, of: planning.champs_projet[1] };
-}
+const fixture = atelierCourt;
 
 function avecHistorique(options = {}) {
   const f = fixture();

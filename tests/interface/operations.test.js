@@ -11,27 +11,11 @@ import {
 import { ecrirePlanning } from '../../interface/noyau/validation.js';
 import { choisirLangue } from '../../interface/i18n/i18n.js';
 
+import { atelierCourt } from './fixtures/atelier-court.js';
+
 choisirLangue('fr');
 
-// Ana holds A (rank 0) and B (rank 1, waits for A) on Tuesday 10 March 2026; Bruno has C for the
-// week of 9 March; D has no person. The project Banc has a value for the first project field.
-function fixture() {
-  const planning = planningVide('Atelier');
-  const [responsable, of] = planning.champs_projet;
-  const ana = nouvellePersonne({ nom: 'Ana Lopes' });
-  const bruno = nouvellePersonne({ nom: 'Bruno Petit', couleur: '#995e33' });
-  const banc = nouveauProjet({ nom: 'Banc de test' });
-  banc.champs[responsable.id] = 'Ana';
-  const etude = nouveauProjet({ nom: 'Étude', couleur: '#bfe0f5' });
-  const a = nouvelleTache({ titre: 'A', projet: banc.id, personne: ana.id, placement: placementJour('2026-03-10'), ordre: 0, duree_h: 3.5 });
-  const b = nouvelleTache({ titre: 'B', projet: banc.id, personne: ana.id, placement: placementJour('2026-03-10'), ordre: 1, dependances: [a.id] });
-  const c = nouvelleTache({ titre: 'C', projet: etude.id, personne: bruno.id, placement: placementSemaine('2026-03-09'), duree_h: 1 });
-  const d = nouvelleTache({ titre: 'D', projet: etude.id, echeance: '2026-03-20' });
-  planning.personnes.push(ana, bruno);
-  planning.projets.push(banc, etude);
-  planning.taches.push(a, b, c, d);
-  return { planning, ana, bruno, banc, etude, a, b, c, d, responsable, of };
-}
+const fixture = atelierCourt;
 
 const tache = (planning, id) => planning.taches.find((x) => x.id === id);
 const CHAMPS_TACHE = ['id', 'titre', 'projet', 'description', 'duree_h', 'echeance', 'priorite', 'ordre', 'statut',
