@@ -9,19 +9,11 @@ import { chargeJour, chargeSemaine } from '../../interface/noyau/charge.js';
 import { nouvelleReunion } from '../../interface/noyau/reunions.js';
 import { construireContexte, cleAlerte } from '../../interface/rendu/contexte.js';
 import { planningEquipe, JOUR, LUNDI } from '../fixtures/equipe.js';
+import { deuxProjets } from './fixtures/deux-projets.js';
 
 const titres = (liste) => liste.map((tache) => tache.titre);
 const affichage = (autres = {}) => ({ vue: 'equipe', echelle: 'jour', debut: LUNDI, mode: 'postit', ...autres });
 
-function deuxProjets() {
-  const planning = planningVide('Essai');
-  const ana = nouvellePersonne({ nom: 'Ana Lopes' });
-  const banc = nouveauProjet({ nom: 'Banc de test' });
-  const site = nouveauProjet({ nom: 'Site' });
-  planning.personnes.push(ana);
-  planning.projets.push(banc, site);
-  return { planning, ana, banc, site };
-}
 
 test('avec un filtre de projets la liste des alertes perd les tâches cachées mais garde les surcharges', () => {
   choisirLangue('fr');

@@ -8,18 +8,11 @@ import { calculer } from '../../interface/noyau/calcul.js';
 import {
   trierTaches, indexer, indexerCalcule, colonnesDe, joursAffiches, indisponibiliteEquipe, cleAlerte, ORDRE_ALERTES,
 } from '../../interface/rendu/disposition.js';
+import { deuxProjets } from './fixtures/deux-projets.js';
 
 const tous = () => true;
 
-function petitPlanning() {
-  const planning = planningVide('Essai');
-  const ana = nouvellePersonne({ nom: 'Ana Lopes' });
-  const banc = nouveauProjet({ nom: 'Banc de test' });
-  const site = nouveauProjet({ nom: 'Site' });
-  planning.personnes.push(ana);
-  planning.projets.push(banc, site);
-  return { planning, ana, banc, site };
-}
+const petitPlanning = deuxProjets;
 
 const titres = (liste) => liste.map((tache) => tache.titre);
 
