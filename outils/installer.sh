@@ -19,6 +19,9 @@ for p in "${PAQUETS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || manquants+=("$p")
 done
 
+# Node.js usually comes with the machine; Debian's own serves where it does not.
+command -v node >/dev/null || manquants+=(nodejs npm)
+
 if ((${#manquants[@]})); then
   echo "installation : ${manquants[*]}"
   if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
