@@ -875,7 +875,7 @@ function surClic(evenement) {
     rendre();
     return message(t(etat.mode === 'calcule' ? 'app.modeCalcule' : 'app.modePostit'));
   }
-  const fixe = cible.closest('.barre [id]');
+  const fixe = cible.closest('.barre button[id]');
   if (fixe && BOUTONS[fixe.id]) return BOUTONS[fixe.id]();
   // Until the drag layer takes them over, a click on a post-it opens its card.
   const postit = cible.closest('.postit[data-id]');
