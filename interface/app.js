@@ -424,8 +424,9 @@ function debutDePlacement(placement) {
   return placement.type === 'jour' ? placement.date : placement.debut;
 }
 
-function centrer(selecteur) {
-  const element = $('plateau').querySelector(selecteur);
+function centrer(...selecteurs) {
+  const plateau = $('plateau');
+  const element = selecteurs.map((s) => plateau.querySelector(s)).find(Boolean);
   element?.scrollIntoView({ behavior: 'smooth', block: 'center', inline: 'center' });
 }
 
@@ -449,7 +450,7 @@ export function allerVers(entree) {
   };
   etat.panneauOuvert = true;
   rendre();
-  centrer('.postit.evidence, .evidence');
+  centrer('.postit.evidence', '.evidence');
 }
 
 export function allerVersTache(id) {
@@ -470,7 +471,7 @@ export function allerVersTache(id) {
   etat.selection = id;
   etat.panneauOuvert = true;
   rendre();
-  centrer('.postit.selection, .selection');
+  centrer('.postit.selection', '.selection');
 }
 
 // ── Review of a past meeting ──
