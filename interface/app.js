@@ -552,6 +552,8 @@ let encoreUneFois = false;
 
 export function programmerEnregistrement() {
   if (fichier.nom === null) return;
+  // A change made while a save runs is written right after it, not a second later.
+  if (enregistrementEnCours) encoreUneFois = true;
   fichier.statut = 'modifie';
   rendreEtatFichier();
   clearTimeout(minuterieEnregistrement);
@@ -570,6 +572,8 @@ export async function enregistrerMaintenant() {
   enregistrementEnCours = (async () => {
     do {
       encoreUneFois = false;
+      clearTimeout(minuterieEnregistrement);
+      minuterieEnregistrement = null;
       fichier.statut = 'enregistrement';
       rendreEtatFichier();
       try {
@@ -590,9 +594,11 @@ export async function enregistrerMaintenant() {
   }
 }
 
-// Finishes a pending or running save before the planning changes hands.
+// Finishes a pending or running save before the planning changes hands. A running save
+// alone is waited for: what it writes is already the planning on screen.
 async function finirEnregistrement() {
-  if (minuterieEnregistrement !== null || enregistrementEnCours) await enregistrerMaintenant();
+  if (minuterieEnregistrement !== null) await enregistrerMaintenant();
+  else if (enregistrementEnCours) await enregistrementEnCours;
 }
 
 export async function enregistrerSous() {
