@@ -500,6 +500,7 @@ function revenirPlanning({ rendu = true } = {}) {
 
 let dernieresPreferences = null;
 let minuteriePreferences = null;
+let preferencesEnAttente = null;
 
 function preferences() {
   return { langue: langue(), vue: etat.vue, echelle: etat.echelle, mode: etat.mode, couleurPar: { ...etat.couleurPar },
@@ -523,16 +524,22 @@ export function appliquerPreferences(prefs) {
   dernieresPreferences = JSON.stringify(preferences());
 }
 
+// Renders that leave the record as it is do not postpone the write.
 function retenirPreferences() {
   const texte = JSON.stringify(preferences());
-  if (dernieresPreferences === null || texte === dernieresPreferences) return;
+  if (dernieresPreferences === null || texte === preferencesEnAttente) return;
   clearTimeout(minuteriePreferences);
+  minuteriePreferences = null;
+  preferencesEnAttente = null;
+  if (texte === dernieresPreferences) return;
+  preferencesEnAttente = texte;
   minuteriePreferences = setTimeout(ecrirePreferencesMaintenant, DELAI_PREFERENCES);
 }
 
 async function ecrirePreferencesMaintenant() {
   clearTimeout(minuteriePreferences);
   minuteriePreferences = null;
+  preferencesEnAttente = null;
   const prefs = preferences();
   const texte = JSON.stringify(prefs);
   if (texte === dernieresPreferences) return;
