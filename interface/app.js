@@ -1000,14 +1000,16 @@ async function demarrer() {
   stockage.version().then((v) => { infos.version = v; rendre(); }, () => { infos.version = '?'; });
   stockage.surFermeture(surFermeture);
   appliquerPreferences(await stockage.lirePreferences());
-  let reouvert = false;
+  let rienARouvrir = false;
   try {
     const dernier = await stockage.rouvrirDernier();
-    if (dernier) reouvert = await adopterFichier(dernier, true);
+    // A refused file has said why; only an empty answer gets the welcome text.
+    if (dernier) await adopterFichier(dernier, true);
+    else rienARouvrir = true;
   } catch (e) {
     message(t('app.rouvrirImpossible', { e }));
   }
-  if (!reouvert && fichier.statut === 'vide') message(t('app.accueil'));
+  if (rienARouvrir && fichier.statut === 'vide') message(t('app.accueil'));
   rendre();
 }
 
