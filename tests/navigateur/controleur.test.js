@@ -156,3 +156,235 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
     assert.equal(await ouvert(), true);
   });
 });
+
+describe('le contrôleur dans un navigateur, sans hôte : barre et défilement', () => {
+  let serveur, navigateur, page;
+  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
+  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
+  beforeEach(async () => {
+    page = await nouvellePage(navigateur);
+    await page.goto(`${serveur.adresse}/index.html`);
+    await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+    await adopterPlanningDEssai(page);
+  });
+  afterEach(async () => {
+    assert.deepEqual(page.violations, []);
+    assert.deepEqual(page.erreurs, []);
+    await page.context().close();
+  });
+
+  test('un clic sur le compteur d’un bouton de la barre agit comme un clic sur le bouton', async () => {
+    const ouvert = () => page.evaluate(() => !document.getElementById('panneau').hidden);
+    for (const [compte, onglet] of [['#nb-afaire', 'afaire'], ['#nb-alertes', 'alertes']]) {
+      await page.click('#reglages');
+      await page.click(compte);
+      assert.equal(await ouvert(), true, compte);
+      assert.equal(await page.getAttribute(`[data-action=onglet][data-valeur=${onglet}]`, 'aria-selected'), 'true', compte);
+      await page.click(compte);
+      assert.equal(await ouvert(), false, `${compte} : le deuxième clic ferme le panneau`);
+      await page.click('#reglages');
+    }
+  });
+
+  test('aller vers une alerte ou une tâche centre le post-it, pas la case qui le contient', async () => {
+    const centres = await page.evaluate(async () => {
+      const app = await import('/app.js');
+      const vus = [];
+      Element.prototype.scrollIntoView = function () { vus.push(this.className); };
+      app.allerVers(app.contexte().alertes[0]);
+      const tache = app.contexte().planning.taches[0];
+      app.allerVersTache(tache.id);
+      return vus;
+    });
+    assert.equal(centres.length, 2);
+    for (const classe of centres) assert.match(classe, /\bpostit\b/);
+  });
+});
+
+// A host played by the page itself: every command is recorded with its time; `enregistrer`
+// answers after `delai` ms; the close event's listener is kept to be called by the test.
+function installerHote(page, reglage = {}) {
+  return page.addInitScript((r) => {
+    const appels = [];
+    const ecouteurs = {};
+    const attendre = (ms) => new Promise((fait) => setTimeout(fait, ms));
+    window.hoteEssai = { appels, ecouteurs, reglage: r };
+    window.ostrelHote = {
+      async invoquer(commande, args) {
+        const appel = { commande, args, debut: performance.now(), fin: null };
+        appels.push(appel);
+        try {
+          switch (commande) {
+            case 'version': return '9.9.9';
+            case 'lire_preferences': return r.preferences ?? '{}';
+            case 'rouvrir_dernier':
+              if (r.echecRouvrir) throw r.echecRouvrir;
+              return null;
+            case 'enregistrer':
+              await attendre(window.hoteEssai.reglage.delai ?? 0);
+              return 'Essai.ostrel';
+            default: return null;
+          }
+        } finally {
+          appel.fin = performance.now();
+        }
+      },
+      ecouter(nom, rappel) { ecouteurs[nom] = rappel; },
+    };
+  }, reglage);
+}
+
+// Opens a small planning as if the host had read it from "Essai.ostrel".
+async function ouvrirFichierDEssai(page) {
+  await page.evaluate(async () => {
+    const app = await import('/app.js');
+    await app.pret;
+    const m = await import('/noyau/modele.js');
+    const { ecrirePlanning } = await import('/noyau/validation.js');
+    const p = m.planningVide('Essai hôte');
+    const projet = m.nouveauProjet({ nom: 'Moteur', couleur: '#4caf50' });
+    p.projets.push(projet);
+    p.taches.push(m.nouvelleTache({ titre: 'Tâche 0', projet: projet.id, duree_h: 1 }));
+    await app.adopterFichier({ nom: 'Essai.ostrel', contenu: ecrirePlanning(p), verrou: null }, true);
+  });
+}
+
+describe('le contrôleur avec un hôte simulé', () => {
+  let serveur, navigateur, page;
+  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
+  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
+  afterEach(async () => {
+    assert.deepEqual(page.violations, []);
+    assert.deepEqual(page.erreurs, []);
+    await page.context().close();
+  });
+
+  async function demarrer(reglage) {
+    page = await nouvellePage(navigateur);
+    await installerHote(page, reglage);
+    await page.goto(`${serveur.adresse}/index.html`);
+    await page.evaluate(async () => (await import('/app.js')).pret);
+  }
+
+  // Renames the only task: one undoable change, stamped with the page's clock.
+  const modifier = (titre) => page.evaluate(async (titre) => {
+    const app = await import('/app.js');
+    const { modifierTache } = await import('/noyau/historique.js');
+    const p = app.contexte().planning;
+    app.executer('renommer', modifierTache(p, p.taches[0].id, { titre }));
+    return performance.now();
+  }, titre);
+  const appels = (commande) => page.evaluate((c) => window.hoteEssai.appels.filter((a) => a.commande === c), commande);
+  const pause = (ms) => new Promise((fait) => setTimeout(fait, ms));
+
+  test('trois modifications en moins d’une seconde donnent une seule écriture, une seconde après la troisième', async () => {
+    await demarrer();
+    await ouvrirFichierDEssai(page);
+    await modifier('Tâche 1');
+    await pause(300);
+    await modifier('Tâche 2');
+    await pause(300);
+    const troisieme = await modifier('Tâche 3');
+    assert.equal(await page.textContent('#etat-fichier'), 'modifications en attente…');
+    await page.waitForFunction(() => document.getElementById('etat-fichier').classList.contains('enregistre'));
+    await pause(300);
+    const ecritures = await appels('enregistrer');
+    assert.equal(ecritures.length, 1);
+    assert.ok(ecritures[0].debut - troisieme >= 990 && ecritures[0].debut - troisieme < 1400, String(ecritures[0].debut - troisieme));
+    assert.match(ecritures[0].args.contenu, /"titre": "Tâche 3"/);
+    assert.match(ecritures[0].args.horodatage, /^\d{4}-\d\d-\d\d_\d\d$/);
+    assert.match(await page.textContent('#etat-fichier'), /^enregistré à \d\d h \d\d$/);
+  });
+
+  for (const [cas, delai] of [['courte', 400], ['plus longue que le délai', 1500]]) {
+    test(`une modification pendant une écriture ${cas} en donne exactement une de plus, juste après la première`, async () => {
+      await demarrer({ delai });
+      await ouvrirFichierDEssai(page);
+      await modifier('Tâche 1');
+      await page.waitForFunction(() => window.hoteEssai.appels.some((a) => a.commande === 'enregistrer'));
+      await pause(100);
+      await modifier('Tâche 2');
+      await page.waitForFunction(() => window.hoteEssai.appels.filter((a) => a.commande === 'enregistrer' && a.fin !== null).length === 2,
+        null, { timeout: 6000 });
+      await pause(1300);
+      const ecritures = await appels('enregistrer');
+      assert.equal(ecritures.length, 2);
+      assert.ok(ecritures[1].debut >= ecritures[0].fin, 'jamais deux écritures à la fois');
+      assert.ok(ecritures[1].debut - ecritures[0].fin < 250, `deuxième écriture ${ecritures[1].debut - ecritures[0].fin} ms après la première`);
+      assert.match(ecritures[1].args.contenu, /"titre": "Tâche 2"/);
+      assert.match(await page.textContent('#etat-fichier'), /^enregistré à /);
+    });
+  }
+
+  test('la fermeture attend l’écriture en cours sans en refaire une, écrit les préférences puis quitte', async () => {
+    await demarrer({ delai: 500 });
+    await ouvrirFichierDEssai(page);
+    await modifier('Tâche 1');
+    await page.waitForFunction(() => window.hoteEssai.appels.some((a) => a.commande === 'enregistrer'));
+    await page.click('[data-echelle=semaine]');
+    await page.evaluate(() => window.hoteEssai.ecouteurs['ostrel://fermeture']());
+    await page.waitForFunction(() => window.hoteEssai.appels.some((a) => a.commande === 'quitter'));
+    const suite = (await page.evaluate(() => window.hoteEssai.appels.map((a) => a.commande)))
+      .filter((c) => ['enregistrer', 'ecrire_preferences', 'quitter'].includes(c));
+    assert.deepEqual(suite, ['enregistrer', 'ecrire_preferences', 'quitter']);
+    const [prefs] = await appels('ecrire_preferences');
+    assert.equal(JSON.parse(prefs.args.contenu).echelle, 'semaine');
+  });
+
+  test('fermer un planning jamais enregistré et modifié demande deux fois ; inchangé, il quitte tout de suite', async () => {
+    await demarrer();
+    const fermer = () => page.evaluate(async () => {
+      await window.hoteEssai.ecouteurs['ostrel://fermeture']();
+      return window.hoteEssai.appels.filter((a) => a.commande === 'quitter').length;
+    });
+    await page.evaluate(async () => {
+      const app = await import('/app.js');
+      const { renommerPlanning } = await import('/noyau/historique.js');
+      app.executer('renommer', renommerPlanning('Brouillon'));
+    });
+    assert.equal(await fermer(), 0);
+    assert.match(await page.textContent('#message'), /^Ce planning n'est pas enregistré : « Enregistrer sous… » \(Ctrl\+Maj\+S\)/);
+    assert.equal(await fermer(), 1);
+
+    await page.context().close();
+    await demarrer();
+    assert.equal(await fermer(), 1);
+  });
+
+  test('l’échec de la réouverture du dernier planning reste affiché', async () => {
+    await demarrer({ echecRouvrir: 'fichier introuvable' });
+    assert.equal(await page.textContent('#message'), 'Impossible de rouvrir le dernier planning : fichier introuvable');
+    assert.equal(await page.textContent('#etat-fichier'), 'non enregistré');
+  });
+
+  test('les préférences lues ne prennent que les valeurs valides et ne sont pas réécrites telles quelles', async () => {
+    await demarrer({ preferences: JSON.stringify({ langue: 'de', vue: 'kanban', echelle: 'mois', mode: 'calcule',
+      couleurPar: { equipe: 'personne', projet: 'rouge', kanban: 'personne' }, champsProjetOuverts: 'non' }) });
+    const etat = await page.evaluate(async () => {
+      const { etat } = await import('/app.js');
+      return { vue: etat.vue, echelle: etat.echelle, mode: etat.mode, couleurPar: etat.couleurPar, champs: etat.champsProjetOuverts };
+    });
+    assert.deepEqual(etat, { vue: 'kanban', echelle: 'jour', mode: 'calcule',
+      couleurPar: { equipe: 'personne', personne: 'projet', projet: 'personne', kanban: 'personne' }, champs: true });
+    assert.equal(await page.textContent('[data-mode=calcule]'), 'Calculé');
+    await pause(800);
+    assert.deepEqual(await appels('ecrire_preferences'), []);
+  });
+
+  test('les préférences s’écrivent 500 ms après leur dernier changement, même si d’autres rendus suivent', async () => {
+    await demarrer();
+    const change = await page.evaluate(() => { document.querySelector('[data-vue=projet]').click(); return performance.now(); });
+    // Une frappe dans la recherche rend toutes les 100 ms sans changer les préférences.
+    await page.focus('#recherche');
+    for (const lettre of 'carter') {
+      await page.keyboard.type(lettre);
+      await pause(100);
+    }
+    await pause(600);
+    const ecritures = await appels('ecrire_preferences');
+    assert.equal(ecritures.length, 1);
+    const ecart = ecritures[0].debut - change;
+    assert.ok(ecart >= 490 && ecart < 800, `écrites ${ecart} ms après le changement`);
+    assert.equal(JSON.parse(ecritures[0].args.contenu).vue, 'projet');
+  });
+});
