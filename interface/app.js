@@ -941,6 +941,8 @@ function echap() {
 }
 
 function surTouche(e) {
+  // The browser's autofill sends key events that name no key.
+  if (typeof e.key !== 'string') return;
   const ctrl = e.ctrlKey || e.metaKey;
   const cible = e.target instanceof Element ? e.target : null;
   const touche = e.key.length === 1 ? e.key.toLowerCase() : e.key;

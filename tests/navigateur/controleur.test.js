@@ -186,6 +186,15 @@ describe('le contrôleur dans un navigateur, sans hôte : barre et défilement',
     }
   });
 
+  test('un événement de touche sans touche (saisie automatique du navigateur) ne casse rien', async () => {
+    await page.evaluate(() => {
+      document.dispatchEvent(new Event('keydown', { bubbles: true }));
+      document.getElementById('recherche').dispatchEvent(new Event('keydown', { bubbles: true }));
+    });
+    await page.keyboard.press('Control+f');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'recherche');
+  });
+
   test('aller vers une alerte ou une tâche centre le post-it, pas la case qui le contient', async () => {
     const centres = await page.evaluate(async () => {
       const app = await import('/app.js');
