@@ -228,7 +228,7 @@ function installerHote(page, reglage = {}) {
             case 'lire_preferences': return r.preferences ?? '{}';
             case 'rouvrir_dernier':
               if (r.echecRouvrir) throw r.echecRouvrir;
-              return null;
+              return r.rouvrir ?? null;
             case 'enregistrer':
               await attendre(window.hoteEssai.reglage.delai ?? 0);
               return 'Essai.ostrel';
@@ -360,11 +360,19 @@ describe('le contrôleur avec un hôte simulé', () => {
     assert.equal(await fermer(), 1);
   });
 
-  test('l’échec de la réouverture du dernier planning reste affiché', async () => {
-    await demarrer({ echecRouvrir: 'fichier introuvable' });
-    assert.equal(await page.textContent('#message'), 'Impossible de rouvrir le dernier planning : fichier introuvable');
-    assert.equal(await page.textContent('#etat-fichier'), 'non enregistré');
-  });
+  for (const [cas, reglage, attendu, abandon] of [
+    ['l’échec de la réouverture', { echecRouvrir: 'fichier introuvable' },
+      /^Impossible de rouvrir le dernier planning : fichier introuvable$/, 0],
+    ['le refus du dernier planning rouvert', { rouvrir: { nom: 'Abîmé.ostrel', contenu: 'pas du JSON', verrou: null } },
+      /^Fichier « Abîmé\.ostrel » refusé : .+\.$/, 1],
+  ]) {
+    test(`${cas} reste affiché au démarrage, sur le planning vide`, async () => {
+      await demarrer(reglage);
+      assert.match(await page.textContent('#message'), attendu);
+      assert.equal(await page.textContent('#etat-fichier'), 'non enregistré');
+      assert.equal((await appels('abandonner_ouverture')).length, abandon);
+    });
+  }
 
   test('les préférences lues ne prennent que les valeurs valides et ne sont pas réécrites telles quelles', async () => {
     await demarrer({ preferences: JSON.stringify({ langue: 'de', vue: 'kanban', echelle: 'mois', mode: 'calcule',
