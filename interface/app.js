@@ -613,6 +613,8 @@ export async function enregistrerSous() {
     message(t('app.navigateurEnregistrer'));
     return;
   }
+  // A save still running would finish after this one and put the old name back.
+  if (enregistrementEnCours) await enregistrementEnCours;
   let nom;
   try {
     nom = await stockage.enregistrerSous(ecrirePlanning(planning), planning.nom);

@@ -232,6 +232,7 @@ function installerHote(page, reglage = {}) {
             case 'enregistrer':
               await attendre(window.hoteEssai.reglage.delai ?? 0);
               return 'Essai.ostrel';
+            case 'enregistrer_sous': return 'Nouveau nom.ostrel';
             default: return null;
           }
         } finally {
@@ -324,6 +325,20 @@ describe('le contrôleur avec un hôte simulé', () => {
       assert.match(await page.textContent('#etat-fichier'), /^enregistré à /);
     });
   }
+
+  test('enregistrer sous pendant une écriture attend sa fin, puis garde le nouveau nom', async () => {
+    await demarrer({ delai: 700 });
+    await ouvrirFichierDEssai(page);
+    await modifier('Tâche 1');
+    await page.waitForFunction(() => window.hoteEssai.appels.some((a) => a.commande === 'enregistrer'));
+    await page.evaluate(async () => (await import('/app.js')).enregistrerSous());
+    await page.waitForFunction(() => window.hoteEssai.appels.every((a) => a.fin !== null));
+    const [ecriture] = await appels('enregistrer');
+    const [sous] = await appels('enregistrer_sous');
+    assert.ok(sous.debut >= ecriture.fin, 'l’enregistrement sous part après l’écriture en cours');
+    assert.equal(await page.getAttribute('#etat-fichier', 'title'), 'Fichier : Nouveau nom.ostrel');
+    assert.match(await page.textContent('#message'), /« Nouveau nom\.ostrel »/);
+  });
 
   test('la fermeture attend l’écriture en cours sans en refaire une, écrit les préférences puis quitte', async () => {
     await demarrer({ delai: 500 });
