@@ -100,8 +100,11 @@ export async function lancerApplication(ecran, { dialogues = [], configuration, 
     },
     async arreter() {
       try { await session.quit(); } catch { /* déjà terminée */ }
+      // The wrapper writes the exit code once the program has gone: wait for it, so that
+      // nothing is still writing in the folder when it is removed.
+      await attendre(() => app.codeDeSortie().then((c) => c !== null), { delai: 5000, quoi: 'la fin du programme' }).catch(() => {});
       pilote.kill();
-      await rm(dossier, { recursive: true, force: true });
+      await rm(dossier, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
   await attendre(() => app.dans("return document.readyState === 'complete'"), { quoi: 'le chargement de la page' });
