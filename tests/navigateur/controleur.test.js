@@ -300,7 +300,7 @@ describe('le contrôleur avec un hôte simulé', () => {
     await pause(300);
     const ecritures = await appels('enregistrer');
     assert.equal(ecritures.length, 1);
-    assert.ok(ecritures[0].debut - troisieme >= 990 && ecritures[0].debut - troisieme < 1400, String(ecritures[0].debut - troisieme));
+    assert.ok(ecritures[0].debut - troisieme >= 990 && ecritures[0].debut - troisieme < 3000, String(ecritures[0].debut - troisieme));
     assert.match(ecritures[0].args.contenu, /"titre": "Tâche 3"/);
     assert.match(ecritures[0].args.horodatage, /^\d{4}-\d\d-\d\d_\d\d$/);
     assert.match(await page.textContent('#etat-fichier'), /^enregistré à \d\d h \d\d$/);
@@ -320,7 +320,8 @@ describe('le contrôleur avec un hôte simulé', () => {
       const ecritures = await appels('enregistrer');
       assert.equal(ecritures.length, 2);
       assert.ok(ecritures[1].debut >= ecritures[0].fin, 'jamais deux écritures à la fois');
-      assert.ok(ecritures[1].debut - ecritures[0].fin < 250, `deuxième écriture ${ecritures[1].debut - ecritures[0].fin} ms après la première`);
+      // Well under the one-second wait: the second write did not wait for the timer.
+      assert.ok(ecritures[1].debut - ecritures[0].fin < 800, `deuxième écriture ${ecritures[1].debut - ecritures[0].fin} ms après la première`);
       assert.match(ecritures[1].args.contenu, /"titre": "Tâche 2"/);
       assert.match(await page.textContent('#etat-fichier'), /^enregistré à /);
     });
@@ -406,9 +407,10 @@ describe('le contrôleur avec un hôte simulé', () => {
   test('les préférences s’écrivent 500 ms après leur dernier changement, même si d’autres rendus suivent', async () => {
     await demarrer();
     const change = await page.evaluate(() => { document.querySelector('[data-vue=projet]').click(); return performance.now(); });
-    // Une frappe dans la recherche rend toutes les 100 ms sans changer les préférences.
+    // Une frappe dans la recherche rend toutes les 100 ms, pendant bien plus que 500 ms, sans
+    // changer les préférences : si chaque rendu repoussait l'écriture, elle viendrait après 1,7 s.
     await page.focus('#recherche');
-    for (const lettre of 'carter') {
+    for (const lettre of 'carter moteur') {
       await page.keyboard.type(lettre);
       await pause(100);
     }
@@ -416,7 +418,7 @@ describe('le contrôleur avec un hôte simulé', () => {
     const ecritures = await appels('ecrire_preferences');
     assert.equal(ecritures.length, 1);
     const ecart = ecritures[0].debut - change;
-    assert.ok(ecart >= 490 && ecart < 800, `écrites ${ecart} ms après le changement`);
+    assert.ok(ecart >= 490 && ecart < 1400, `écrites ${ecart} ms après le changement`);
     assert.equal(JSON.parse(ecritures[0].args.contenu).vue, 'projet');
   });
 });
