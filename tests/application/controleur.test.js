@@ -154,6 +154,20 @@ describe('l’interface dans la fenêtre de l’application', () => {
     }
   });
 
+  test('le mode présentation met la vraie fenêtre en plein écran, Échap l’en sort', async () => {
+    const app = await lancerApplication(ecran);
+    try {
+      await app.session.findElement({ css: '#presentation' }).click();
+      await attendre(() => app.dans('return innerWidth === 1920 && innerHeight === 1080'), { quoi: 'le plein écran natif' });
+      assert.equal(await app.dans("return document.body.classList.contains('presentation')"), true);
+      await app.session.findElement({ css: 'body' }).sendKeys(Key.ESCAPE);
+      await attendre(() => app.dans('return innerWidth === 1280 && innerHeight === 800'), { quoi: 'le retour à la fenêtre' });
+      assert.equal(await app.dans("return document.body.classList.contains('presentation')"), false);
+    } finally {
+      await app.arreter();
+    }
+  });
+
   test('⚙ → Ouvrir… ouvre une démonstration, ramenée à cette semaine et jamais écrite', async () => {
     const noms = (await readdir(DEMONSTRATIONS)).filter((n) => n.endsWith('.ostrel'));
     assert.ok(noms.length >= 2, 'au moins deux démonstrations');
