@@ -25,8 +25,8 @@ void ajouter_commandes_application(Pont& pont, Hote& hote) {
                 }});
 }
 
-bool fermeture_acceptee(Hote& hote) {
-  auto decision = demande_de_fermeture(hote.etat);
+bool fermeture_acceptee(Hote& hote, bool page_presente) {
+  auto decision = demande_de_fermeture(hote.etat, page_presente);
   if (decision.action == Fermeture::emettre_evenement) {
     hote.fenetre.emettre(EVENEMENT_FERMETURE);
     return false;

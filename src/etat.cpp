@@ -4,12 +4,9 @@
 
 namespace ostrel {
 
-DecisionFermeture demande_de_fermeture(Etat& etat) {
+DecisionFermeture demande_de_fermeture(Etat& etat, bool page_presente) {
   std::lock_guard garde(etat.verrou);
-  if (!etat.fermeture_demandee) {
-    etat.fermeture_demandee = true;
-    return {Fermeture::emettre_evenement, std::nullopt};
-  }
+  if (!std::exchange(etat.fermeture_demandee, true) && page_presente) return {Fermeture::emettre_evenement, std::nullopt};
   return {Fermeture::fermer, std::exchange(etat.fichier_courant, std::nullopt)};
 }
 

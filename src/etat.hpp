@@ -18,12 +18,13 @@ struct Etat {
 enum class Fermeture { emettre_evenement, fermer };
 
 // The first request is turned into the event and keeps the window open; any later one closes
-// and hands back the current file, whose lock the caller releases.
+// and hands back the current file, whose lock the caller releases. Without a page to hear the
+// event (its web process has died), the first request closes at once as well.
 struct DecisionFermeture {
   Fermeture action;
   std::optional<std::filesystem::path> fichier_a_liberer;
 };
-DecisionFermeture demande_de_fermeture(Etat& etat);
+DecisionFermeture demande_de_fermeture(Etat& etat, bool page_presente = true);
 
 // Takes the current file out of the state (at quit): the caller releases its lock.
 std::optional<std::filesystem::path> retirer_fichier_courant(Etat& etat);

@@ -24,7 +24,8 @@ void ajouter_commandes_application(Pont& pont, Hote& hote);
 void ajouter_commandes_fichiers(Pont& pont, Hote& hote);
 
 // The window's close request: true lets the window close now. The first request emits the
-// close event to the page and keeps the window; a later one releases the lock and closes.
-bool fermeture_acceptee(Hote& hote);
+// close event to the page and keeps the window; a later one releases the lock and closes, and
+// so does the first when no page is there to answer (`page_presente` false).
+bool fermeture_acceptee(Hote& hote, bool page_presente = true);
 
 }  // namespace ostrel

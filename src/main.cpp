@@ -76,7 +76,7 @@ class Application final : public plateforme::Application {
   void message(std::string_view json, std::function<void(Resultat)> repondre) override {
     pont_.recevoir(json, std::move(repondre));
   }
-  bool fermeture() override { return fermeture_acceptee(hote_); }
+  bool fermeture(bool page_presente) override { return fermeture_acceptee(hote_, page_presente); }
 
  private:
   const Ressources& ressources_;

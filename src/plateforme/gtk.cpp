@@ -5,12 +5,14 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "plateforme/plateforme.hpp"
 
@@ -114,22 +116,40 @@ class Coquille final : public Fenetre, public Dialogues {
   std::optional<std::filesystem::path> demander(const DemandeDialogue& demande) override;
 
  private:
+  using FinDialogue = std::function<void(std::optional<std::filesystem::path>)>;
+  struct DialogueOuvert {
+    Ref<GtkFileChooserNative> dialogue;
+    FinDialogue fin;
+  };
+
   static void servir(WebKitURISchemeRequest* requete, gpointer moi);
-  static void recevoir(WebKitUserContentManager*, JSCValue* valeur, WebKitScriptMessageReply* reponse, gpointer moi);
+  static gboolean recevoir(WebKitUserContentManager*, JSCValue* valeur, WebKitScriptMessageReply* reponse, gpointer moi);
   static gboolean sur_fermeture(GtkWidget*, GdkEvent*, gpointer moi);
+  static void sur_destruction(GtkWidget*, gpointer moi);
+  static void sur_chargement_page(WebKitWebView*, WebKitLoadEvent evenement, gpointer moi);
+  static void sur_panne(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer moi);
+  static void sur_reponse_dialogue(GtkNativeDialog* dialogue, gint reponse, gpointer moi);
   static gboolean sur_etat(GtkWidget*, GdkEventWindowState* evenement, gpointer moi);
   static gboolean sur_navigation(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer);
   static void sur_chargement(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer);
   static void sur_automatisation(WebKitWebContext*, WebKitAutomationSession* session, gpointer moi);
-  void ouvrir_dialogue(const DemandeDialogue& demande, std::function<void(std::optional<std::filesystem::path>)> fin);
+  void ouvrir_dialogue(const DemandeDialogue& demande, FinDialogue fin);
+  void finir_dialogue(GtkNativeDialog* dialogue, std::optional<std::filesystem::path> chemin);
+  void annuler_dialogues();
+  void charger_page();
   std::optional<std::optional<std::filesystem::path>> reponse_scriptee();
 
   ConfigurationFenetre configuration_;
   std::unique_ptr<Application> application_;
   Ref<WebKitWebContext> contexte_;
   Ref<WebKitUserContentManager> contenus_;
-  GtkWidget* fenetre_ = nullptr;  // owned by GTK once shown
-  WebKitWebView* vue_ = nullptr;  // owned by the window
+  GtkWidget* fenetre_ = nullptr;  // owned by GTK once shown; null once destroyed
+  WebKitWebView* vue_ = nullptr;  // owned by the window; null once destroyed
+  // The native dialogs on screen, each with the worker waiting for its answer (main thread only).
+  std::vector<DialogueOuvert> dialogues_ouverts_;
+  // False from the death of the page's web process until a new page has loaded.
+  bool page_presente_ = true;
+  bool rechargee_apres_panne_ = false;
   bool plein_ecran_ = false;
   int code_de_sortie_ = 0;
 };
@@ -170,6 +190,8 @@ bool Coquille::construire(const Construction& construire_application) {
   webkit_settings_set_enable_back_forward_navigation_gestures(reglages, FALSE);
   webkit_settings_set_javascript_can_access_clipboard(reglages, TRUE);
   g_signal_connect(vue_, "decide-policy", G_CALLBACK(&Coquille::sur_navigation), nullptr);
+  g_signal_connect(vue_, "load-changed", G_CALLBACK(&Coquille::sur_chargement_page), this);
+  g_signal_connect(vue_, "web-process-terminated", G_CALLBACK(&Coquille::sur_panne), this);
 
   fenetre_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_widget_set_name(fenetre_, configuration_.etiquette.c_str());
@@ -183,18 +205,22 @@ bool Coquille::construire(const Construction& construire_application) {
   g_signal_connect_swapped(vue_, "close", G_CALLBACK(gtk_widget_destroy), fenetre_);
   g_signal_connect(fenetre_, "delete-event", G_CALLBACK(&Coquille::sur_fermeture), this);
   g_signal_connect(fenetre_, "window-state-event", G_CALLBACK(&Coquille::sur_etat), this);
-  g_signal_connect(fenetre_, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(fenetre_, "destroy", G_CALLBACK(&Coquille::sur_destruction), this);
   gtk_container_add(GTK_CONTAINER(fenetre_), GTK_WIDGET(vue_));
 
   // For the start-up benchmark: say on stdout when the page has painted its first frame.
   if (const char* mesure = std::getenv("OSTREL_MESURE_DEMARRAGE"); mesure && *mesure)
     g_signal_connect(vue_, "load-changed", G_CALLBACK(&Coquille::sur_chargement), nullptr);
 
-  const std::string adresse = "ostrel://app/" + configuration_.page;
-  webkit_web_view_load_uri(vue_, adresse.c_str());
+  charger_page();
   gtk_widget_show_all(fenetre_);
   gtk_widget_grab_focus(GTK_WIDGET(vue_));
   return true;
+}
+
+void Coquille::charger_page() {
+  const std::string adresse = "ostrel://app/" + configuration_.page;
+  webkit_web_view_load_uri(vue_, adresse.c_str());
 }
 
 void Coquille::servir(WebKitURISchemeRequest* requete, gpointer moi) {
@@ -230,7 +256,9 @@ void Coquille::servir(WebKitURISchemeRequest* requete, gpointer moi) {
   webkit_uri_scheme_request_finish_with_response(requete, reponse.get());
 }
 
-void Coquille::recevoir(WebKitUserContentManager*, JSCValue* valeur, WebKitScriptMessageReply* reponse, gpointer moi) {
+// The reply is kept (one reference, given back once answered) and answered later, on the
+// window's thread, whatever thread the command finishes on.
+gboolean Coquille::recevoir(WebKitUserContentManager*, JSCValue* valeur, WebKitScriptMessageReply* reponse, gpointer moi) {
   auto* coquille = static_cast<Coquille*>(moi);
   gchar* json = jsc_value_to_json(valeur, 0);
   const std::string texte = json ? json : "";
@@ -252,10 +280,43 @@ void Coquille::recevoir(WebKitUserContentManager*, JSCValue* valeur, WebKitScrip
       g_object_unref(contexte);
     });
   });
+  return TRUE;
 }
 
 gboolean Coquille::sur_fermeture(GtkWidget*, GdkEvent*, gpointer moi) {
-  return static_cast<Coquille*>(moi)->application_->fermeture() ? FALSE : TRUE;
+  auto* coquille = static_cast<Coquille*>(moi);
+  return coquille->application_->fermeture(coquille->page_presente_) ? FALSE : TRUE;
+}
+
+// From here on nothing may touch the window or the view: work already queued for the window's
+// thread checks for them. Workers still waiting on a dialog are left to end with the process.
+void Coquille::sur_destruction(GtkWidget*, gpointer moi) {
+  auto* coquille = static_cast<Coquille*>(moi);
+  coquille->fenetre_ = nullptr;
+  coquille->vue_ = nullptr;
+  gtk_main_quit();
+}
+
+// A new document (a reload) cannot receive what the previous one asked for: its open dialogs
+// are cancelled, so that a late choice never changes the host's state behind the new page.
+void Coquille::sur_chargement_page(WebKitWebView*, WebKitLoadEvent evenement, gpointer moi) {
+  auto* coquille = static_cast<Coquille*>(moi);
+  if (evenement == WEBKIT_LOAD_STARTED) coquille->annuler_dialogues();
+  if (evenement == WEBKIT_LOAD_FINISHED) coquille->page_presente_ = true;
+}
+
+// The page's web process has died: the window would stay blank and deaf to the close event.
+// The page is loaded once more, and the interface reopens the last planning; should that page
+// die too, it is left, and the window closes at the first request.
+void Coquille::sur_panne(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer moi) {
+  auto* coquille = static_cast<Coquille*>(moi);
+  if (!coquille->vue_) return;
+  coquille->page_presente_ = false;
+  coquille->annuler_dialogues();
+  if (std::exchange(coquille->rechargee_apres_panne_, true)) return;
+  sur_fil_principal([coquille]() {
+    if (coquille->vue_) coquille->charger_page();
+  });
 }
 
 gboolean Coquille::sur_etat(GtkWidget*, GdkEventWindowState* evenement, gpointer moi) {
@@ -303,6 +364,7 @@ void Coquille::sur_automatisation(WebKitWebContext*, WebKitAutomationSession* se
 
 std::expected<void, std::string> Coquille::plein_ecran(bool actif) {
   sur_fil_principal([this, actif]() {
+    if (!fenetre_) return;
     if (actif) gtk_window_fullscreen(GTK_WINDOW(fenetre_));
     else gtk_window_unfullscreen(GTK_WINDOW(fenetre_));
   });
@@ -312,7 +374,7 @@ std::expected<void, std::string> Coquille::plein_ecran(bool actif) {
 void Coquille::emettre(std::string_view evenement) {
   const std::string script = "window.ostrelEvenement && window.ostrelEvenement(" + Json(evenement).dump() + ")";
   sur_fil_principal([this, script]() {
-    webkit_web_view_evaluate_javascript(vue_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (vue_) webkit_web_view_evaluate_javascript(vue_, script.c_str(), -1, nullptr, nullptr, nullptr, nullptr, nullptr);
   });
 }
 
@@ -338,8 +400,8 @@ std::optional<std::optional<std::filesystem::path>> Coquille::reponse_scriptee()
   return std::optional<std::filesystem::path>{premiere};
 }
 
-void Coquille::ouvrir_dialogue(const DemandeDialogue& demande,
-                               std::function<void(std::optional<std::filesystem::path>)> fin) {
+void Coquille::ouvrir_dialogue(const DemandeDialogue& demande, FinDialogue fin) {
+  if (!fenetre_) return;  // the process is ending: the worker waits for it
   const GtkFileChooserAction action = demande.sorte == SorteDialogue::ouvrir_fichier ? GTK_FILE_CHOOSER_ACTION_OPEN
                                       : demande.sorte == SorteDialogue::enregistrer_fichier
                                           ? GTK_FILE_CHOOSER_ACTION_SAVE
@@ -367,23 +429,38 @@ void Coquille::ouvrir_dialogue(const DemandeDialogue& demande,
     }
     gtk_file_chooser_add_filter(choix, f);  // takes the floating reference
   }
-  auto* suite = new std::function<void(std::optional<std::filesystem::path>)>(std::move(fin));
-  g_signal_connect(dialogue, "response",
-                   G_CALLBACK(+[](GtkNativeDialog* d, gint reponse, gpointer donnees) {
-                     auto* suite = static_cast<std::function<void(std::optional<std::filesystem::path>)>*>(donnees);
-                     std::optional<std::filesystem::path> chemin;
-                     if (reponse == GTK_RESPONSE_ACCEPT) {
-                       if (gchar* nom = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(d))) {
-                         chemin = nom;
-                         g_free(nom);
-                       }
-                     }
-                     (*suite)(std::move(chemin));
-                     delete suite;
-                     g_object_unref(d);
-                   }),
-                   suite);
+  dialogues_ouverts_.push_back({Ref<GtkFileChooserNative>(dialogue), std::move(fin)});
+  g_signal_connect(dialogue, "response", G_CALLBACK(&Coquille::sur_reponse_dialogue), this);
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialogue));
+}
+
+void Coquille::sur_reponse_dialogue(GtkNativeDialog* dialogue, gint reponse, gpointer moi) {
+  std::optional<std::filesystem::path> chemin;
+  if (reponse == GTK_RESPONSE_ACCEPT) {
+    if (gchar* nom = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialogue))) {
+      chemin = nom;
+      g_free(nom);
+    }
+  }
+  static_cast<Coquille*>(moi)->finir_dialogue(dialogue, std::move(chemin));
+}
+
+// Answers the worker waiting on `dialogue` and lets the dialog go.
+void Coquille::finir_dialogue(GtkNativeDialog* dialogue, std::optional<std::filesystem::path> chemin) {
+  const auto trouve = std::ranges::find_if(dialogues_ouverts_, [dialogue](const DialogueOuvert& d) {
+    return GTK_NATIVE_DIALOG(d.dialogue.get()) == dialogue;
+  });
+  if (trouve == dialogues_ouverts_.end()) return;
+  DialogueOuvert fini = std::move(*trouve);
+  dialogues_ouverts_.erase(trouve);
+  g_signal_handlers_disconnect_by_data(dialogue, this);
+  gtk_native_dialog_hide(dialogue);
+  fini.fin(std::move(chemin));
+}  // the last reference to the dialog goes here
+
+void Coquille::annuler_dialogues() {
+  while (!dialogues_ouverts_.empty())
+    finir_dialogue(GTK_NATIVE_DIALOG(dialogues_ouverts_.front().dialogue.get()), std::nullopt);
 }
 
 std::optional<std::filesystem::path> Coquille::demander(const DemandeDialogue& demande) {

@@ -1,7 +1,32 @@
 // The real executable in a real window: size, policy, bridge, close protocol, full screen.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdir, mkdtemp, writeFile, stat, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 import { demarrerEcran, lancerApplication, attendre } from './outils.js';
+import { planningDeLaSemaine } from './planning-essai.js';
+
+// A planning on disk that the per-user folder names as the last one: the app reopens it.
+async function dernierPlanning() {
+  const dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-fondation-'));
+  const fichier = path.join(dossier, 'Atelier essai.ostrel');
+  await writeFile(fichier, planningDeLaSemaine().texte);
+  const configuration = path.join(dossier, 'config');
+  await mkdir(path.join(configuration, 'fr.brindavel.ostrel'), { recursive: true });
+  await writeFile(path.join(configuration, 'fr.brindavel.ostrel', 'dernier_fichier.txt'), fichier);
+  return { dossier, fichier, verrou: `${fichier}.verrou`, configuration };
+}
+
+// Which lock file is there: it changes when the lock is released and taken again.
+async function empreinte(fichier) {
+  try {
+    const s = await stat(fichier, { bigint: true });
+    return `${s.ino}/${s.mtimeNs}`;
+  } catch {
+    return null;
+  }
+}
 
 describe('la fenêtre de l’application', () => {
   let ecran;
@@ -116,6 +141,69 @@ describe('la fenêtre de l’application', () => {
       assert.deepEqual(await app.attendreFin(), { code: 0 });
     } finally {
       await app.arreter();
+    }
+  });
+
+  test('un dialogue encore ouvert quand la page se recharge est annulé : un choix tardif ne touche pas l’hôte', async () => {
+    const app = await lancerApplication(ecran, { dialogues: null });
+    const dialogueOuvert = async () => (await app.titresFenetres()).includes('Ouvrir un planning');
+    try {
+      await app.dans("ostrelHote.invoquer('ouvrir').catch(() => {}); return true");
+      await attendre(dialogueOuvert, { quoi: 'le dialogue d’ouverture' });
+      await app.session.navigate().refresh();
+      await attendre(() => app.dans("return document.readyState === 'complete' && typeof ostrelHote === 'object'"), { quoi: 'la page rechargée' });
+      await attendre(async () => !(await dialogueOuvert()), { quoi: 'la fermeture du dialogue' });
+      assert.deepEqual(await app.commande('confirmer_ouverture', { demonstration: false }), { echec: 'aucune ouverture en cours' });
+      assert.deepEqual(await app.commande('version'), { valeur: '2.1.0' });
+    } finally {
+      await app.arreter();
+    }
+  });
+
+  test('une page dont le processus meurt est rechargée et rouvre le dernier planning ; la fermeture suit son cours', async () => {
+    const planning = await dernierPlanning();
+    const app = await lancerApplication(ecran, { configuration: planning.configuration });
+    try {
+      await attendre(() => app.dans("return document.getElementById('nom-planning').textContent === 'Atelier essai'"), { quoi: 'le planning rouvert' });
+      const avant = await attendre(() => empreinte(planning.verrou), { quoi: 'le verrou' });
+      const [page] = await app.pagesWeb();
+      process.kill(page, 'SIGKILL');
+      // La session du pilote ne survit pas à la page : l’hôte seul témoigne, par le verrou que
+      // la page rechargée reprend en rouvrant le planning.
+      await attendre(async () => { const e = await empreinte(planning.verrou); return e !== null && e !== avant; },
+        { quoi: 'le verrou repris par la page rechargée' });
+      assert.equal((await app.pagesWeb()).includes(page), false);
+      await app.fermerFenetre();
+      assert.deepEqual(await app.attendreFin(), { code: 0 });
+      assert.equal(await empreinte(planning.verrou), null, 'le verrou est libéré');
+    } finally {
+      await app.arreter();
+      await rm(planning.dossier, { recursive: true, force: true });
+    }
+  });
+
+  test('si la page rechargée meurt à son tour, la fenêtre se ferme à la première demande et libère le verrou', async () => {
+    const planning = await dernierPlanning();
+    const app = await lancerApplication(ecran, { configuration: planning.configuration });
+    try {
+      await attendre(() => app.dans("return document.getElementById('nom-planning').textContent === 'Atelier essai'"), { quoi: 'le planning rouvert' });
+      const avant = await attendre(() => empreinte(planning.verrou), { quoi: 'le verrou' });
+      const [premiere] = await app.pagesWeb();
+      process.kill(premiere, 'SIGKILL');
+      await attendre(async () => { const e = await empreinte(planning.verrou); return e !== null && e !== avant; },
+        { quoi: 'le verrou repris par la page rechargée' });
+      const [seconde] = await app.pagesWeb();
+      assert.notEqual(seconde, premiere);
+      process.kill(seconde, 'SIGKILL');
+      // Tout le bac à sable de la page est parti : l’hôte a vu sa fin.
+      await attendre(async () => (await app.processus()).every(([, nom]) => nom !== 'bwrap' && !nom.startsWith('WebKitWebProces')),
+        { quoi: 'la fin de la seconde page' });
+      await app.fermerFenetre();
+      assert.deepEqual(await app.attendreFin(), { code: 0 });
+      assert.equal(await empreinte(planning.verrou), null, 'le verrou est libéré');
+    } finally {
+      await app.arreter();
+      await rm(planning.dossier, { recursive: true, force: true });
     }
   });
 

@@ -2,7 +2,7 @@
 // executable started by WebKitWebDriver in automation mode. Everything waits for conditions,
 // never for fixed delays.
 import { spawn, execFile } from 'node:child_process';
-import { mkdtemp, readFile, writeFile, rm, chmod } from 'node:fs/promises';
+import { mkdtemp, readFile, readdir, writeFile, rm, chmod } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -55,20 +55,38 @@ export async function demarrerEcran() {
   };
 }
 
+// The processes below `racine`, each as [pid, command name], read from /proc.
+async function descendants(racine) {
+  const parents = new Map();
+  for (const entree of await readdir('/proc')) {
+    if (!/^\d+$/.test(entree)) continue;
+    try {
+      const stat = await readFile(`/proc/${entree}/stat`, 'utf8');
+      const fin = stat.lastIndexOf(')');
+      parents.set(Number(entree), { parent: Number(stat.slice(fin + 2).split(' ')[1]), nom: stat.slice(stat.indexOf('(') + 1, fin) });
+    } catch { /* parti entre-temps */ }
+  }
+  const sous = (pid) => [...parents].filter(([, p]) => p.parent === pid).flatMap(([enfant, p]) => [[enfant, p.nom], ...sous(enfant)]);
+  return sous(racine);
+}
+
 // One run of the application with a fresh per-user folder. `dialogues` lists the answers the
-// native dialogs will give, in order (a path, or "-" for cancel).
+// native dialogs will give, in order (a path, or "-" for cancel); null leaves the real dialogs.
 export async function lancerApplication(ecran, { dialogues = [], configuration, langue = 'fr_FR' } = {}) {
   const dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-app-'));
   const codeSortie = path.join(dossier, 'code-de-sortie');
+  const fichierPid = path.join(dossier, 'pid');
   const fichierDialogues = path.join(dossier, 'dialogues.txt');
-  await writeFile(fichierDialogues, dialogues.map((d) => `${d}\n`).join(''));
-  // WebKitWebDriver starts the program itself: a small wrapper keeps its exit code for the tests.
+  await writeFile(fichierDialogues, (dialogues ?? []).map((d) => `${d}\n`).join(''));
+  // WebKitWebDriver starts the program itself: a small wrapper keeps its exit code for the tests,
+  // and its own process number, the program's parent.
   const enveloppe = path.join(dossier, 'ostrel.sh');
-  await writeFile(enveloppe, `#!/bin/sh\n"${BINAIRE}" "$@"\necho $? > "${codeSortie}"\n`);
+  await writeFile(enveloppe, `#!/bin/sh\necho $$ > "${fichierPid}"\n"${BINAIRE}" "$@"\necho $? > "${codeSortie}"\n`);
   await chmod(enveloppe, 0o755);
   const xdg = configuration ?? path.join(dossier, 'config');
   const env = { ...process.env, DISPLAY: ecran.affichage, XDG_CONFIG_HOME: xdg, OSTREL_DIALOGUES: fichierDialogues,
     NO_AT_BRIDGE: '1', LANGUAGE: langue, LANG: `${langue}.UTF-8`, LC_ALL: '' };
+  if (dialogues === null) delete env.OSTREL_DIALOGUES;
   const port = await portLibre();
   const pilote = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
   await attendre(async () => {
@@ -98,11 +116,27 @@ export async function lancerApplication(ecran, { dialogues = [], configuration, 
       const { stdout } = await executer('wmctrl', ['-lG'], { env });
       return stdout.split('\n').find((l) => l.endsWith("Ostrel'")) ?? null;
     },
+    // The titles of every window on the screen (the application's dialogs among them).
+    async titresFenetres() {
+      const { stdout } = await executer('wmctrl', ['-l'], { env });
+      return stdout.split('\n').filter(Boolean).map((l) => l.split(/\s+/).slice(3).join(' '));
+    },
+    // The processes the program runs: its web processes are named "WebKitWebProces…".
+    async processus() {
+      return descendants(Number(await readFile(fichierPid, 'utf8')));
+    },
+    async pagesWeb() {
+      return (await app.processus()).filter(([, nom]) => nom.startsWith('WebKitWebProces')).map(([pid]) => pid);
+    },
     async arreter() {
       try { await session.quit(); } catch { /* déjà terminée */ }
       // The wrapper writes the exit code once the program has gone: wait for it, so that
       // nothing is still writing in the folder when it is removed.
-      await attendre(() => app.codeDeSortie().then((c) => c !== null), { delai: 5000, quoi: 'la fin du programme' }).catch(() => {});
+      await attendre(() => app.codeDeSortie().then((c) => c !== null), { delai: 5000, quoi: 'la fin du programme' }).catch(async () => {
+        // A test that failed half-way may leave the program without its driver: end it.
+        for (const [pid, nom] of await app.processus().catch(() => [])) if (nom === 'ostrel') process.kill(pid, 'SIGKILL');
+        await attendre(() => app.codeDeSortie().then((c) => c !== null), { delai: 5000, quoi: 'la fin du programme' }).catch(() => {});
+      });
       pilote.kill();
       await rm(dossier, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
