@@ -81,6 +81,12 @@ TEST(Pont, refuse_tout_message_non_conforme_avant_d_executer_la_commande) {
       {R"({"commande":"exporter_html_dossier","arguments":{"pages":[{"nom":"a","contenu":"b","x":1}]}})", "liste de pages"},
       {R"({"commande":"exporter_html_dossier","arguments":{"pages":[{"nom":"a","contenu":3}]}})", "liste de pages"},
       {R"({"commande":"exporter_html_dossier","arguments":{"pages":[{"nom":"a","contenu":"b"},7]}})", "liste de pages"},
+      // A member written twice would silently be read as one of its values.
+      {R"({"commande":"exporter_html_dossier","arguments":{"pages":[{"nom":"a","nom":"b","contenu":"c"}]}})", "membre en double « nom »"},
+      {R"({"commande":"exporter_html_dossier","arguments":{"pages":[{"nom":"a","contenu":"b","contenu":"c"}]}})", "membre en double « contenu »"},
+      {R"({"commande":"plein_ecran","arguments":{"actif":true,"actif":false}})", "membre en double « actif »"},
+      {R"({"commande":"version","commande":"version"})", "membre en double « commande »"},
+      {R"({"commande":"version","arguments":{},"arguments":{}})", "membre en double « arguments »"},
   };
   std::atomic<int> executions = 0;
   const Pont pont = pont_d_essai(executions);
