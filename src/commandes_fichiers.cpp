@@ -238,19 +238,19 @@ void ajouter_commandes_fichiers(Pont& pont, Hote& hote) {
   using enum TypeArgument;
   Hote* h = &hote;
   pont.ajouter({"ouvrir", {}, true, [h](const Json&) { return ouvrir(*h); }});
-  pont.ajouter({"rouvrir_dernier", {}, false, [h](const Json&) { return rouvrir_dernier(*h); }});
-  pont.ajouter({"confirmer_ouverture", {{"demonstration", booleen}}, false,
+  pont.ajouter({"rouvrir_dernier", {}, true, [h](const Json&) { return rouvrir_dernier(*h); }});
+  pont.ajouter({"confirmer_ouverture", {{"demonstration", booleen}}, true,
                 [h](const Json& a) { return confirmer_ouverture(*h, a["demonstration"].get<bool>()); }});
   pont.ajouter({"abandonner_ouverture", {}, false, [h](const Json&) { return abandonner_ouverture(*h); }});
-  pont.ajouter({"enregistrer", {{"contenu", texte}, {"horodatage", texte}}, false,
+  pont.ajouter({"enregistrer", {{"contenu", texte}, {"horodatage", texte}}, true,
                 [h](const Json& a) { return enregistrer(*h, chaine(a, "contenu"), chaine(a, "horodatage")); }});
   pont.ajouter({"enregistrer_sous", {{"contenu", texte}, {"nomPropose", texte}}, true, [h](const Json& a) {
                   return enregistrer_sous(*h, chaine(a, "contenu"), chaine(a, "nomPropose"));
                 }});
-  pont.ajouter({"lister_sauvegardes", {}, false, [h](const Json&) { return lister_sauvegardes(*h); }});
-  pont.ajouter({"lire_sauvegarde", {{"nom", texte}}, false,
+  pont.ajouter({"lister_sauvegardes", {}, true, [h](const Json&) { return lister_sauvegardes(*h); }});
+  pont.ajouter({"lire_sauvegarde", {{"nom", texte}}, true,
                 [h](const Json& a) { return lire_sauvegarde(*h, chaine(a, "nom")); }});
-  pont.ajouter({"copie_avant_restauration", {{"horodatage", texte}}, false,
+  pont.ajouter({"copie_avant_restauration", {{"horodatage", texte}}, true,
                 [h](const Json& a) { return copie_avant_restauration(*h, chaine(a, "horodatage")); }});
   pont.ajouter({"exporter_html", {{"contenu", texte}, {"nomPropose", texte}}, true, [h](const Json& a) {
                   return exporter(*h, PAGE_HTML, chaine(a, "contenu"), chaine(a, "nomPropose"));

@@ -103,7 +103,7 @@ void Pont::recevoir(std::string_view texte, std::function<void(Resultat)> repond
   if (!commande) return repondre(std::unexpected(commande.error()));
   Json arguments = message.contains("arguments") ? std::move(message["arguments"]) : Json::object();
   const Commande& c = **commande;
-  if (!c.dialogue) return repondre(executer_sans_exception(c, arguments));
+  if (!c.sur_un_fil) return repondre(executer_sans_exception(c, arguments));
   auto reponse = std::make_shared<std::function<void(Resultat)>>(std::move(repondre));
   try {
     std::thread([&c, arguments = std::move(arguments), reponse]() { (*reponse)(executer_sans_exception(c, arguments)); })

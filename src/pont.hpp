@@ -22,7 +22,9 @@ enum class TypeArgument {
 struct Commande {
   std::string nom;
   std::vector<std::pair<std::string, TypeArgument>> arguments;
-  bool dialogue = false;  // opens a native dialog: runs on a worker so the window keeps painting
+  // Opens a native dialog or works on planning files, which may sit on a slow shared drive:
+  // runs on a worker so the window keeps painting.
+  bool sur_un_fil = false;
   std::function<Resultat(const Json& arguments)> executer;
 };
 

@@ -298,23 +298,25 @@ TEST_F(Ouverture, enregistrer_sous_trop_grand_est_refuse_avant_le_dialogue_et_l_
   EXPECT_EQ(verrou_de(atelier), moi);
 }
 
-TEST_F(Ouverture, les_commandes_a_dialogue_tournent_hors_du_fil_de_la_fenetre) {
+// Dialogs and planning-file work leave the window's thread; state-only and tiny per-user
+// files stay on it.
+TEST_F(Ouverture, les_dialogues_et_les_fichiers_de_planning_tournent_hors_du_fil_de_la_fenetre) {
   const Json texte = "x";
   struct Cas {
     const char* nom;
     Json arguments;
-    bool dialogue;
+    bool sur_un_fil;
   };
   const Cas cas[] = {
       {"ouvrir", Json::object(), true},
-      {"rouvrir_dernier", Json::object(), false},
-      {"confirmer_ouverture", {{"demonstration", true}}, false},
+      {"rouvrir_dernier", Json::object(), true},
+      {"confirmer_ouverture", {{"demonstration", true}}, true},
       {"abandonner_ouverture", Json::object(), false},
-      {"enregistrer", {{"contenu", texte}, {"horodatage", texte}}, false},
+      {"enregistrer", {{"contenu", texte}, {"horodatage", texte}}, true},
       {"enregistrer_sous", {{"contenu", texte}, {"nomPropose", texte}}, true},
-      {"lister_sauvegardes", Json::object(), false},
-      {"lire_sauvegarde", {{"nom", texte}}, false},
-      {"copie_avant_restauration", {{"horodatage", texte}}, false},
+      {"lister_sauvegardes", Json::object(), true},
+      {"lire_sauvegarde", {{"nom", texte}}, true},
+      {"copie_avant_restauration", {{"horodatage", texte}}, true},
       {"exporter_html", {{"contenu", texte}, {"nomPropose", texte}}, true},
       {"exporter_html_dossier", {{"pages", Json::array({{{"nom", "a"}, {"contenu", "b"}}})}}, true},
       {"exporter_csv", {{"contenu", texte}, {"nomPropose", texte}}, true},
@@ -325,6 +327,6 @@ TEST_F(Ouverture, les_commandes_a_dialogue_tournent_hors_du_fil_de_la_fenetre) {
   for (const auto& c : cas) {
     auto commande = pont.verifier({{"commande", c.nom}, {"arguments", c.arguments}});
     ASSERT_TRUE(commande) << c.nom << " : " << commande.error();
-    EXPECT_EQ((*commande)->dialogue, c.dialogue) << c.nom;
+    EXPECT_EQ((*commande)->sur_un_fil, c.sur_un_fil) << c.nom;
   }
 }
