@@ -131,6 +131,7 @@ class Coquille final : public Fenetre, public Dialogues {
   static void sur_reponse_dialogue(GtkNativeDialog* dialogue, gint reponse, gpointer moi);
   static gboolean sur_etat(GtkWidget*, GdkEventWindowState* evenement, gpointer moi);
   static gboolean sur_navigation(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer);
+  static gboolean sur_menu_contextuel(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer);
   static void sur_chargement(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer);
   static void sur_automatisation(WebKitWebContext*, WebKitAutomationSession* session, gpointer moi);
   void ouvrir_dialogue(const DemandeDialogue& demande, FinDialogue fin);
@@ -190,6 +191,7 @@ bool Coquille::construire(const Construction& construire_application) {
   webkit_settings_set_enable_back_forward_navigation_gestures(reglages, FALSE);
   webkit_settings_set_javascript_can_access_clipboard(reglages, TRUE);
   g_signal_connect(vue_, "decide-policy", G_CALLBACK(&Coquille::sur_navigation), nullptr);
+  g_signal_connect(vue_, "context-menu", G_CALLBACK(&Coquille::sur_menu_contextuel), nullptr);
   g_signal_connect(vue_, "load-changed", G_CALLBACK(&Coquille::sur_chargement_page), this);
   g_signal_connect(vue_, "web-process-terminated", G_CALLBACK(&Coquille::sur_panne), this);
 
@@ -322,6 +324,26 @@ void Coquille::sur_panne(WebKitWebView*, WebKitWebProcessTerminationReason, gpoi
 gboolean Coquille::sur_etat(GtkWidget*, GdkEventWindowState* evenement, gpointer moi) {
   static_cast<Coquille*>(moi)->plein_ecran_ = (evenement->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
   return FALSE;
+}
+
+// The page is the application, not a document: the view's own menu keeps copy and paste but
+// loses Reload, Back, Forward and Stop, which would throw away a planning never saved.
+gboolean Coquille::sur_menu_contextuel(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer) {
+  for (GList* element = webkit_context_menu_get_items(menu); element;) {
+    auto* entree = WEBKIT_CONTEXT_MENU_ITEM(element->data);
+    element = element->next;
+    switch (webkit_context_menu_item_get_stock_action(entree)) {
+      case WEBKIT_CONTEXT_MENU_ACTION_RELOAD:
+      case WEBKIT_CONTEXT_MENU_ACTION_GO_BACK:
+      case WEBKIT_CONTEXT_MENU_ACTION_GO_FORWARD:
+      case WEBKIT_CONTEXT_MENU_ACTION_STOP:
+        webkit_context_menu_remove(menu, entree);
+        break;
+      default:
+        break;
+    }
+  }
+  return webkit_context_menu_get_n_items(menu) == 0;  // nothing left: show no empty menu
 }
 
 // The view shows the embedded interface and nothing else: other addresses are refused.
