@@ -155,25 +155,9 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
     await page.waitForFunction(() => !document.body.classList.contains('presentation'));
     assert.equal(await ouvert(), true);
   });
-});
-
-describe('le contrôleur dans un navigateur, sans hôte : barre et défilement', () => {
-  let serveur, navigateur, page;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
-  beforeEach(async () => {
-    page = await nouvellePage(navigateur);
-    await page.goto(`${serveur.adresse}/index.html`);
-    await page.waitForFunction(() => document.getElementById('message').textContent !== '');
-    await adopterPlanningDEssai(page);
-  });
-  afterEach(async () => {
-    assert.deepEqual(page.violations, []);
-    assert.deepEqual(page.erreurs, []);
-    await page.context().close();
-  });
 
   test('un clic sur le compteur d’un bouton de la barre agit comme un clic sur le bouton', async () => {
+    await adopterPlanningDEssai(page);
     const ouvert = () => page.evaluate(() => !document.getElementById('panneau').hidden);
     for (const [compte, onglet] of [['#nb-afaire', 'afaire'], ['#nb-alertes', 'alertes']]) {
       await page.click('#reglages');
@@ -187,6 +171,7 @@ describe('le contrôleur dans un navigateur, sans hôte : barre et défilement',
   });
 
   test('un événement de touche sans touche (saisie automatique du navigateur) ne casse rien', async () => {
+    await adopterPlanningDEssai(page);
     await page.evaluate(() => {
       document.dispatchEvent(new Event('keydown', { bubbles: true }));
       document.getElementById('recherche').dispatchEvent(new Event('keydown', { bubbles: true }));
@@ -196,6 +181,7 @@ describe('le contrôleur dans un navigateur, sans hôte : barre et défilement',
   });
 
   test('aller vers une alerte ou une tâche centre le post-it, pas la case qui le contient', async () => {
+    await adopterPlanningDEssai(page);
     const centres = await page.evaluate(async () => {
       const app = await import('/app.js');
       const vus = [];
@@ -209,6 +195,7 @@ describe('le contrôleur dans un navigateur, sans hôte : barre et défilement',
     for (const classe of centres) assert.match(classe, /\bpostit\b/);
   });
 });
+
 
 // A host played by the page itself: every command is recorded with its time; `enregistrer`
 // answers after `delai` ms; the close event's listener is kept to be called by the test.
