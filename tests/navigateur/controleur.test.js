@@ -158,7 +158,6 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
 
   test('un clic sur le compteur d’un bouton de la barre agit comme un clic sur le bouton', async () => {
     await adopterPlanningDEssai(page);
-    const ouvert = () => page.evaluate(() => !document.getElementById('panneau').hidden);
     for (const [compte, onglet] of [['#nb-afaire', 'afaire'], ['#nb-alertes', 'alertes']]) {
       await page.click('#reglages');
       await page.click(compte);
