@@ -406,16 +406,18 @@ export function selectionner(id) {
   rendre();
 }
 
+// The panel shows a list tab: the card and the full screens give way to it.
+function montrerOnglet(onglet) {
+  etat.exporter = null;
+  etat.selection = null;
+  etat.apropos = false;
+  etat.onglet = onglet;
+  etat.panneauOuvert = true;
+}
+
 export function basculerPanneau(onglet) {
-  if (ongletAffiche() === onglet) {
-    etat.panneauOuvert = false;
-  } else {
-    etat.exporter = null;
-    etat.selection = null;
-    etat.apropos = false;
-    etat.onglet = onglet;
-    etat.panneauOuvert = true;
-  }
+  if (ongletAffiche() === onglet) etat.panneauOuvert = false;
+  else montrerOnglet(onglet);
   rendre();
 }
 
@@ -740,14 +742,7 @@ const COMMANDES = {
     rendre();
   },
   'couleur-par': (valeur) => { etat.couleurPar[etat.vue] = valeur === 'personne' ? 'personne' : 'projet'; rendre(); },
-  onglet: (onglet) => {
-    etat.onglet = onglet;
-    etat.selection = null;
-    etat.apropos = false;
-    etat.exporter = null;
-    etat.panneauOuvert = true;
-    rendre();
-  },
+  onglet: (onglet) => { montrerOnglet(onglet); rendre(); },
   'aller-alerte': (i) => { const entree = ctx.alertes[Number(i)]; if (entree) allerVers(entree); },
   'aller-resultat': (id) => allerVersTache(id),
   'voir-fiche': (id) => {
@@ -808,11 +803,7 @@ const COMMANDES = {
   },
   'tableau-alertes': () => {
     etat.tableau = false;
-    etat.onglet = 'alertes';
-    etat.selection = null;
-    etat.apropos = false;
-    etat.exporter = null;
-    etat.panneauOuvert = true;
+    montrerOnglet('alertes');
     rendre();
   },
   'filtre-personne-kanban': (id) => { etat.personneKanban = etat.personneKanban === id ? null : id; rendre(); },
