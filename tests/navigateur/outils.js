@@ -74,3 +74,17 @@ export async function nouvellePage(navigateur, { largeur = 1280, hauteur = 800, 
   page.on('pageerror', (e) => page.erreurs.push(String(e)));
   return page;
 }
+
+// axe-core run on the live page (injected through the driver, so the page's own policy stays
+// as it is). Resolves to the violations, each as "rule (impact): target, target…", so that a
+// failing assertion names what to fix.
+let sourceAxe = null;
+export async function auditer(page, { contexte = null, regles = {} } = {}) {
+  sourceAxe ??= await readFile(fileURLToPath(import.meta.resolve('axe-core/axe.min.js')), 'utf8');
+  if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.evaluate(sourceAxe);
+  const violations = await page.evaluate(async ({ contexte, regles }) => {
+    const resultat = await window.axe.run(contexte ?? document, { rules: regles, resultTypes: ['violations'] });
+    return resultat.violations.map((v) => ({ id: v.id, impact: v.impact, cibles: v.nodes.map((n) => n.target.join(' ')) }));
+  }, { contexte, regles });
+  return violations.map((v) => `${v.id} (${v.impact}) : ${v.cibles.slice(0, 5).join(', ')}${v.cibles.length > 5 ? ` … (${v.cibles.length})` : ''}`);
+}
