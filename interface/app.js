@@ -273,7 +273,6 @@ export function rendreFiltres() {
 
 function rendrePlateau() {
   const plateau = $('plateau');
-  const { scrollLeft, scrollTop } = plateau;
   const enfants = [];
   const personne = etat.vue === 'personne' && !etat.tableau ? ctx.personnes.get(etat.personneVue) : null;
   if (personne) enfants.push(rendreResume(ctx, personne));
@@ -282,8 +281,6 @@ function rendrePlateau() {
   plateau.replaceChildren(...enfants);
   marquer(plateau, 'avec-evidence', plateau.querySelector('.evidence') !== null);
   marquer(plateau, 'recherche-active', Boolean(etat.recherche));
-  plateau.scrollLeft = scrollLeft;
-  plateau.scrollTop = scrollTop;
 }
 
 // The panel keeps its scroll when the same screen is drawn again, and the element last acted
@@ -311,24 +308,30 @@ function noterRepere(evenement) {
   reperePanneau = { selecteurs, haut: element.getBoundingClientRect().top };
 }
 
+// Returns whether the panel shows the same screen as at the previous render.
 function rendrePanneauLateral() {
-  const panneau = $('panneau');
-  panneau.hidden = !etat.panneauOuvert;
   const ecran = JSON.stringify([etat.apropos, etat.projetOuvert, etat.personneOuverte, etat.selection, etat.onglet,
     etat.sauvegardes !== null, etat.exporter !== null]);
   const memeEcran = ecran === ecranPanneau;
-  const haut = panneau.scrollTop;
-  panneau.replaceChildren(...[rendrePanneau(ctx)].flat().filter(Boolean));
-  if (!memeEcran) {
-    panneau.scrollTop = 0;
-  } else {
-    panneau.scrollTop = haut;
-    if (reperePanneau) {
-      const retrouve = reperePanneau.selecteurs.map((s) => panneau.querySelector(s)).find(Boolean);
-      if (retrouve) panneau.scrollTop += retrouve.getBoundingClientRect().top - reperePanneau.haut;
-    }
-  }
   ecranPanneau = ecran;
+  $('panneau').replaceChildren(...[rendrePanneau(ctx)].flat().filter(Boolean));
+  return memeEcran;
+}
+
+// Scroll offsets are read before the page changes and written once it is whole. An offset
+// written half-way forces a layout of the grid beside the panel's old state, and WebKitGTK
+// then keeps that layout's row heights when the panel appears or goes.
+function remettreDefilements({ plateau, panneau }, memeEcran) {
+  const zone = $('plateau');
+  const cote = $('panneau');
+  if (zone.scrollLeft !== plateau.gauche) zone.scrollLeft = plateau.gauche;
+  if (zone.scrollTop !== plateau.haut) zone.scrollTop = plateau.haut;
+  const haut = memeEcran ? panneau : 0;
+  if (cote.scrollTop !== haut) cote.scrollTop = haut;
+  if (memeEcran && reperePanneau) {
+    const retrouve = reperePanneau.selecteurs.map((s) => cote.querySelector(s)).find(Boolean);
+    if (retrouve) cote.scrollTop += retrouve.getBoundingClientRect().top - reperePanneau.haut;
+  }
   reperePanneau = null;
 }
 
@@ -338,11 +341,17 @@ export function rendre() {
   const personneVue = p.personnes.find((personne) => personne.id === etat.personneVue);
   if (!personneVue || personneVue.archivee) etat.personneVue = p.personnes.find((personne) => !personne.archivee)?.id ?? null;
   ctx = contexte();
+  const defilements = {
+    plateau: { gauche: $('plateau').scrollLeft, haut: $('plateau').scrollTop },
+    panneau: $('panneau').scrollTop,
+  };
+  $('panneau').hidden = !etat.panneauOuvert;
   rendreBarre();
   rendreBandeau();
   rendreFiltres();
   rendrePlateau();
-  rendrePanneauLateral();
+  const memeEcran = rendrePanneauLateral();
+  remettreDefilements(defilements, memeEcran);
   retenirPreferences();
 }
 
@@ -977,11 +986,30 @@ function surTouche(e) {
   }
 }
 
+// WebKitGTK keeps a grid's row heights when only the width offered to it changes (the window
+// leaving full screen, a resize): the day cells' content then runs into the next row. A change
+// of the rows' sizing, undone at once, makes it measure them again.
+function suivreLargeurPlateau() {
+  let largeur = null;
+  new ResizeObserver(([entree]) => {
+    const nouvelle = entree.contentRect.width;
+    if (nouvelle === largeur) return;
+    const premiere = largeur === null;
+    largeur = nouvelle;
+    const grille = premiere ? null : $('plateau').querySelector('.grille');
+    if (!grille) return;
+    grille.style.setProperty('grid-auto-rows', 'min-content');
+    void grille.offsetHeight;
+    grille.style.removeProperty('grid-auto-rows');
+  }).observe($('plateau'));
+}
+
 function installerEcouteurs() {
   document.addEventListener('click', surClic);
   document.addEventListener('keydown', surTouche);
   for (const type of ['pointerdown', 'keydown', 'change']) document.addEventListener(type, noterRepere, true);
   $('recherche').addEventListener('input', (e) => chercher(e.target.value));
+  suivreLargeurPlateau();
 }
 
 // ── Start-up ──

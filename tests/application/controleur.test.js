@@ -2,7 +2,7 @@
 // demonstration files, saving through the real bridge, and the close protocol.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, writeFile, readFile, readdir, access, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, writeFile, readFile, readdir, access, rm, copyFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -163,6 +163,48 @@ describe('l’interface dans la fenêtre de l’application', () => {
       await app.session.findElement({ css: 'body' }).sendKeys(Key.ESCAPE);
       await attendre(() => app.dans('return innerWidth === 1280 && innerHeight === 800'), { quoi: 'le retour à la fenêtre' });
       assert.equal(await app.dans("return document.body.classList.contains('presentation')"), false);
+    } finally {
+      await app.arreter();
+    }
+  });
+
+  test('après la fermeture et la réouverture du panneau, ou la sortie du mode présentation, rien ne déborde de sa case', async () => {
+    // The dense demonstration week: its day cells are tall enough for stale row heights to show.
+    const demo = path.join(dossier, 'debords', 'atelier.ostrel');
+    await mkdir(path.dirname(demo), { recursive: true });
+    await copyFile(path.join(DEMONSTRATIONS, 'Démonstration - atelier.ostrel'), demo);
+    const app = await lancerApplication(ecran, { configuration: await configurationAvecDernier(path.join(dossier, 'debords'), demo) });
+    try {
+      await attendre(async () => (await titresAffiches(app)).length > 10, { quoi: 'la démonstration' });
+      // Measured once two frames have been painted, as the user sees them.
+      const debordements = () => app.dans(`
+        await new Promise(requestAnimationFrame);
+        await new Promise(requestAnimationFrame);
+        const debords = [];
+        for (const c of document.querySelectorAll('.grille > .case')) {
+          const r = c.getBoundingClientRect();
+          for (const e of c.children) {
+            const q = e.getBoundingClientRect();
+            if (q.bottom > r.bottom + 1 || q.top < r.top - 1) debords.push(c.dataset.ligne + ' ' + (c.dataset.date ?? c.dataset.debut) + ' ' + e.className);
+          }
+        }
+        return debords;`);
+      const panneauCache = () => app.dans("return document.getElementById('panneau').hidden");
+      const clic = (selecteur) => app.session.findElement({ css: selecteur }).then((e) => e.click());
+      assert.deepEqual(await debordements(), [], 'au départ');
+      await clic('#bouton-afaire');
+      await attendre(panneauCache, { quoi: 'la fermeture du panneau' });
+      assert.deepEqual(await debordements(), [], 'panneau fermé');
+      await clic('#bouton-afaire');
+      await attendre(async () => !(await panneauCache()), { quoi: 'la réouverture du panneau' });
+      assert.deepEqual(await debordements(), [], 'panneau rouvert');
+      await clic('#presentation');
+      await attendre(() => app.dans('return innerWidth === 1920'), { quoi: 'le plein écran' });
+      assert.deepEqual(await debordements(), [], 'en présentation');
+      await clic('#presentation');
+      await attendre(() => app.dans('return innerWidth === 1280'), { quoi: 'le retour à la fenêtre' });
+      assert.equal(await panneauCache(), false);
+      assert.deepEqual(await debordements(), [], 'après la présentation');
     } finally {
       await app.arreter();
     }
