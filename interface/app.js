@@ -359,12 +359,12 @@ export function rendre() {
 
 let minuterieMessage = null;
 
+// The line empties 3.5 s after the last message: an old message must not pass for news.
 export function message(texte) {
   const zone = $('message');
   zone.textContent = texte;
-  zone.classList.add('visible');
   clearTimeout(minuterieMessage);
-  minuterieMessage = setTimeout(() => zone.classList.remove('visible'), DUREE_MESSAGE);
+  minuterieMessage = setTimeout(() => { zone.textContent = ''; }, DUREE_MESSAGE);
 }
 
 // ── D. One undoable edit ──
@@ -452,7 +452,8 @@ export function allerVers(entree) {
   if (tache && etat.projets !== null && !etat.projets.has(tache.projet)) etat.projets = null;
   if (!tache && etat.vue === 'projet') etat.vue = 'equipe';
   if (etat.vue === 'personne') etat.personneVue = tache?.personne ?? alerte.personne ?? etat.personneVue;
-  if (tache) etat.selection = tache.id;
+  // An alert without a task (an overload) closes the card of whatever task was open.
+  etat.selection = tache?.id ?? null;
   etat.apropos = false;
   etat.exporter = null;
   etat.evidence = {
@@ -918,17 +919,20 @@ function echap() {
     rendre();
     return message(t('app.placementAnnule'));
   }
+  // A screen of the panel counts only while the panel is shown: in presentation mode it is
+  // hidden, and one Escape leaves presentation.
+  const panneau = etat.panneauOuvert;
   const etapes = [
     [() => etat.licences, () => { etat.licences = null; }],
-    [() => etat.exporter, () => { etat.exporter = null; }],
+    [() => panneau && etat.exporter, () => { etat.exporter = null; }],
     [() => etat.evidence, () => { etat.evidence = null; }],
-    [() => etat.decoupe, () => { etat.decoupe = false; }],
-    [() => etat.selection, () => { etat.selection = null; }],
-    [() => etat.apropos && etat.projetOuvert, () => { etat.projetOuvert = null; }],
-    [() => etat.apropos && etat.personneOuverte, () => { etat.personneOuverte = null; }],
-    [() => etat.sauvegardes?.choix, () => { etat.sauvegardes.choix = null; }],
-    [() => etat.sauvegardes, () => { etat.sauvegardes = null; }],
-    [() => etat.apropos, () => { etat.apropos = false; }],
+    [() => panneau && etat.decoupe, () => { etat.decoupe = false; }],
+    [() => panneau && etat.selection, () => { etat.selection = null; }],
+    [() => panneau && etat.apropos && etat.projetOuvert, () => { etat.projetOuvert = null; }],
+    [() => panneau && etat.apropos && etat.personneOuverte, () => { etat.personneOuverte = null; }],
+    [() => panneau && etat.sauvegardes?.choix, () => { etat.sauvegardes.choix = null; }],
+    [() => panneau && etat.sauvegardes, () => { etat.sauvegardes = null; }],
+    [() => panneau && etat.apropos, () => { etat.apropos = false; }],
     [() => etat.importCsv, () => { etat.importCsv = null; }],
     [() => etat.tableau, () => { etat.tableau = false; }],
     [() => revue, () => revenirPlanning({ rendu: false })],

@@ -1,0 +1,146 @@
+// What the controller shows around the grid, in a plain browser: the status line's life, the
+// presentation mode and the way Escape leaves it, and going to an alert.
+import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { servir, lancerNavigateur, nouvellePage } from './outils.js';
+
+// Alice has a late task on Monday and twelve hours on each of Monday and Tuesday: overloads,
+// which are alerts of a person, without a task.
+async function adopterPlanningSurcharge(page) {
+  await page.evaluate(async () => {
+    const app = await import('/app.js');
+    await app.pret;
+    const m = await import('/noyau/modele.js');
+    const { aujourdhui, ajouterJours, debutSemaine } = await import('/noyau/calendrier.js');
+    const lundi = debutSemaine(aujourdhui(), 1);
+    const p = m.planningVide('Essai écran');
+    const alice = m.nouvellePersonne({ nom: 'Alice Martin', couleur: '#2f6fdf' });
+    const projet = m.nouveauProjet({ nom: 'Moteur', couleur: '#4caf50' });
+    p.personnes.push(alice);
+    p.projets.push(projet);
+    p.taches.push(m.nouvelleTache({ titre: 'Monter le carter', projet: projet.id, personne: alice.id, duree_h: 2,
+      placement: m.placementJour(lundi), echeance: ajouterJours(aujourdhui(), -30) }));
+    for (const jour of [0, 1]) {
+      p.taches.push(m.nouvelleTache({ titre: `Gros chantier ${jour}`, projet: projet.id, personne: alice.id, duree_h: 12,
+        placement: m.placementJour(ajouterJours(lundi, jour)) }));
+    }
+    p.taches.push(m.nouvelleTache({ titre: 'Relire la notice', projet: projet.id, duree_h: 1 }));
+    app.adopter(p);
+    app.rendre();
+  });
+}
+
+describe('autour de la grille, dans un navigateur sans hôte', () => {
+  let serveur, navigateur, page;
+  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
+  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
+  beforeEach(async () => {
+    page = await nouvellePage(navigateur);
+  });
+  afterEach(async () => {
+    assert.deepEqual(page.violations, []);
+    assert.deepEqual(page.erreurs, []);
+    await page.context().close();
+  });
+
+  const ouvrir = async () => {
+    await page.goto(`${serveur.adresse}/index.html`);
+    await page.evaluate(async () => (await import('/app.js')).pret);
+  };
+  const ligneEtat = () => page.textContent('#message');
+  const etat = (champ) => page.evaluate(async (c) => (await import('/app.js')).etat[c], champ);
+  const enPresentation = () => page.evaluate(() => document.body.classList.contains('presentation'));
+
+  test('un message de la ligne d’état s’efface 3,5 s après le dernier message', async () => {
+    await page.clock.install();
+    await ouvrir();
+    // Time stands still from here; the welcome message's own wait runs out in the jump.
+    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 10000));
+    assert.equal(await ligneEtat(), '');
+    await page.click('[data-mode=calcule]');
+    assert.match(await ligneEtat(), /^Mode Calculé/);
+    await page.clock.runFor(3400);
+    assert.match(await ligneEtat(), /^Mode Calculé/);
+    await page.clock.runFor(200);
+    assert.equal(await ligneEtat(), '');
+    // A new message starts the wait again.
+    await page.click('[data-mode=postit]');
+    await page.clock.runFor(3000);
+    await page.click('[data-mode=calcule]');
+    await page.clock.runFor(3000);
+    assert.match(await ligneEtat(), /^Mode Calculé/);
+    await page.clock.runFor(600);
+    assert.equal(await ligneEtat(), '');
+  });
+
+  test('le mode présentation cache la légende des symboles, le nom du planning et l’export', async () => {
+    await ouvrir();
+    const visibles = () => Promise.all(['.legende-symboles', '#nom-planning', '#exporter'].map((s) => page.isVisible(s)));
+    assert.deepEqual(await visibles(), [true, true, true]);
+    await page.click('#presentation');
+    await page.waitForFunction(() => document.body.classList.contains('presentation'));
+    assert.deepEqual(await visibles(), [false, false, false]);
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => !document.body.classList.contains('presentation'));
+    assert.deepEqual(await visibles(), [true, true, true]);
+  });
+
+  for (const [ecran, ouvrirEcran] of [
+    ['l’écran des réglages', () => page.click('#reglages')],
+    ['la fiche d’une tâche', () => page.click('#plateau .postit')],
+    ['l’écran d’export', () => page.click('#exporter')],
+  ]) {
+    test(`avec ${ecran} dans le panneau, un seul Échap sort du mode présentation et le retrouve ensuite`, async () => {
+      await ouvrir();
+      await adopterPlanningSurcharge(page);
+      await ouvrirEcran();
+      const avant = await page.evaluate(async () => {
+        const { etat } = await import('/app.js');
+        return { apropos: etat.apropos, selection: etat.selection, exporter: etat.exporter };
+      });
+      assert.ok(avant.apropos || avant.selection || avant.exporter, 'l’écran est ouvert');
+      await page.click('#presentation');
+      await page.waitForFunction(() => document.body.classList.contains('presentation'));
+      assert.equal(await page.isVisible('#panneau'), false);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => !document.body.classList.contains('presentation'), null, { timeout: 2000 });
+      assert.equal(await enPresentation(), false);
+      assert.equal(await page.isVisible('#panneau'), true);
+      assert.deepEqual(await page.evaluate(async () => {
+        const { etat } = await import('/app.js');
+        return { apropos: etat.apropos, selection: etat.selection, exporter: etat.exporter };
+      }), avant);
+    });
+  }
+
+  test('aller vers une surcharge ferme la fiche d’une autre tâche ; vers une alerte de tâche, ouvre la sienne', async () => {
+    await ouvrir();
+    await adopterPlanningSurcharge(page);
+    const notice = await page.evaluate(async () => {
+      const app = await import('/app.js');
+      const tache = app.contexte().planning.taches.find((x) => x.titre === 'Relire la notice');
+      app.selectionner(tache.id);
+      return tache.id;
+    });
+    assert.equal(await etat('selection'), notice);
+    const evidence = await page.evaluate(async () => {
+      const app = await import('/app.js');
+      const surcharge = app.contexte().alertes.find((e) => !e.alerte.tache && e.alerte.personne);
+      app.allerVers(surcharge);
+      return app.etat.evidence;
+    });
+    assert.equal(evidence.tache, null);
+    assert.ok(evidence.personne);
+    assert.equal(await etat('selection'), null);
+    assert.equal(await page.isVisible('#panneau [role=tablist]'), true, 'le panneau montre ses listes');
+    assert.match(await page.textContent('#bandeau-info'), /Surcharge/);
+
+    const tache = await page.evaluate(async () => {
+      const app = await import('/app.js');
+      const entree = app.contexte().alertes.find((e) => e.alerte.tache);
+      app.allerVers(entree);
+      return entree.alerte.tache;
+    });
+    assert.equal(await etat('selection'), tache);
+  });
+});
