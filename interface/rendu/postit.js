@@ -128,7 +128,7 @@ export function morceau(ctx, { t: tache, rang, nb, heures }) {
   return el('button', {
     type: 'button',
     class: classes('morceau', tache.statut === 'fait' && 'fait', ctx.selection === tache.id && 'selection',
-      ctx.evidence?.tache === tache.id && 'evidence'),
+      ctx.evidence?.tache === tache.id && 'evidence', ctx.recherche?.trouvees.has(tache.id) && 'trouvee'),
     'data-action': 'voir-fiche',
     'data-valeur': tache.id,
     title: t('postit.morceauTitre', { titre: tache.titre, rang, nb, h }),

@@ -261,6 +261,20 @@ test('en mode Calculé une tâche étalée montre son post-it le premier jour et
   assert.equal(await page.$$eval('[data-cible="jour"] .jauge.surcharge', (js) => js.length), 0);
 });
 
+test('pendant une recherche, seules les suites des tâches non trouvées s’estompent', async () => {
+  // The week after: the long campaign goes on there, beside pieces of other tasks.
+  await afficher({ vue: 'equipe', mode: 'calcule', recherche: 'longue durée', debut: '2026-05-18' });
+  const morceaux = await page.$$eval('.grille .morceau', (ms) => ms.map((m) => ({
+    id: m.dataset.valeur, trouvee: m.classList.contains('trouvee'), opacite: getComputedStyle(m).opacity,
+  })));
+  const longue = planning.taches.find((t) => t.titre === 'Campagne d\'essais longue durée');
+  const trouvees = morceaux.filter((m) => m.id === longue.id);
+  const autres = morceaux.filter((m) => m.id !== longue.id);
+  assert.ok(trouvees.length > 0 && autres.length > 0, JSON.stringify(morceaux));
+  for (const m of trouvees) assert.deepEqual([m.trouvee, m.opacite], [true, '1']);
+  for (const m of autres) assert.deepEqual([m.trouvee, m.opacite], [false, '0.22']);
+});
+
 test('le Kanban range les cartes en quatre colonnes par statut, limitées à une personne sur demande', async () => {
   await afficher({ vue: 'kanban' });
   const colonnes = await page.$$eval('.colonne-kanban', (cs) => cs.map((c) => ({
