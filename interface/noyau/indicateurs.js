@@ -110,7 +110,10 @@ export function indicateurs(planning, { jour, debut = semaineDe(planning, jour),
   const charge = planning.personnes.filter((personne) => !personne.archivee)
     .map((personne) => ({ id: personne.id, ...chargePeriode(planning, personne, debut, nbJours, visible) }));
 
-  const evolution = reunionsRecentes(planning).slice(0, REUNIONS_EVOLUTION).reverse()
+  // Oldest first; meetings of the same date and time keep their stored order.
+  const recentes = new Set(reunionsRecentes(planning).slice(0, REUNIONS_EVOLUTION));
+  const evolution = planning.reunions.filter((reunion) => recentes.has(reunion))
+    .sort((a, b) => { const ma = a.date + a.heure; const mb = b.date + b.heure; return ma < mb ? -1 : ma > mb ? 1 : 0; })
     .map((reunion) => ({ id: reunion.id, nom: reunion.nom, date: reunion.date, ...comptes(reunion.taches, reunion.date, visible) }));
   evolution.push({ id: null, nom: t('indic.aujourdhui'), date: jour, ...comptes(planning.taches, jour, visible) });
 

@@ -133,6 +133,16 @@ test('l’évolution montre les huit dernières réunions, la plus ancienne d’
   }
 });
 
+test('dans l’évolution, des réunions de même date et même heure gardent l’ordre où elles sont rangées', () => {
+  const { planning } = equipe();
+  for (const [nom, date, heure] of [['Matin', '2026-02-02', '09:00'], ['Premier', '2026-02-03', '10:00'],
+    ['Deuxième', '2026-02-03', '10:00'], ['Troisième', '2026-02-03', '10:00'], ['Soir', '2026-02-03', '17:30']]) {
+    planning.reunions.push(nouvelleReunion(planning, nom, date, heure));
+  }
+  const noms = indicateurs(planning, { jour: JOUR }).evolution.map((l) => l.nom);
+  assert.deepEqual(noms, ['Matin', 'Premier', 'Deuxième', 'Troisième', 'Soir', 'Aujourd\'hui']);
+});
+
 test('une tâche faite reste au Kanban quatorze jours après sa date de fin', () => {
   const { banc } = equipe();
   const t = (champs) => nouvelleTache({ titre: 'x', projet: banc.id, ...champs });
