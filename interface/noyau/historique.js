@@ -16,10 +16,25 @@ const VALEURS_PLANNING = ['nom', 'reglages'];
 const A_LA_FIN = 'fin';
 const LIMITE_LISTE = { taches: 'taches', personnes: 'personnes', projets: 'projets', reunions: 'reunions' };
 
-// JSON copies: the history never shares a record with the planning or the caller, and JSON keeps
-// member order, which the file text depends on.
-const copie = (valeur) => (valeur === null || valeur === undefined ? null : JSON.parse(JSON.stringify(valeur)));
-const json = (valeur) => JSON.stringify(valeur ?? null);
+// Deep copies that keep member order (the file text depends on it) and keep what was asked as
+// it was: a JSON round trip would turn NaN, ±Infinity and undefined into null (or drop them)
+// before validation, and "no duration" would be accepted for NaN.
+const copie = (valeur) => structuredClone(valeur);
+
+// Same value, member order included; NaN and undefined are never equal to anything, so a change
+// to them is validated (and refused) rather than taken for "nothing to do".
+function memeValeur(a, b) {
+  if (a === b) return a !== undefined;
+  if (a === null || b === null || typeof a !== 'object' || typeof b !== 'object') return false;
+  if (Array.isArray(a) !== Array.isArray(b)) return false;
+  const ca = Object.keys(a);
+  const cb = Object.keys(b);
+  if (ca.length !== cb.length) return false;
+  for (let i = 0; i < ca.length; i++) {
+    if (ca[i] !== cb[i] || !memeValeur(a[ca[i]], b[cb[i]])) return false;
+  }
+  return true;
+}
 const indexDe = (liste, id) => liste.findIndex((objet) => objet.id === id);
 
 // A refusal of the history itself (a reference left behind, a loop): the message is the rule's
@@ -82,7 +97,7 @@ export class Historique {
     const index = new Map();
     const prepares = changements.map((changement) => this.#preparer(changement, index));
     const rienAFaire = prepares.every((p) =>
-      json(p.avant) === json(p.apres) && (p.position === null || p.position === p.index));
+      memeValeur(p.avant, p.apres) && (p.position === null || p.position === p.index));
     if (rienAFaire) return false;
     const action = { libelle, changements: prepares };
     this.#appliquerApres(action);
@@ -293,8 +308,8 @@ export function modifierTache(planning, id, champs) {
 export function deplacerTache(planning, id, personne, placement) {
   const tache = trouver(planning.taches, id);
   personne ??= null;
-  const nouveau = personne === null ? null : copie(placement);
-  const memeCase = personne === tache.personne && json(nouveau) === json(tache.placement);
+  const nouveau = personne === null ? null : copie(placement ?? null);
+  const memeCase = personne === tache.personne && memeValeur(nouveau, tache.placement);
   return [changementTache(avecChamps(tache, { personne, placement: nouveau, ordre: memeCase ? tache.ordre : null }))];
 }
 
@@ -304,8 +319,8 @@ export function deposerDansCase(planning, id, personne, placement, ordreCase) {
   ordreCase.forEach((idCase, i) => {
     const tache = trouver(planning.taches, idCase);
     if (idCase === id) {
-      const nouveau = avecChamps(tache, { personne, placement: personne === null ? null : copie(placement), ordre: i });
-      if (json(nouveau) !== json(tache)) changements.push(changementTache(nouveau));
+      const nouveau = avecChamps(tache, { personne, placement: personne === null ? null : copie(placement ?? null), ordre: i });
+      if (!memeValeur(nouveau, tache)) changements.push(changementTache(nouveau));
     } else if (tache.ordre !== i) {
       changements.push(changementTache(avecChamps(tache, { ordre: i })));
     }

@@ -359,6 +359,42 @@ describe('refus', () => {
     }
   });
 
+  test('ce qui est demandé est vérifié tel quel : NaN, ±Infinity et undefined, que JSON changerait en null, sont refusés', () => {
+    const cas = [
+      ['une durée NaN sur une tâche sans durée', (f) => modifierTache(f.planning, f.d.id, { duree_h: NaN }),
+        '[0].duree_h : nombre attendu', '[0].duree_h: number expected'],
+      ['une durée infinie', (f) => modifierTache(f.planning, f.a.id, { duree_h: Infinity }),
+        '[0].duree_h : nombre attendu', '[0].duree_h: number expected'],
+      ['un rang -Infinity', (f) => modifierTache(f.planning, f.a.id, { ordre: -Infinity }),
+        '[0].ordre : nombre attendu', '[0].ordre: number expected'],
+      ['une échéance undefined', (f) => modifierTache(f.planning, f.d.id, { echeance: undefined }),
+        '[0].echeance : date AAAA-MM-JJ attendue (entre 2000 et 2100)', '[0].echeance: date YYYY-MM-DD expected (between 2000 and 2100)'],
+      ['une personne undefined', (f) => modifierTache(f.planning, f.d.id, { personne: undefined }),
+        '[0].personne : identifiant de personne invalide', '[0].personne: invalid personne identifier'],
+      ['des heures NaN pour la personne', (f) => modifierPersonne(f.planning, f.ana.id, { heures_par_jour: NaN }),
+        '[0].heures_par_jour : nombre attendu', '[0].heures_par_jour: number expected'],
+      ['des heures d’équipe NaN', (f) => modifierReglages(f.planning, { equipe: { heures_par_jour: NaN } }),
+        '[0].equipe.heures_par_jour : nombre attendu', '[0].equipe.heures_par_jour: number expected'],
+      ['une tâche créée avec une durée NaN', (f) => creerObjet('taches', nouvelleTache({ titre: 'E', projet: f.banc.id, duree_h: NaN })),
+        '[0].duree_h : nombre attendu', '[0].duree_h: number expected'],
+    ];
+    for (const [nom, changements, fr, en] of cas) {
+      for (const [langue, attendu] of [['fr', fr], ['en', en]]) {
+        const f = avecHistorique();
+        const avant = texte(f.planning);
+        choisirLangue(langue);
+        try {
+          assert.throws(() => f.h.executer('essai', changements(f)), { message: `essai ${attendu}` }, `${nom} (${langue})`);
+        } finally {
+          choisirLangue('fr');
+        }
+        assert.equal(texte(f.planning), avant, nom);
+        assert.equal(f.h.peutAnnuler, false, nom);
+        assert.deepEqual(f.evenements, [], nom);
+      }
+    }
+  });
+
   test('les erreurs de programmation sont signalées avant que rien ne soit appliqué', () => {
     const f = avecHistorique();
     const avant = texte(f.planning);
