@@ -6,7 +6,7 @@ import * as stockage from './stockage.js';
 import { planningVide, PALETTE_PERSONNES, PALETTE_PROJETS } from './noyau/modele.js';
 import { lirePlanning, ecrirePlanning } from './noyau/validation.js';
 import { Historique, changerStatut, modifierTache, supprimerTache, retirerDependance, deplacerTache } from './noyau/historique.js';
-import { recalerDemonstration } from './noyau/demonstration.js';
+import { demonstrationRecalee } from './noyau/demonstration.js';
 import { aujourdhui, ajouterJours, ecartJours } from './noyau/calendrier.js';
 import { semaineDe } from './noyau/charge.js';
 import { derniereReunion, reunionsRecentes, planningDeReunion } from './noyau/reunions.js';
@@ -375,8 +375,8 @@ export function executer(libelle, changements) {
     return false;
   }
   try {
-    historique.executer(libelle, changements);
-    return true;
+    // False when the action changed nothing: no success message for a no-op.
+    return historique.executer(libelle, changements);
   } catch (erreur) {
     message(t('app.modificationRefusee', { e: erreur?.message ?? String(erreur) }));
     return false;
@@ -643,15 +643,17 @@ export async function enregistrerSous() {
 }
 
 export async function adopterFichier(ouvert, silencieux = false) {
-  const lu = lirePlanning(ouvert.contenu);
+  let lu = lirePlanning(ouvert.contenu);
+  const demo = lu.ok && lu.planning.demonstration !== undefined;
+  if (demo) lu = demonstrationRecalee(lu.planning, aujourdhui());
   if (!lu.ok) {
     try { await stockage.abandonnerOuverture(); } catch { /* the host forgets it at the next opening */ }
     message(t('app.fichierRefuse', { nom: ouvert.nom, e: lu.erreur }));
     return false;
   }
-  if (lu.planning.demonstration !== undefined) {
+  if (demo) {
     await stockage.confirmerOuverture(true);
-    adopter(recalerDemonstration(lu.planning, aujourdhui()));
+    adopter(lu.planning);
     Object.assign(fichier, { nom: null, statut: 'demo', heure: null });
     rendre();
     message(t('app.demoOuverte', { nom: ouvert.nom }));

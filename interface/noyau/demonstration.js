@@ -2,6 +2,7 @@
 // moves by whole weeks so that this week becomes the reference week. Week days stay the same, so
 // week placements still start on the planning's first day of the week.
 import { ajouterJours, debutSemaine, ecartJours } from './calendrier.js';
+import { validerPlanning } from './validation.js';
 
 function decalerPlacement(placement, n) {
   if (placement === null || placement === undefined) return;
@@ -45,4 +46,11 @@ export function recalerDemonstration(planning, jour) {
     }
   }
   return copie;
+}
+
+// The re-dated planning, checked before anyone adopts it: a date moved past 2100 (or before
+// 2000) would give a planning that "Save as…" writes and no one can reopen. Such a file is
+// refused like any other bad file rather than clamped, which would silently change its dates.
+export function demonstrationRecalee(planning, jour) {
+  return validerPlanning(recalerDemonstration(planning, jour));
 }

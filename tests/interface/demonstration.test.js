@@ -1,6 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { recalerDemonstration } from '../../interface/noyau/demonstration.js';
+import { recalerDemonstration, demonstrationRecalee } from '../../interface/noyau/demonstration.js';
+import { choisirLangue } from '../../interface/i18n/i18n.js';
 import {
   planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementJour, placementSemaine,
 } from '../../interface/noyau/modele.js';
@@ -114,4 +115,29 @@ test('un planning sans référence revient en copie égale, et le planning donn�
   assert.equal(ecrirePlanning(planning), avant);
   recale.taches[0].placement.date = '2026-01-01';
   assert.equal(planning.taches[0].placement.date, '2026-03-03');
+});
+
+test('une date poussée hors de 2000–2100 par le recalage fait refuser la démonstration, au lieu d’un planning impossible à rouvrir', () => {
+  const tard = demonstration();
+  tard.taches[0].echeance = '2100-12-20';
+  assert.equal(validerPlanning(tard).ok, true);
+  // Reference eight weeks before today's week: every date moves 56 days forward.
+  assert.deepEqual(demonstrationRecalee(tard, '2026-04-29'), {
+    ok: false, chemin: 'taches[0].echeance', erreur: 'taches[0].echeance : date AAAA-MM-JJ attendue (entre 2000 et 2100)',
+  });
+  const tot = demonstration();
+  tot.personnes[0].absences[0] = { debut: '2000-01-03', fin: '2000-01-04', demi_journee: null, motif: null };
+  choisirLangue('en');
+  try {
+    assert.deepEqual(demonstrationRecalee(tot, '2026-01-05'), {
+      ok: false, chemin: 'personnes[0].absences[0].debut',
+      erreur: 'personnes[0].absences[0].debut: date YYYY-MM-DD expected (between 2000 and 2100)',
+    });
+  } finally {
+    choisirLangue('fr');
+  }
+  const bon = demonstrationRecalee(demonstration(), '2026-03-25');
+  assert.equal(bon.ok, true);
+  assert.equal(bon.planning.taches[0].placement.date, '2026-03-24');
+  assert.equal(Object.hasOwn(bon.planning, 'demonstration'), false);
 });
