@@ -35,9 +35,14 @@ export function nouvelIdentifiant(type) {
   return `${PREFIXES[type]}-${corps}`;
 }
 
+// Half of a UTF-16 pair with no other half: a typed or pasted text can hold one, and no file
+// can carry it (it has no UTF-8 form).
+const DEMI_CARACTERE = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
+
 // trim() removes exactly the white space and line terminators meant here, U+00A0 and U+FEFF included.
 export function nettoyerTexte(valeur) {
-  return (valeur === undefined || valeur === null ? '' : String(valeur)).normalize('NFC').trim();
+  const texte = valeur === undefined || valeur === null ? '' : String(valeur);
+  return texte.replace(DEMI_CARACTERE, '').normalize('NFC').trim();
 }
 
 export function initialesDe(nom) {
@@ -46,7 +51,8 @@ export function initialesDe(nom) {
   const initiales = mots.length >= 2
     ? [...mots[0]][0] + [...mots[mots.length - 1]][0]
     : [...mots[0]].slice(0, 2).join('');
-  return initiales.toUpperCase();
+  // Upper-casing can lengthen a letter ("ß" gives "SS", "ﬃ" gives "FFI"); the record allows 3.
+  return [...initiales.toUpperCase().normalize('NFC')].slice(0, 3).join('');
 }
 
 export function champsProjetDefaut() {

@@ -56,6 +56,25 @@ test('initialesDe propose des initiales selon le nombre de mots', () => {
   for (const [nom, attendu] of cas) assert.equal(initialesDe(nom), attendu, nom);
 });
 
+test('initialesDe ne rend jamais plus de 3 caractères, même quand la majuscule en fait plusieurs', () => {
+  const cas = [['ßß', 'SSS'], ['ﬃ x', 'FFI'], ['ﬃ', 'FFI'], ['ŉa', 'ʼNA'], ['ß Ola', 'SSO']];
+  for (const [nom, attendu] of cas) {
+    assert.equal(initialesDe(nom), attendu, nom);
+    // The record built from it passes its own check.
+    const personne = nouvellePersonne({ nom });
+    assert.equal(personne.initiales, attendu, nom);
+    const { planning } = planningComplet();
+    planning.personnes.push(personne);
+    assert.equal(validerPlanning(planning).ok, true, nom);
+  }
+});
+
+test('nettoyerTexte retire les demi-caractères isolés, qui ne s’écrivent pas en UTF-8', () => {
+  const cas = [['\ud800', ''], ['a\ud800b', 'ab'], ['\udfffx', 'x'], [' \ud83d\ude00 ', '😀'], ['x\ude00\ud83d', 'x'],
+    ['\ud83d\ude00\ud83d', '😀']];
+  for (const [entree, attendu] of cas) assert.equal(nettoyerTexte(entree), attendu, JSON.stringify(entree));
+});
+
 test('codeDe garde les quatre premiers caractères du premier mot, sans accents', () => {
   const cas = [['Banc de test', 'BANC'], ['Étude', 'ETUD'], ['', 'P'], ['!!! ...', 'P'], ['r2-d2 unité', 'R2D2'],
     ['  ça va', 'CA'], ['Œuvre', 'UVRE']];
