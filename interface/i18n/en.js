@@ -107,6 +107,7 @@ export const EN = {
   'val.texteLong': ({ n, max }) => `text too long (${n} characters, ${max} at most)`,
   'val.nfc': 'text not normalised (Unicode NFC expected)',
   'val.controle': 'control or invisible character not allowed',
+  'val.demiCaractere': 'incomplete character (half of a UTF-16 pair): such text cannot be written as UTF-8',
   'val.retour': 'line break or tab not allowed',
   'val.espaces': 'spaces at the start or end',
   'val.nombre': 'number expected',

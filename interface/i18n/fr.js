@@ -107,6 +107,7 @@ export const FR = {
   'val.texteLong': ({ n, max }) => `texte trop long (${n} caractères, ${max} au maximum)`,
   'val.nfc': 'texte non normalisé (Unicode NFC attendu)',
   'val.controle': 'caractère de contrôle ou invisible interdit',
+  'val.demiCaractere': "caractère incomplet (moitié d'une paire UTF-16) : un tel texte ne peut pas être écrit en UTF-8",
   'val.retour': 'retour à la ligne ou tabulation interdit',
   'val.espaces': 'espaces au début ou à la fin',
   'val.nombre': 'nombre attendu',

@@ -133,6 +133,19 @@ function ecrireJson(racine, pas) {
 
 const texteJson = (v) => (v === undefined ? 'undefined' : ecrireJson(v, ''));
 
+// A message quotes at most this many characters of a name or value from the file: a member
+// name of 19 MiB would otherwise become a status line of 19 million characters.
+const CITATION_MAX = 80;
+function extrait(s) {
+  if (s.length <= CITATION_MAX) return s;
+  let fin = 0;
+  for (let n = 0; n < CITATION_MAX && fin < s.length; n++) {
+    const c = s.charCodeAt(fin);
+    fin += c >= 0xd800 && c <= 0xdbff && fin + 1 < s.length && (s.charCodeAt(fin + 1) & 0xfc00) === 0xdc00 ? 2 : 1;
+  }
+  return fin >= s.length ? s : `${s.slice(0, fin)}…`;
+}
+
 // ── elementary checks ──
 
 function objet(v, chemin, suffixe = '') {
@@ -148,7 +161,7 @@ function champsExacts(v, attendus, chemin, suffixe = '') {
     for (let i = 0; i < cles.length; i++) if (cles[i] !== attendus[i]) { memeOrdre = false; break; }
     if (memeOrdre) return;
   }
-  for (const cle of cles) if (!attendus.includes(cle)) echec(chemin, suffixe, t('val.champInconnu', { cle }));
+  for (const cle of cles) if (!attendus.includes(cle)) echec(chemin, suffixe, t('val.champInconnu', { cle: extrait(cle) }));
   for (const cle of attendus) if (!propre(v, cle)) echec(chemin, suffixe, t('val.champManquant', { cle }));
 }
 
@@ -170,6 +183,9 @@ const ORDINAIRE = /^[\u0020-\u007e\u00a0-\u02ff]*$/;
 const PEUT_CHANGER_NFC = /[^\u0000-\u02ff]/;
 const CONTROLE = /[\u0000-\u0008\u000b-\u001f\u007f-\u009f\u200b-\u200f\u202a-\u202e\u2060-\u2064\u2066-\u2069\ufeff]/;
 const RETOUR = /[\n\t]/;
+// Half of a UTF-16 pair alone: the text has no UTF-8 form, so the host could not write it.
+const DEMI_CARACTERE = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/;
+const bienForme = typeof ''.isWellFormed === 'function' ? (v) => v.isWellFormed() : (v) => !DEMI_CARACTERE.test(v);
 const ESPACE = /^\s$/;
 
 const espace = (c) => (c <= 0x20 ? c === 0x20 || (c >= 0x09 && c <= 0x0d) : c >= 0x7f && ESPACE.test(String.fromCharCode(c)));
@@ -185,6 +201,7 @@ function texte(v, chemin, suffixe, min, max, uneLigne = true) {
   if (!ORDINAIRE.test(v)) {
     if (PEUT_CHANGER_NFC.test(v) && v.normalize('NFC') !== v) echec(chemin, suffixe, t('val.nfc'));
     if (CONTROLE.test(v)) echec(chemin, suffixe, t('val.controle'));
+    if (!bienForme(v)) echec(chemin, suffixe, t('val.demiCaractere'));
     if (uneLigne && RETOUR.test(v)) echec(chemin, suffixe, t('val.retour'));
   }
   if (uneLigne && (espace(v.charCodeAt(0)) || espace(v.charCodeAt(v.length - 1)))) {
@@ -219,7 +236,7 @@ function liste(v, max, chemin, suffixe = '') {
 }
 
 function choix(v, possibles, chemin, suffixe = '') {
-  if (!possibles.includes(v)) echec(chemin, suffixe, t('val.choix', { v: texteJson(v), possibles: possibles.join(', ') }));
+  if (!possibles.includes(v)) echec(chemin, suffixe, t('val.choix', { v: extrait(texteJson(v)), possibles: possibles.join(', ') }));
 }
 
 function booleen(v, chemin, suffixe) {
@@ -376,7 +393,7 @@ export function validerProjet(v, chemin = 'projet', planning = undefined) {
   for (const cle of cles) {
     identifiant(cle, 'champ', chemin, '.champs');
     if (planning !== undefined && !planning.champs_projet.some((c) => c.id === cle)) {
-      echec(chemin, '.champs', t('val.champProjetInconnu', { cle }));
+      echec(chemin, '.champs', t('val.champProjetInconnu', { cle: extrait(cle) }));
     }
     texte(v.champs[cle], chemin, `.champs.${cle}`, 1, LIMITES.valeurChamp);
   }

@@ -58,6 +58,11 @@ describe('validerPlanning', () => {
     ['un titre avec un espace sans chasse', (p) => { p.taches[0].titre = 'a\u200bb'; }, 'taches[0].titre : caractère de contrôle ou invisible interdit'],
     ['une description avec un retour chariot', (p) => { p.taches[0].description = 'a\r\nb'; }, 'taches[0].description : caractère de contrôle ou invisible interdit'],
     ['un titre qui n’est pas un texte', (p) => { p.taches[0].titre = 12; }, 'taches[0].titre : texte attendu'],
+    ['un nom de planning fait d’un demi-caractère', (p) => { p.nom = '\ud800'; }, "nom : caractère incomplet (moitié d'une paire UTF-16) : un tel texte ne peut pas être écrit en UTF-8"],
+    ['un titre qui finit par la première moitié d’une paire', (p) => { p.taches[0].titre = 'Câbler 😀\ud83d'; }, "taches[0].titre : caractère incomplet (moitié d'une paire UTF-16) : un tel texte ne peut pas être écrit en UTF-8"],
+    ['une description qui commence par la seconde moitié d’une paire', (p) => { p.taches[0].description = '\ude00 suite'; }, "taches[0].description : caractère incomplet (moitié d'une paire UTF-16) : un tel texte ne peut pas être écrit en UTF-8"],
+    ['une étiquette aux moitiés inversées', (p) => { p.taches[0].etiquettes[0] = '\ude00\ud83d'; }, "taches[0].etiquettes[0] : caractère incomplet (moitié d'une paire UTF-16) : un tel texte ne peut pas être écrit en UTF-8"],
+    ['un nom de réunion avec un demi-caractère', (p) => { p.reunions[0].nom = 'Point \udbff du lundi'; }, "reunions[0].nom : caractère incomplet (moitié d'une paire UTF-16) : un tel texte ne peut pas être écrit en UTF-8"],
     ['une durée de 1,25 h', (p) => { p.taches[0].duree_h = 1.25; }, 'taches[0].duree_h : valeur par pas de 0,5'],
     ['une durée négative', (p) => { p.taches[0].duree_h = -0.5; }, 'taches[0].duree_h : valeur hors bornes (-0.5, entre 0 et 1000)'],
     ['7,555 heures par jour', (p) => { p.reglages.equipe.heures_par_jour = 7.555; }, 'reglages.equipe.heures_par_jour : valeur par pas de 0,01'],
@@ -148,6 +153,23 @@ describe('validerPlanning', () => {
       assert.deepEqual(validerPlanning(f.planning), { ok: true, planning: f.planning });
     });
   }
+
+  test('un message ne cite que les 80 premiers caractères d’un nom ou d’une valeur, suivis de « … »', () => {
+    const long = 'x'.repeat(19 * 1024 * 1024);
+    const emoji = '😀'.repeat(81);
+    const cas = [
+      [(p) => { p[long] = 1; }, `fichier : champ inconnu « ${'x'.repeat(80)}… »`],
+      [(p) => { p.taches[0][emoji] = 1; }, `taches[0] : champ inconnu « ${'😀'.repeat(80)}… »`],
+      [(p) => { p.taches[0]['y'.repeat(80)] = 1; }, `taches[0] : champ inconnu « ${'y'.repeat(80)} »`],
+      [(p) => { p.taches[0].statut = long; }, `taches[0].statut : valeur inattendue ("${'x'.repeat(79)}… ; possibles : a_faire, en_cours, bloque, fait)`],
+      [(p) => { p.taches[0].priorite = { [long]: [1, 2] }; }, `taches[0].priorite : valeur inattendue ({"${'x'.repeat(78)}… ; possibles : haute, moyenne, basse)`],
+    ];
+    for (const [modifier, attendu] of cas) {
+      const r = refus(modifier);
+      assert.equal(r.ok, false);
+      assert.equal(r.erreur, attendu);
+    }
+  });
 
   test('une valeur qui n’est pas un objet est refusée à « fichier »', () => {
     for (const v of [[], null, 'ostrel', 3, undefined]) {
