@@ -11,7 +11,7 @@ PAQUETS=(
   nlohmann-json3-dev libzstd-dev libgtest-dev
   webkit2gtk-driver xvfb xauth openbox wmctrl x11-utils locales
   fonts-noto-color-emoji
-  chromium firefox-esr
+  chromium firefox-esr poppler-utils
   clang libclang-rt-14-dev
   libreoffice-calc-nogui
   desktop-file-utils xdg-utils shared-mime-info dpkg-dev file fakeroot
