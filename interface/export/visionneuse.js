@@ -103,7 +103,7 @@ function visionneuse(document, planning, exportation) {
     el('div', { class: 'marque' },
       el('span', { class: 'logo', 'aria-hidden': 'true' }, "O'"),
       el('span', { class: 'produit' }, "Ostrel'"),
-      el('span', { class: 'nom-planning', title: planning.nom }, planning.nom),
+      el('h1', { class: 'nom-planning', title: planning.nom }, planning.nom),
       el('span', { class: 'ligne-export', title: ligne }, ligne)),
     el('div', { class: 'groupe', role: 'group', 'aria-label': t('barre.vue') },
       choix('vue', 'equipe', t('grille.coinEquipe')),
@@ -135,11 +135,11 @@ function visionneuse(document, planning, exportation) {
     id: 'recherche', type: 'search', maxlength: '100', autocomplete: 'off', spellcheck: 'false',
     placeholder: t('barre.recherche'), 'aria-label': t('barre.rechercheAria'), title: t('barre.rechercheTitre'),
   });
-  const filtres = el('div', { id: 'filtres', class: 'filtres', role: 'group', 'aria-label': t('barre.filtres') });
+  const filtres = el('div', { id: 'filtres', class: 'filtres' });
   const bandeau = el('div', { id: 'bandeau-info', class: 'bandeau-info', role: 'status', hidden: true });
   const plateau = el('main', { id: 'plateau', class: 'plateau', 'aria-label': t('cfg.planning') });
   const panneau = el('aside', { id: 'panneau', class: 'panneau', 'aria-label': t('barre.panneau') });
-  document.body.prepend(barre, el('div', { class: 'ligne-filtres' }, filtres, champ), bandeau,
+  document.body.prepend(barre, el('section', { class: 'ligne-filtres', 'aria-label': t('barre.filtres') }, filtres, champ), bandeau,
     el('div', { class: 'corps' }, plateau, panneau));
   document.body.classList.add('lecture-seule');
 
@@ -196,6 +196,8 @@ function visionneuse(document, planning, exportation) {
     marquer(document.body, 'panneau-ferme', !etat.panneauOuvert);
   }
 
+  // A badge-only chip says what it does, after the initials it shows.
+  const nomme = (personne, texte) => `${personne.initiales} · ${texte}`;
   const puce = (attributs, ...enfants) => bouton({ ...attributs, class: classes('puce', attributs.class) }, ...enfants);
 
   function rendreFiltres() {
@@ -215,7 +217,7 @@ function visionneuse(document, planning, exportation) {
         const choisie = etat.personneKanban === personne.id;
         const texte = choisie ? t('exp.equipe') : t('flt.seulement', { nom: personne.nom });
         enfants.push(puce({ 'data-action': 'filtre-personne-kanban', 'data-valeur': personne.id, class: choisie && 'actif',
-          'aria-pressed': String(choisie), title: texte, 'aria-label': texte }, avatar(personne)));
+          'aria-pressed': String(choisie), title: texte, 'aria-label': nomme(personne, texte) }, avatar(personne)));
       } else if (etat.vue === 'personne') {
         const montree = etat.personneVue === personne.id;
         const texte = montree && etat.vueAvantPersonne
@@ -224,7 +226,7 @@ function visionneuse(document, planning, exportation) {
           'aria-pressed': String(montree), title: texte }, avatar(personne), ' ', personne.nom));
       } else {
         const texte = t('tab.voirPlanningDe', { nom: personne.nom });
-        enfants.push(puce({ 'data-action': 'voir-personne-rapide', 'data-valeur': personne.id, title: texte, 'aria-label': texte },
+        enfants.push(puce({ 'data-action': 'voir-personne-rapide', 'data-valeur': personne.id, title: texte, 'aria-label': nomme(personne, texte) },
           avatar(personne)));
       }
     }

@@ -1,0 +1,218 @@
+// The viewer of exported pages in headless Chromium: real pages written by the exporter,
+// opened from disk, under their own policy alone. The clock is set to the fixture's day so
+// that alerts and "today" are the same at every run.
+import { describe, test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { lancerNavigateur, auditer } from './outils.js';
+import {
+  ecrireExports, titresDeLaSemaine, PIEGES, NOM_REUNION, LUNDI, JOUR,
+} from '../fixtures/exports.js';
+import { ajouterJours } from '../../interface/noyau/calendrier.js';
+
+const MAINTENANT = new Date(`${JOUR}T09:00:00+02:00`);
+
+async function ouvrir(navigateur, adresse, { largeur = 1440, hauteur = 900 } = {}) {
+  const contexte = await navigateur.newContext({ viewport: { width: largeur, height: hauteur }, locale: 'fr-FR', timezoneId: 'Europe/Paris' });
+  const page = await contexte.newPage();
+  Object.assign(page, { violations: [], erreurs: [], requetes: [], dialogues: [] });
+  await page.exposeFunction('__violation', (texte) => page.violations.push(texte));
+  await page.addInitScript(() => {
+    document.addEventListener('securitypolicyviolation', (e) => window.__violation(`${e.violatedDirective} ${e.blockedURI}`));
+  });
+  await page.clock.setFixedTime(MAINTENANT);
+  page.on('pageerror', (e) => page.erreurs.push(String(e)));
+  page.on('dialog', (d) => { page.dialogues.push(d.message()); d.dismiss(); });
+  page.on('request', (r) => { if (r.url() !== adresse && !r.url().startsWith('data:')) page.requetes.push(r.url()); });
+  await page.goto(adresse);
+  await page.waitForSelector('body.lecture-seule, .erreur-export');
+  // Policy reports are queued as tasks: let them arrive.
+  await page.evaluate(() => new Promise((fait) => setTimeout(fait, 50)));
+  return page;
+}
+
+async function fermer(page) {
+  assert.deepEqual(page.violations, [], 'aucune violation de la politique');
+  assert.deepEqual(page.erreurs, [], 'aucune erreur de script');
+  assert.deepEqual(page.requetes, [], 'aucune requête');
+  assert.deepEqual(page.dialogues, [], 'aucun dialogue');
+  await page.context().close();
+}
+
+// The viewer's own screens (top bar, filters, banner, panel, error page) are audited whole;
+// the grid, board and dashboard and the person badges are drawn by the application's own
+// modules, audited with the application's views.
+const auditerVisionneuse = (page) => auditer(page, { contexte: { exclude: [['#plateau'], ['.avatar']] } });
+
+const titres = (page, portee = '#plateau') => page.$$eval(`${portee} .postit .postit-titre`, (l) => l.map((e) => e.textContent).sort());
+const texte = (page, selecteur) => page.textContent(selecteur);
+const cliquer = (page, action, valeur) => page.click(valeur === undefined ? `[data-action="${action}"]`
+  : `[data-action="${action}"][data-valeur="${valeur}"]`);
+const actif = (page, action, valeur) => page.$eval(`[data-action="${action}"][data-valeur="${valeur}"]`, (b) => b.classList.contains('actif'));
+const corps = (page, classe) => page.evaluate((c) => document.body.classList.contains(c), classe);
+
+describe('la visionneuse d’une page exportée, dans Chromium', () => {
+  let navigateur, exports, planning;
+  before(async () => {
+    [exports, navigateur] = await Promise.all([ecrireExports(), lancerNavigateur()]);
+    planning = exports.planning;
+  });
+  after(async () => {
+    await navigateur?.close();
+    exports?.effacer();
+  });
+
+  test('la page de l’équipe s’ouvre depuis le disque sur l’affichage de l’export, sans violation ni requête', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
+    assert.equal(await page.title(), "Atelier Nord — planning — Ostrel'");
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'fr');
+    assert.ok(await actif(page, 'vue', 'equipe'));
+    assert.ok(await actif(page, 'echelle', 'jour'));
+    assert.ok(await actif(page, 'mode', 'postit'));
+    assert.equal(await texte(page, '#periode'), 'Semaine 20 · 11 – 17 mai');
+    assert.equal(await texte(page, '.ligne-export'), 'Export du 12 mai 2026 à 10 h 30 · lecture seule');
+    assert.equal(await texte(page, '.nom-planning'), 'Atelier Nord — planning');
+    assert.deepEqual(await titres(page), titresDeLaSemaine(planning, LUNDI));
+    assert.equal(await texte(page, '#nb-afaire'), String(planning.taches.filter((x) => x.placement === null).length));
+    assert.match(await page.getAttribute('#bouton-reunion', 'title'), /Point <b>du<\/b> vendredi/);
+    assert.equal(await page.$$eval('#plateau [data-cible]', (l) => l.filter((e) => e.closest('.kanban')).length), 0);
+    assert.deepEqual(await auditerVisionneuse(page), []);
+    await fermer(page);
+  });
+
+  test('les titres piégés se lisent comme du texte, sans rien exécuter', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
+    const lus = await titres(page);
+    for (const piege of PIEGES) assert.ok(lus.includes(piege), piege);
+    assert.equal(await page.evaluate(() => document.querySelectorAll('img, b, body script:not(#donnees)').length), 1, 'seul le script du paquet');
+    assert.equal(await page.evaluate(() => document.scripts.length), 2);
+    await page.fill('#recherche', '<img');
+    assert.deepEqual(await page.$$eval('#plateau .postit.trouvee .postit-titre', (l) => l.map((e) => e.textContent)), [PIEGES[1]]);
+    await fermer(page);
+  });
+
+  test('chaque vue se dessine : Projet, Personne, Kanban et tableau de bord', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
+    const actifs = planning.projets.filter((p) => !p.archive);
+
+    await cliquer(page, 'vue', 'projet');
+    assert.equal(await page.$$eval('.grille.vue-projet .tete', (l) => l.length), actifs.length);
+    const projet = await titres(page);
+    for (const titre of titresDeLaSemaine(planning, LUNDI)) assert.ok(projet.includes(titre), titre);
+    for (const tache of planning.taches.filter((x) => x.placement === null)) assert.ok(projet.includes(tache.titre), tache.titre);
+    assert.deepEqual(await auditerVisionneuse(page), []);
+
+    await cliquer(page, 'vue', 'personne');
+    const [premiere] = planning.personnes;
+    assert.equal(await page.$$eval('.resume .tuile', (l) => l.length), 5);
+    assert.deepEqual(await titres(page), titresDeLaSemaine(planning, LUNDI, (x) => x.personne === premiere.id));
+    assert.ok(await actif(page, 'choisir-personne', premiere.id));
+    assert.deepEqual(await auditerVisionneuse(page), []);
+
+    await cliquer(page, 'vue', 'kanban');
+    assert.equal(await page.$$eval('.kanban .colonne-kanban', (l) => l.length), 4);
+    assert.equal(await texte(page, '#periode'), 'Tâches ouvertes et faites récemment');
+    for (const id of ['#precedent', '#aujourdhui', '#suivant', '[data-action=echelle]', '[data-action=mode]']) {
+      assert.ok(await page.$eval(id, (b) => b.disabled), id);
+    }
+    assert.equal(await page.$$eval('.kanban-vide', (l) => l.every((p) => p.textContent === 'Aucune tâche.')), true);
+    assert.deepEqual(await auditerVisionneuse(page), []);
+
+    await cliquer(page, 'tableau');
+    assert.ok(await page.$('.tableau .tuiles'));
+    assert.equal(await page.$eval('#precedent', (b) => b.disabled), false, 'le tableau de bord rend la navigation');
+    assert.ok(await page.$eval('#bouton-tableau', (b) => b.classList.contains('ouvert')));
+    assert.deepEqual(await auditerVisionneuse(page), []);
+    await cliquer(page, 'fermer-tableau');
+    assert.ok(await page.$('.kanban'));
+    await fermer(page);
+  });
+
+  test('la navigation change de période, d’échelle et de mode', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
+    await page.click('#suivant');
+    assert.equal(await texte(page, '#periode'), 'Semaine 21 · 18 – 24 mai');
+    assert.deepEqual(await titres(page), titresDeLaSemaine(planning, ajouterJours(LUNDI, 7)));
+    await page.click('#precedent');
+    await page.click('#precedent');
+    assert.equal(await texte(page, '#periode'), 'Semaine 19 · 4 – 10 mai');
+    await page.click('#aujourdhui');
+    assert.equal(await texte(page, '#periode'), 'Semaine 20 · 11 – 17 mai');
+
+    await cliquer(page, 'echelle', 'semaine');
+    assert.equal(await page.$$eval('.entete-semaine', (l) => l.length), 4);
+    assert.equal(await texte(page, '#periode'), 'S20–S23 · 11 mai – 7 juin');
+    await page.click('#suivant');
+    assert.equal(await texte(page, '#periode'), 'S24–S27 · 8 juin – 5 juil.');
+    await cliquer(page, 'echelle', 'jour');
+
+    await cliquer(page, 'mode', 'calcule');
+    assert.ok(await corps(page, 'mode-calcule'));
+    assert.ok(await page.$('.grille.mode-calcule'));
+    await cliquer(page, 'mode', 'postit');
+    assert.equal(await corps(page, 'mode-calcule'), false);
+    await fermer(page);
+  });
+
+  test('les filtres : projets, tâches faites, couleur et coup d’œil sur une personne', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
+    const [banc, site] = planning.projets;
+    await cliquer(page, 'basculer-projet', banc.id);
+    assert.deepEqual(await titres(page), titresDeLaSemaine(planning, LUNDI, (x) => x.projet === banc.id));
+    assert.ok(await actif(page, 'basculer-projet', banc.id));
+    assert.ok(await page.$eval(`[data-action=basculer-projet][data-valeur="${site.id}"]`, (b) => b.classList.contains('eteinte')));
+    await cliquer(page, 'basculer-projet', site.id);
+    assert.deepEqual(await titres(page), titresDeLaSemaine(planning, LUNDI, (x) => x.projet === banc.id || x.projet === site.id));
+    await cliquer(page, 'basculer-projet', banc.id);
+    await cliquer(page, 'basculer-projet', site.id);
+    assert.ok(await page.$eval('[data-action=tous-projets]', (b) => b.classList.contains('actif')), 'retirer le dernier projet du filtre montre tout');
+    assert.deepEqual(await titres(page), titresDeLaSemaine(planning, LUNDI));
+
+    await cliquer(page, 'masquer-faites');
+    assert.equal(await page.$$eval('#plateau .postit.fait', (l) => l.length), 0);
+    assert.deepEqual(await titres(page), titresDeLaSemaine(planning, LUNDI, (x) => x.statut !== 'fait'));
+    assert.equal(await page.getAttribute('[data-action=masquer-faites]', 'aria-pressed'), 'true');
+    await cliquer(page, 'masquer-faites');
+
+    await cliquer(page, 'couleur-par', 'personne');
+    const actives = planning.personnes.filter((p) => !p.archivee);
+    assert.equal(await page.$$eval('.legende-personnes .pastille-personne', (l) => l.length), actives.length);
+    assert.deepEqual(await auditerVisionneuse(page), []);
+
+    const ines = actives[2];
+    await cliquer(page, 'voir-personne-rapide', ines.id);
+    assert.ok(await actif(page, 'vue', 'personne'));
+    assert.deepEqual(await titres(page), titresDeLaSemaine(planning, LUNDI, (x) => x.personne === ines.id));
+    assert.equal(await page.getAttribute(`[data-action=choisir-personne][data-valeur="${ines.id}"]`, 'title'), 'Revenir à la vue Équipe');
+    await cliquer(page, 'choisir-personne', ines.id);
+    assert.ok(await actif(page, 'vue', 'equipe'), 'le second clic revient à la vue quittée');
+
+    await page.click(`.tete.cliquable[data-ligne="${actives[3].id}"]`);
+    assert.ok(await actif(page, 'vue', 'personne'));
+    assert.deepEqual(await titres(page), titresDeLaSemaine(planning, LUNDI, (x) => x.personne === actives[3].id));
+    await fermer(page);
+  });
+
+  test('la recherche trouve dans tout le planning, Entrée va au premier résultat, Échap efface', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
+    const loin = planning.taches.find((x) => x.placement?.type === 'jour' && x.placement.date >= ajouterJours(LUNDI, 21)
+      && planning.taches.filter((y) => y.titre.includes(x.titre)).length === 1);
+    await page.keyboard.press('Control+f');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'recherche');
+    await page.keyboard.type(loin.titre);
+    assert.ok(await page.$eval('#plateau', (p) => p.classList.contains('avec-recherche')));
+    assert.ok(await page.$('[data-action=onglet][data-valeur=resultats]'), 'l’onglet des résultats s’ouvre');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await page.$$eval('#plateau .postit.selection .postit-titre', (l) => l.map((e) => e.textContent)), [loin.titre]);
+    assert.equal(await page.$$eval('#plateau .postit.trouvee', (l) => l.length), 1);
+    await page.focus('#recherche');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.inputValue('#recherche'), '');
+    assert.equal(await page.$$eval('#plateau .postit.trouvee', (l) => l.length), 0);
+    assert.equal(await page.$('[data-action=onglet][data-valeur=resultats]'), null);
+    await fermer(page);
+  });
+});
