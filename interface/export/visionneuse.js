@@ -69,11 +69,17 @@ export function ligneExport(exportation) {
   });
 }
 
+// The message is the whole page: its main region and its heading, in the language chosen.
 export function pageErreur(document, message) {
   const p = document.createElement('p');
   p.className = 'erreur-export';
+  p.setAttribute('role', 'heading');
+  p.setAttribute('aria-level', '1');
   p.textContent = t('vis.erreur', { e: message });
-  document.body.replaceChildren(p);
+  const principal = document.createElement('main');
+  principal.append(p);
+  document.body.replaceChildren(principal);
+  document.documentElement.setAttribute('lang', t('langue.code'));
 }
 
 // ── The viewer, once the data is read and valid ──

@@ -47,6 +47,18 @@ async function fermer(page) {
 // modules, audited with the application's views.
 const auditerVisionneuse = (page) => auditer(page, { contexte: { exclude: [['#plateau'], ['.avatar']] } });
 
+// Each printed page: its size in points, its words and its text (poppler's pdftotext).
+function pagesDuPdf(fichier) {
+  const boites = execFileSync('pdftotext', ['-bbox', fichier, '-'], { encoding: 'utf8' });
+  const pages = [];
+  for (const [, largeur, hauteur, contenu] of boites.matchAll(/<page width="([\d.]+)" height="([\d.]+)">([\s\S]*?)<\/page>/g)) {
+    const mots = [...contenu.matchAll(/<word [^>]*>([^<]*)<\/word>/g)].map(([, mot]) => mot
+      .replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&#39;|&apos;/g, "'").replace(/&amp;/g, '&'));
+    pages.push({ largeur: Number(largeur), hauteur: Number(hauteur), mots, texte: mots.join(' ') });
+  }
+  return pages;
+}
+
 const titres = (page, portee = '#plateau') => page.$$eval(`${portee} .postit .postit-titre`, (l) => l.map((e) => e.textContent).sort());
 const texte = (page, selecteur) => page.textContent(selecteur);
 const cliquer = (page, action, valeur) => page.click(valeur === undefined ? `[data-action="${action}"]`
@@ -55,14 +67,16 @@ const actif = (page, action, valeur) => page.$eval(`[data-action="${action}"][da
 const corps = (page, classe) => page.evaluate((c) => document.body.classList.contains(c), classe);
 
 describe('la visionneuse d’une page exportée, dans Chromium', () => {
-  let navigateur, exports, planning;
+  let navigateur, exports, planning, dossierPdf;
   before(async () => {
     [exports, navigateur] = await Promise.all([ecrireExports(), lancerNavigateur()]);
     planning = exports.planning;
+    dossierPdf = mkdtempSync(path.join(tmpdir(), 'ostrel-impression-'));
   });
   after(async () => {
     await navigateur?.close();
     exports?.effacer();
+    if (dossierPdf) rmSync(dossierPdf, { recursive: true, force: true });
   });
 
   test('la page de l’équipe s’ouvre depuis le disque sur l’affichage de l’export, sans violation ni requête', async () => {
@@ -213,6 +227,171 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
     assert.equal(await page.inputValue('#recherche'), '');
     assert.equal(await page.$$eval('#plateau .postit.trouvee', (l) => l.length), 0);
     assert.equal(await page.$('[data-action=onglet][data-valeur=resultats]'), null);
+    await fermer(page);
+  });
+
+  test('le panneau s’ouvre et se ferme par ses boutons, un post-it se choisit au clic ou par Entrée', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
+    assert.ok(await page.$eval('#compteur-alertes', (b) => b.classList.contains('ouvert')), 'le panneau s’ouvre sur les alertes');
+    await page.click('#compteur-alertes');
+    assert.ok(await corps(page, 'panneau-ferme'));
+    assert.ok(await page.$eval('#panneau', (p) => p.hidden));
+    await page.click('#compteur-alertes');
+    assert.equal(await corps(page, 'panneau-ferme'), false, 'le second clic rouvre le panneau');
+    await page.click('#bouton-afaire');
+    assert.ok(await page.$eval('#bouton-afaire', (b) => b.classList.contains('ouvert')));
+    assert.equal(await page.$eval('#compteur-alertes', (b) => b.classList.contains('ouvert')), false);
+
+    const tache = planning.taches.find((x) => x.placement?.type === 'jour' && x.placement.date === LUNDI);
+    await page.click(`#plateau .postit[data-id="${tache.id}"]`);
+    assert.ok(await page.$(`#plateau .postit.selection[data-id="${tache.id}"]`));
+    await page.click(`#plateau .postit[data-id="${tache.id}"]`);
+    assert.equal(await page.$('#plateau .postit.selection'), null, 'un second clic la désélectionne');
+    await page.focus(`#plateau .postit[data-id="${tache.id}"]`);
+    await page.keyboard.press('Enter');
+    assert.ok(await page.$(`#plateau .postit.selection[data-id="${tache.id}"]`));
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$('#plateau .postit.selection'), null, 'Échap ferme la fiche');
+    assert.deepEqual(await auditerVisionneuse(page), []);
+    await fermer(page);
+  });
+
+  test('le tableau de bord mène à une personne, à un projet et aux alertes', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
+    await cliquer(page, 'tableau');
+    const personne = await page.getAttribute('[data-action=tableau-personne]', 'data-valeur');
+    await cliquer(page, 'tableau-personne', personne);
+    assert.ok(await actif(page, 'vue', 'personne'));
+    assert.ok(await actif(page, 'choisir-personne', personne));
+    await cliquer(page, 'tableau');
+    const projet = await page.getAttribute('[data-action=tableau-projet]', 'data-valeur');
+    await cliquer(page, 'tableau-projet', projet);
+    assert.ok(await actif(page, 'vue', 'projet'));
+    assert.ok(await actif(page, 'basculer-projet', projet));
+    assert.equal(await page.$$eval('.grille.vue-projet .tete', (l) => l.length), 1);
+    await cliquer(page, 'tableau');
+    await page.click('#compteur-alertes');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$('.tableau'), null, 'Échap ferme le tableau de bord');
+    await fermer(page);
+  });
+
+  test('le mode présentation agrandit la page, se navigue au clavier et se quitte par Échap', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
+    await page.click('#presentation');
+    assert.ok(await corps(page, 'presentation'));
+    assert.ok(await page.$eval('#panneau', (p) => p.hidden), 'le panneau se ferme');
+    assert.equal(await page.getAttribute('#presentation', 'aria-pressed'), 'true');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await texte(page, '#periode'), 'Semaine 21 · 18 – 24 mai');
+    await page.keyboard.press('PageDown');
+    assert.equal(await texte(page, '#periode'), 'Semaine 22 · 25 – 31 mai');
+    await page.keyboard.press('PageUp');
+    await page.keyboard.press('Home');
+    assert.equal(await texte(page, '#periode'), 'Semaine 20 · 11 – 17 mai');
+    await page.keyboard.press('Escape');
+    assert.equal(await corps(page, 'presentation'), false);
+    assert.equal(await page.$eval('#panneau', (p) => p.hidden), false, 'le panneau revient');
+    await page.keyboard.press('F11');
+    assert.ok(await corps(page, 'presentation'));
+    await page.keyboard.press('F11');
+    assert.equal(await corps(page, 'presentation'), false);
+    await fermer(page);
+  });
+
+  test('la page d’une personne s’ouvre sur sa vue Personne et le dit dans sa marque', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('personne.html'));
+    const { hugo } = exports;
+    assert.ok(await actif(page, 'vue', 'personne'));
+    assert.equal(await texte(page, '.ligne-export'), 'Pour Hugo Mercier · Export du 12 mai 2026 à 10 h 30 · lecture seule');
+    assert.deepEqual(await page.$$eval('[data-action=choisir-personne]', (l) => l.map((b) => b.dataset.valeur)), [hugo.id]);
+    assert.deepEqual(await titres(page), titresDeLaSemaine(planning, LUNDI, (x) => x.personne === hugo.id));
+    await cliquer(page, 'vue', 'equipe');
+    assert.equal(await page.$$eval('.grille .tete', (l) => l.length), 1, 'une seule personne dans la page');
+    assert.deepEqual(await auditerVisionneuse(page), []);
+    await fermer(page);
+  });
+
+  test('une page par personne : chacune ne montre que sa personne et ses tâches', async () => {
+    for (const { nom, personne } of exports.chacun) {
+      const page = await ouvrir(navigateur, exports.adresse(nom));
+      assert.equal(await texte(page, '.ligne-export'), `Pour ${personne.nom} · Export du 12 mai 2026 à 10 h 30 · lecture seule`);
+      assert.deepEqual(await titres(page), titresDeLaSemaine(planning, LUNDI, (x) => x.personne === personne.id), personne.nom);
+      const donnees = await page.evaluate(() => JSON.parse(document.getElementById('donnees').textContent).planning);
+      assert.deepEqual(donnees.personnes.map((p) => p.id), [personne.id]);
+      assert.ok(donnees.taches.every((x) => x.personne === personne.id));
+      await fermer(page);
+    }
+  });
+
+  test('un export fait en anglais se lit en anglais, depuis sa vue, son échelle et sa couleur', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('anglaise.html'));
+    assert.equal(await page.evaluate(() => document.documentElement.lang), 'en-GB');
+    assert.ok(await actif(page, 'vue', 'projet'));
+    assert.ok(await actif(page, 'echelle', 'semaine'));
+    assert.ok(await actif(page, 'couleur-par', 'projet'), 'la couleur choisie pour la vue Projet');
+    assert.equal(await texte(page, '[data-action=vue][data-valeur=equipe]'), 'Team');
+    assert.equal(await texte(page, '#aujourdhui'), 'Today');
+    assert.equal(await texte(page, '#periode'), 'W20–W23 · 11 May – 7 Jun');
+    assert.equal(await texte(page, '.ligne-export'), 'Exported on 12 May 2026 at 10:30 · read-only');
+    assert.equal(await page.getAttribute('#recherche', 'placeholder'), 'Search (Ctrl+F)');
+    assert.deepEqual(await auditerVisionneuse(page), []);
+    await fermer(page);
+  });
+
+  test('sans date d’export ni réunion, la marque dit lecture seule et il n’y a pas de bouton des changements', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('sans-date.html'));
+    assert.equal(await texte(page, '.ligne-export'), 'Export · lecture seule');
+    assert.equal(await page.$('#bouton-reunion'), null);
+    assert.equal(await page.$('[data-action=onglet][data-valeur=changements]'), null);
+    await fermer(page);
+  });
+
+  for (const [nom, attendu, langue] of [
+    ['illisible.html', "Cet export Ostrel' ne peut pas être affiché : données illisibles.", 'fr'],
+    ['illisible-en.html', "Cet export Ostrel' ne peut pas être affiché : données illisibles.", 'fr'],
+    ['invalide-en.html', /^This Ostrel' export cannot be displayed: .+\.$/, 'en-GB'],
+  ]) {
+    test(`des données abîmées donnent la page d’erreur seule (${nom})`, async () => {
+      const page = await ouvrir(navigateur, exports.adresse(nom));
+      const vu = await page.evaluate(() => ({
+        enfants: [...document.body.querySelectorAll('*')].map((e) => `${e.tagName}.${e.className}`),
+        texte: document.querySelector('.erreur-export')?.textContent, lang: document.documentElement.lang,
+      }));
+      assert.deepEqual(vu.enfants, ['MAIN.', 'P.erreur-export'], 'rien d’autre que le message');
+      if (typeof attendu === 'string') assert.equal(vu.texte, attendu); else assert.match(vu.texte, attendu);
+      assert.equal(vu.lang, langue);
+      assert.deepEqual(await auditer(page), []);
+      await fermer(page);
+    });
+  }
+
+  test('l’impression donne des pages paysage qui portent les titres, sans barre ni panneau', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
+    const pdf = path.join(dossierPdf, 'equipe.pdf');
+    await page.pdf({ path: pdf, preferCSSPageSize: true, printBackground: true });
+    const pages = pagesDuPdf(pdf);
+    assert.ok(pages.length >= 1);
+    for (const { largeur, hauteur } of pages) assert.ok(largeur > hauteur, `paysage (${largeur} × ${hauteur})`);
+    const lu = pages.map((p) => p.texte).join(' ');
+    for (const titre of titresDeLaSemaine(planning, LUNDI)) assert.ok(lu.includes(titre.replace(/\s+/g, ' ')), titre);
+    assert.ok(!lu.includes('Présentation') && !lu.includes('Rechercher'), 'ni la barre ni la ligne des filtres');
+    await fermer(page);
+  });
+
+  test('à l’impression, aucun post-it n’est coupé entre deux pages', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('impression.html'));
+    const pdf = path.join(dossierPdf, 'impression.pdf');
+    await page.pdf({ path: pdf, preferCSSPageSize: true, printBackground: true });
+    const pages = pagesDuPdf(pdf);
+    assert.ok(pages.length >= 3, `le post-its demandent plusieurs pages (${pages.length})`);
+    for (let i = 1; i <= 40; i++) {
+      const n = String(i).padStart(2, '0');
+      const titre = pages.findIndex((p) => p.mots.includes(`Fiche${n}`));
+      const pied = pages.findIndex((p) => p.mots.includes(`P${n}`));
+      assert.ok(titre >= 0 && pied >= 0, `Fiche${n} est imprimée`);
+      assert.equal(pied, titre, `Fiche${n} : le titre et le pied sur la même page`);
+    }
     await fermer(page);
   });
 });
