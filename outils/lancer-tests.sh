@@ -15,6 +15,7 @@ suite() {
 suite "hôte (ctest)" bash -c "cd '$build' && ctest --output-on-failure -j2"
 suite "interface (node)" node --test tests/interface/
 suite "navigateur (chromium)" node --test tests/navigateur/
+suite "page exportée dans WebKit et Gecko" node --test tests/moteurs/
 suite "application (fenêtre sous Xvfb)" node --test --test-concurrency=1 tests/application/
 
 if ((${#echecs[@]})); then

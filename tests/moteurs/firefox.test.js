@@ -1,0 +1,76 @@
+// The exported page in Gecko: Debian's Firefox ESR, headless, driven through its own WebDriver
+// BiDi by puppeteer-core (no browser is downloaded), opens the page from disk under its own
+// policy alone. The listener is installed before the page's own script runs.
+import { describe, test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import puppeteer from 'puppeteer-core';
+import { ecrireExports, titresDeLaSemaine, PIEGES, LUNDI } from '../fixtures/exports.js';
+import { ECOUTER, RELEVER, PARCOURIR } from './releve.js';
+
+const FIREFOX = process.env.OSTREL_FIREFOX ?? '/usr/bin/firefox-esr';
+const corps = (script) => new Function(script);
+
+describe('la page exportée dans Gecko (Firefox ESR)', () => {
+  let navigateur, exports;
+  before(async () => {
+    [navigateur, exports] = await Promise.all([
+      puppeteer.launch({ browser: 'firefox', executablePath: FIREFOX, headless: true }),
+      ecrireExports(),
+    ]);
+  });
+  after(async () => {
+    await navigateur?.close();
+    exports?.effacer();
+  });
+
+  async function ouvrir(nom) {
+    const page = await navigateur.newPage();
+    await page.evaluateOnNewDocument(corps(ECOUTER));
+    await page.goto(exports.adresse(nom), { waitUntil: 'load' });
+    await new Promise((fait) => setTimeout(fait, 100));
+    return page;
+  }
+
+  test('la vue Équipe montre les mêmes tâches, avec le script et la feuille de la page, sans violation', async () => {
+    const page = await ouvrir('equipe.html');
+    const avant = await page.evaluate(corps(RELEVER));
+    assert.ok(avant.pret, 'le script de la page s’exécute');
+    assert.equal(avant.vue, 'equipe');
+    assert.equal(avant.periode, 'Semaine 20 · 11 – 17 mai');
+    assert.match(avant.police, /Atkinson/i, 'la feuille de la page s’applique');
+    assert.equal(avant.barre, 'flex');
+    assert.deepEqual(avant.titres, titresDeLaSemaine(exports.planning, LUNDI));
+    for (const piege of PIEGES) assert.ok(avant.titres.includes(piege));
+    assert.equal(avant.images, 0);
+    assert.equal(avant.scripts, 2);
+    assert.deepEqual(avant.violations, [], 'rien de refusé au chargement');
+    await page.evaluate(corps(PARCOURIR));
+    await new Promise((fait) => setTimeout(fait, 100));
+    const apres = await page.evaluate(corps(RELEVER));
+    assert.deepEqual(apres.titres, avant.titres);
+    assert.deepEqual(apres.violations, []);
+    assert.deepEqual(apres.erreurs, []);
+    await page.close();
+  });
+
+  test('la politique de la page est appliquée : un attribut de style ajouté est refusé et signalé', async () => {
+    const page = await ouvrir('equipe.html');
+    const couleur = await page.evaluate(() => {
+      document.body.setAttribute('style', 'color: rgb(255, 0, 0)');
+      return getComputedStyle(document.body).color;
+    });
+    await page.waitForFunction(() => window.__releve.violations.length > 0, { timeout: 5000 });
+    const releve = await page.evaluate(corps(RELEVER));
+    assert.notEqual(couleur, 'rgb(255, 0, 0)');
+    assert.ok(releve.violations.some((v) => v.startsWith('style-src')), releve.violations.join(' | '));
+    await page.close();
+  });
+
+  test('des données illisibles donnent la page d’erreur', async () => {
+    const page = await ouvrir('illisible.html');
+    const vu = await page.evaluate(corps(RELEVER));
+    assert.equal(vu.erreur, "Cet export Ostrel' ne peut pas être affiché : données illisibles.");
+    assert.deepEqual(vu.violations, []);
+    await page.close();
+  });
+});

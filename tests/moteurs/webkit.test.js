@@ -1,0 +1,91 @@
+// The exported page in WebKit: the MiniBrowser of Debian's WebKitGTK, driven by WebKitWebDriver
+// on a virtual screen, opens the page from disk under its own policy alone.
+import { describe, test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { Builder } from 'selenium-webdriver';
+import { demarrerEcran, attendre } from '../application/outils.js';
+import { ecrireExports, titresDeLaSemaine, PIEGES, LUNDI } from '../fixtures/exports.js';
+import { ECOUTER, RELEVER, PARCOURIR } from './releve.js';
+
+function miniBrowser() {
+  if (process.env.OSTREL_MINIBROWSER) return process.env.OSTREL_MINIBROWSER;
+  const multiarch = execFileSync('gcc', ['-print-multiarch'], { encoding: 'utf8' }).trim();
+  const chemin = `/usr/lib/${multiarch}/webkit2gtk-4.1/MiniBrowser`;
+  if (!existsSync(chemin)) throw new Error(`MiniBrowser introuvable (${chemin}) : paquet libwebkit2gtk-4.1-0`);
+  return chemin;
+}
+
+function portLibre() {
+  return new Promise((fait, echec) => {
+    const s = createServer();
+    s.once('error', echec);
+    s.listen(0, '127.0.0.1', () => { const { port } = s.address(); s.close(() => fait(port)); });
+  });
+}
+
+describe('la page exportée dans WebKit (MiniBrowser)', () => {
+  let ecran, pilote, session, exports;
+  before(async () => {
+    [ecran, exports] = await Promise.all([demarrerEcran(), ecrireExports()]);
+    const port = await portLibre();
+    const env = { ...process.env, DISPLAY: ecran.affichage, NO_AT_BRIDGE: '1' };
+    pilote = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
+    await attendre(async () => {
+      try { return (await fetch(`http://127.0.0.1:${port}/status`)).ok; } catch { return false; }
+    }, { quoi: 'WebKitWebDriver' });
+    session = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+      browserName: 'MiniBrowser',
+      'webkitgtk:browserOptions': { binary: miniBrowser(), args: ['--automation'] },
+    }).build();
+  });
+  after(async () => {
+    try { await session?.quit(); } catch { /* déjà partie */ }
+    pilote?.kill();
+    ecran?.arreter();
+    exports?.effacer();
+  });
+
+  async function ouvrir(nom) {
+    await session.get(exports.adresse(nom));
+    await attendre(() => session.executeScript("return document.readyState === 'complete'"), { quoi: 'le chargement' });
+    await session.executeScript(ECOUTER);
+    return session.executeScript(RELEVER);
+  }
+
+  test('la vue Équipe montre les mêmes tâches, avec le script et la feuille de la page, sans violation', async () => {
+    const avant = await ouvrir('equipe.html');
+    assert.ok(avant.pret, 'le script de la page s’exécute');
+    assert.equal(avant.vue, 'equipe');
+    assert.equal(avant.periode, 'Semaine 20 · 11 – 17 mai');
+    assert.match(avant.police, /Atkinson/i, 'la feuille de la page s’applique');
+    assert.equal(avant.barre, 'flex');
+    assert.deepEqual(avant.titres, titresDeLaSemaine(exports.planning, LUNDI));
+    for (const piege of PIEGES) assert.ok(avant.titres.includes(piege));
+    assert.equal(avant.images, 0);
+    assert.equal(avant.scripts, 2);
+    await session.executeScript(PARCOURIR);
+    const apres = await session.executeScript(RELEVER);
+    assert.deepEqual(apres.titres, avant.titres);
+    assert.deepEqual(apres.violations, []);
+    assert.deepEqual(apres.erreurs, []);
+  });
+
+  test('la politique de la page est appliquée : un attribut de style ajouté est refusé et signalé', async () => {
+    await ouvrir('equipe.html');
+    const couleur = await session.executeScript(`document.body.setAttribute('style', 'color: rgb(255, 0, 0)');
+      return getComputedStyle(document.body).color;`);
+    // The report is queued as a task: the next call finds it.
+    await attendre(() => session.executeScript('return window.__releve.violations.length > 0'), { delai: 5000, quoi: 'le rapport' });
+    const releve = await session.executeScript(RELEVER);
+    assert.notEqual(couleur, 'rgb(255, 0, 0)');
+    assert.ok(releve.violations.some((v) => v.startsWith('style-src')), releve.violations.join(' | '));
+  });
+
+  test('des données illisibles donnent la page d’erreur', async () => {
+    const vu = await ouvrir('illisible.html');
+    assert.equal(vu.erreur, "Cet export Ostrel' ne peut pas être affiché : données illisibles.");
+  });
+});
