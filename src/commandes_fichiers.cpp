@@ -1,5 +1,8 @@
 // The planning, backup, export, CSV and preference commands. Each locks the state only for
 // its bookkeeping, never across a dialog or while a planning, a copy or an export is written.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <mutex>
 #include <utility>
 
@@ -37,12 +40,49 @@ std::optional<fs::path> fichier_courant(Etat& etat) {
   return etat.fichier_courant;
 }
 
-// A path whose state cannot be read counts as present: the copy will then say what is wrong.
-bool present(const fs::path& chemin) {
-  std::error_code erreur;
-  const auto etat = fs::status(chemin, erreur);
-  if (fs::exists(etat)) return true;
-  return erreur && erreur != std::errc::no_such_file_or_directory && erreur != std::errc::not_a_directory;
+// What stands at the planning's path before a save or a copy.
+enum class EtatPlanning { absent, ordinaire, autre_chose, illisible };
+
+EtatPlanning etat_du_planning(const fs::path& chemin) {
+  struct stat etat;
+  if (::lstat(chemin.c_str(), &etat) != 0)
+    // A state that cannot be read counts as present: the copy will then say what is wrong.
+    return errno == ENOENT || errno == ENOTDIR ? EtatPlanning::absent : EtatPlanning::illisible;
+  return S_ISREG(etat.st_mode) ? EtatPlanning::ordinaire : EtatPlanning::autre_chose;
+}
+
+// A link, a folder or a named pipe put in the planning's place while it was open: neither
+// read (a pipe would hold the save forever) nor replaced (it is someone else's now).
+std::string plus_un_fichier(const fs::path& chemin) {
+  return "« " + extrait(nom_affichable(chemin)) + " » n'est plus un fichier ordinaire (lien, dossier ou tube mis à sa place)";
+}
+
+// The dialog asked about the name as typed; the one with its extension added is another file.
+std::string deja_la(const fs::path& chemin) {
+  return "le fichier « " + extrait(nom_affichable(chemin)) +
+         " » existe déjà (choisissez-le avec son extension pour le remplacer)";
+}
+
+bool existe(const fs::path& chemin) {
+  struct stat etat;
+  return ::lstat(chemin.c_str(), &etat) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+// Where a save dialog's answer is written: with the extension imposed, through a link to the
+// real file, or nothing with the message when adding the extension would replace a file the
+// user never chose.
+std::expected<std::pair<fs::path, Remplacement>, std::string> cible_choisie(const fs::path& choix,
+                                                                            std::string_view extension) {
+  const fs::path chemin = avec_extension(choix, extension);
+  if (chemin == choix) return std::pair{fichier_reel(chemin), Remplacement::permis};
+  if (existe(chemin)) return std::unexpected(deja_la(chemin));
+  return std::pair{chemin, Remplacement::interdit};
+}
+
+// The write's error as the command says it; EEXIST only comes from a file that appeared at a
+// name the user did not choose.
+std::string erreur_d_ecriture(int code, const fs::path& chemin) {
+  return code == EEXIST ? deja_la(chemin) : erreur_systeme(code);
 }
 
 // Makes `chemin` the current file: the previous one's lock goes, this one's is taken and it is
@@ -108,10 +148,13 @@ Resultat enregistrer(Hote& hote, const std::string& contenu, const std::string& 
   const auto fichier = fichier_courant(hote.etat);
   if (!fichier) return echec("aucun fichier ouvert : utilisez « Enregistrer sous… »");
   if (!horodatage_horaire(horodatage)) return echec("copie de sauvegarde impossible : horodatage invalide");
-  // A planning deleted meanwhile has nothing to copy: it is written anew.
-  if (present(*fichier)) {
-    if (auto copies = copies_avant_enregistrement(*fichier, horodatage); !copies)
-      return echec("copie de sauvegarde impossible : " + copies.error());
+  switch (etat_du_planning(*fichier)) {
+    case EtatPlanning::absent: break;  // deleted meanwhile: nothing to copy, it is written anew
+    case EtatPlanning::autre_chose: return echec("enregistrement impossible : " + plus_un_fichier(*fichier));
+    case EtatPlanning::ordinaire:
+    case EtatPlanning::illisible:
+      if (auto copies = copies_avant_enregistrement(*fichier, horodatage); !copies)
+        return echec("copie de sauvegarde impossible : " + copies.error());
   }
   if (auto ecrit = ecrire_atomique(*fichier, contenu); !ecrit) return echec("enregistrement impossible : " + ecrit.error());
   return nom_affichable(*fichier);
@@ -122,8 +165,11 @@ Resultat enregistrer_sous(Hote& hote, const std::string& contenu, const std::str
   auto choix = demander(hote, {SorteDialogue::enregistrer_fichier, "Enregistrer le planning", {FILTRE_PLANNING},
                                nom_sur(nom_propose) + ".ostrel", dossier_de_depart(hote.dossiers, SorteDossier::plannings)});
   if (!choix || !choix->has_filename()) return nullptr;
-  const fs::path chemin = avec_extension(*choix, "ostrel");
-  if (auto ecrit = ecrire_atomique(chemin, contenu); !ecrit) return echec("enregistrement impossible : " + ecrit.error());
+  auto cible = cible_choisie(*choix, "ostrel");
+  if (!cible) return echec("enregistrement impossible : " + cible.error());
+  const auto& [chemin, remplacement] = *cible;
+  if (auto ecrit = ecrire_atomique_code(chemin, contenu, remplacement); !ecrit)
+    return echec("enregistrement impossible : " + erreur_d_ecriture(ecrit.error(), chemin));
   {
     std::lock_guard garde(hote.etat.verrou);
     devenir_courant(hote, chemin);
@@ -161,7 +207,12 @@ Resultat copie_avant_restauration(Hote& hote, const std::string& horodatage) {
   const auto fichier = fichier_courant(hote.etat);
   if (!fichier) return echec(AUCUN_FICHIER);
   if (!horodatage_precis(horodatage)) return echec("copie de sécurité impossible : horodatage invalide");
-  if (!present(*fichier)) return nullptr;
+  switch (etat_du_planning(*fichier)) {
+    case EtatPlanning::absent: return nullptr;
+    case EtatPlanning::autre_chose: return echec("copie de sécurité impossible : " + plus_un_fichier(*fichier));
+    case EtatPlanning::ordinaire:
+    case EtatPlanning::illisible: break;
+  }
   auto copie = copie_de_sauvegarde(*fichier, radical(*fichier) + "_avant-restauration_" + horodatage + ".ostrel",
                                    SorteCopie::avant_restauration, COPIES_AVANT_RESTAURATION);
   if (!copie) return echec("copie de sécurité impossible : " + copie.error());
@@ -190,8 +241,11 @@ Resultat exporter(Hote& hote, const Ecriture& e, const std::string& contenu, con
                                nom_sur(nom_propose) + "." + e.extension,
                                dossier_de_depart(hote.dossiers, SorteDossier::exports)});
   if (!choix || !choix->has_filename()) return nullptr;
-  const fs::path chemin = avec_extension(*choix, e.extension);
-  if (auto ecrit = ecrire_atomique(chemin, contenu); !ecrit) return echec(e.impossible + ecrit.error());
+  auto cible = cible_choisie(*choix, e.extension);
+  if (!cible) return echec(e.impossible + cible.error());
+  const auto& [chemin, remplacement] = *cible;
+  if (auto ecrit = ecrire_atomique_code(chemin, contenu, remplacement); !ecrit)
+    return echec(e.impossible + erreur_d_ecriture(ecrit.error(), chemin));
   retenir_dossier(hote.dossiers, SorteDossier::exports, chemin);
   return nom_affichable(chemin);
 }

@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <glib.h>
+#include <stdio.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <ctime>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +17,7 @@
 #include <mutex>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace ostrel {
 
@@ -89,6 +94,7 @@ bool lettre_ou_chiffre(gunichar c) {
 struct Descripteur {
   int fd = -1;
   explicit Descripteur(int f) : fd(f) {}
+  Descripteur(Descripteur&& autre) noexcept : fd(std::exchange(autre.fd, -1)) {}
   Descripteur(const Descripteur&) = delete;
   Descripteur& operator=(const Descripteur&) = delete;
   ~Descripteur() {
@@ -121,6 +127,107 @@ int ecrire_tout(int fd, std::string_view octets) {
   return 0;
 }
 
+// An open regular file and the size the system reports for it.
+struct FichierOuvert {
+  Descripteur descripteur;
+  off_t taille;
+};
+
+// Not an errno: what stands at the path is no regular file (a named pipe, a device, a socket).
+constexpr int PAS_ORDINAIRE = -1;
+
+std::string description(int code) {
+  return code == PAS_ORDINAIRE ? "ce n'est pas un fichier ordinaire" : erreur_systeme(code);
+}
+
+// Opens for reading without ever blocking: a named pipe or a device put in a file's place
+// would hold an ordinary open forever. Anything but a regular file is refused: EISDIR for a
+// folder, ELOOP for a link when `sans_lien`, PAS_ORDINAIRE for the rest.
+std::expected<FichierOuvert, int> ouvrir_fichier_ordinaire(const fs::path& chemin, bool sans_lien) {
+  Descripteur f(ouvrir_sans_signal(chemin.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | (sans_lien ? O_NOFOLLOW : 0)));
+  if (f.fd < 0) return std::unexpected(errno);
+  struct stat etat;
+  if (::fstat(f.fd, &etat) != 0) return std::unexpected(errno);
+  if (S_ISDIR(etat.st_mode)) return std::unexpected(EISDIR);
+  if (!S_ISREG(etat.st_mode)) return std::unexpected(PAS_ORDINAIRE);
+  // Reads of a regular file never wait, but the flag is of no use past this point.
+  ::fcntl(f.fd, F_SETFL, ::fcntl(f.fd, F_GETFL) & ~O_NONBLOCK);
+  const off_t taille = etat.st_size;
+  return FichierOuvert{std::move(f), taille};
+}
+
+// Everything up to the end of the file, or `plafond` bytes when it comes first. The reported
+// size only sizes the first buffer: a file longer than it says (a growing file, a file of
+// /proc) is read whole all the same.
+std::expected<std::string, int> lire_jusqu_a_la_fin(int fd, std::size_t annoncee, std::size_t plafond) {
+  std::string contenu(std::min(annoncee == std::string::npos ? annoncee : annoncee + 1, plafond), '\0');
+  if (contenu.empty() && plafond > 0) contenu.resize(1);
+  std::size_t lus = 0;
+  for (;;) {
+    if (lus == contenu.size()) {
+      if (contenu.size() >= plafond) break;
+      contenu.resize(std::min(plafond, std::max<std::size_t>(contenu.size() * 2, 4096)));
+    }
+    const ssize_t n = ::read(fd, contenu.data() + lus, contenu.size() - lus);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(errno);
+    }
+    if (n == 0) break;
+    lus += static_cast<std::size_t>(n);
+  }
+  contenu.resize(lus);
+  return contenu;
+}
+
+// Temporary files this instance could not remove after a failed write: retried at each write.
+std::mutex restes_verrou;
+std::vector<fs::path> restes;
+
+void retenir_reste(const fs::path& chemin) {
+  std::lock_guard garde(restes_verrou);
+  restes.push_back(chemin);
+}
+
+void retirer_restes() {
+  std::lock_guard garde(restes_verrou);
+  std::erase_if(restes, [](const fs::path& p) { return ::unlink(p.c_str()) == 0 || errno == ENOENT; });
+}
+
+// "<planning>.<pid>-<8 random letters or digits>.tmp", beside the target.
+fs::path nom_temporaire(const fs::path& chemin) {
+  constexpr std::string_view SIGNES = "abcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned char hasard[8] = {};
+  if (::getrandom(hasard, sizeof hasard, 0) != static_cast<ssize_t>(sizeof hasard)) {
+    // Without the system's random source, a counter keeps the names of this instance apart.
+    static std::atomic<unsigned long long> compteur{0};
+    const auto n = compteur.fetch_add(1) ^ static_cast<unsigned long long>(::time(nullptr));
+    std::memcpy(hasard, &n, sizeof hasard);
+  }
+  std::string fin = "." + std::to_string(::getpid()) + "-";
+  for (const unsigned char c : hasard) fin += SIGNES[c % SIGNES.size()];
+  fin += ".tmp";
+  return avec_suffixe(chemin, fin);
+}
+
+// 0 or the errno. Without replacement the name is never taken from a file that appeared in
+// the meantime (another instance's backup copy, a file the user did not choose).
+int renommer(const fs::path& de, const fs::path& vers, Remplacement remplacement) {
+  if (remplacement == Remplacement::permis) return ::rename(de.c_str(), vers.c_str()) == 0 ? 0 : errno;
+  if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, vers.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  // A file system without that rename (some network shares): a hard link refuses a taken
+  // name as well; failing that, a last look before the plain rename.
+  if (::link(de.c_str(), vers.c_str()) == 0) {
+    ::unlink(de.c_str());
+    return 0;
+  }
+  if (errno == EEXIST) return EEXIST;
+  struct stat etat;
+  if (::lstat(vers.c_str(), &etat) == 0) return EEXIST;
+  return ::rename(de.c_str(), vers.c_str()) == 0 ? 0 : errno;
+}
+
 // A plain write, for the lock file: create or truncate, then write. The lock sits on a drive
 // others can write to: a link planted in its place is not followed and a named pipe does not
 // hold the open (the write just fails).
@@ -148,6 +255,23 @@ std::optional<std::string> detenteur(const fs::path& planning) {
 }  // namespace
 
 std::string erreur_systeme(int code) { return std::generic_category().message(code); }
+
+std::string extrait(std::string_view texte) {
+  constexpr std::size_t CARACTERES = 80;
+  const bool valide = utf8_valide(texte);
+  const char* p = texte.data();
+  const char* fin = texte.data() + texte.size();
+  for (std::size_t n = 0; n < CARACTERES && p < fin; ++n) p = valide && *p != '\0' ? g_utf8_next_char(p) : p + 1;
+  if (p >= fin) return std::string(texte);
+  return std::string(texte.data(), p) + "…";
+}
+
+fs::path fichier_reel(const fs::path& chemin) {
+  std::error_code erreur;
+  if (!fs::is_symlink(chemin, erreur)) return chemin;
+  const fs::path reel = fs::canonical(chemin, erreur);
+  return erreur ? chemin : reel;
+}
 
 bool utf8_valide(std::string_view octets) {
   // GLib refuses U+0000 inside a length-bounded text: check the pieces between them.
@@ -196,34 +320,18 @@ std::string nom_affichable(const fs::path& chemin) {
 }
 
 std::expected<std::string, std::string> lire_limite(const fs::path& chemin, std::size_t limite) {
-  std::error_code erreur;
-  const auto taille = fs::file_size(chemin, erreur);
-  if (erreur) return std::unexpected("lecture impossible : " + erreur.message());
+  auto f = ouvrir_fichier_ordinaire(chemin, false);
+  if (!f) return std::unexpected("lecture impossible : " + description(f.error()));
+  const auto taille = static_cast<std::uintmax_t>(std::max<off_t>(f->taille, 0));
   if (taille > limite)
     return std::unexpected("fichier trop volumineux (" + std::to_string(taille / 1024) + " Ko, maximum " +
                            std::to_string(limite / 1024) + " Ko)");
-  Descripteur f(ouvrir_sans_signal(chemin.c_str(), O_RDONLY | O_NOCTTY));
-  if (f.fd < 0) return std::unexpected("lecture impossible : " + erreur_systeme(errno));
-  // Read one byte past the limit to see a file that grew since its size was asked.
-  const std::size_t plafond = limite + 1;
-  std::string contenu(std::min<std::size_t>(static_cast<std::size_t>(taille) + 1, plafond), '\0');
-  std::size_t lus = 0;
-  for (;;) {
-    if (lus == contenu.size()) {
-      if (contenu.size() == plafond) break;
-      contenu.resize(std::min(plafond, contenu.size() * 2));
-    }
-    const ssize_t n = ::read(f.fd, contenu.data() + lus, contenu.size() - lus);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected("lecture impossible : " + erreur_systeme(errno));
-    }
-    if (n == 0) break;
-    lus += static_cast<std::size_t>(n);
-  }
-  contenu.resize(lus);
-  if (contenu.size() > limite) return std::unexpected("fichier trop volumineux");
-  return contenu;
+  // Read one byte past the limit to see a file that grew since its size was asked, or one
+  // whose reported size is short of its content.
+  auto contenu = lire_jusqu_a_la_fin(f->descripteur.fd, static_cast<std::size_t>(taille), limite + 1);
+  if (!contenu) return std::unexpected("lecture impossible : " + erreur_systeme(contenu.error()));
+  if (contenu->size() > limite) return std::unexpected("fichier trop volumineux");
+  return std::move(*contenu);
 }
 
 std::expected<std::string, std::string> lire_texte(const fs::path& chemin, std::size_t limite) {
@@ -233,43 +341,36 @@ std::expected<std::string, std::string> lire_texte(const fs::path& chemin, std::
 }
 
 std::expected<std::string, std::string> lire_entier(const fs::path& chemin) {
-  Descripteur f(ouvrir_sans_signal(chemin.c_str(), O_RDONLY | O_NOCTTY));
-  if (f.fd < 0) return std::unexpected(erreur_systeme(errno));
-  struct stat etat;
-  if (::fstat(f.fd, &etat) != 0) return std::unexpected(erreur_systeme(errno));
-  if (S_ISDIR(etat.st_mode)) return std::unexpected(erreur_systeme(EISDIR));
-  std::string contenu(static_cast<std::size_t>(std::max<off_t>(etat.st_size, 0)) + 1, '\0');
-  std::size_t lus = 0;
-  for (;;) {
-    if (lus == contenu.size()) contenu.resize(contenu.size() * 2);
-    const ssize_t n = ::read(f.fd, contenu.data() + lus, contenu.size() - lus);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(erreur_systeme(errno));
-    }
-    if (n == 0) break;
-    lus += static_cast<std::size_t>(n);
-  }
-  contenu.resize(lus);
-  return contenu;
+  auto f = ouvrir_fichier_ordinaire(chemin, true);
+  // The planning's own path: a link put in its place is not followed.
+  if (!f) return std::unexpected(description(f.error() == ELOOP ? PAS_ORDINAIRE : f.error()));
+  auto contenu = lire_jusqu_a_la_fin(f->descripteur.fd, static_cast<std::size_t>(std::max<off_t>(f->taille, 0)),
+                                     std::string::npos);
+  if (!contenu) return std::unexpected(erreur_systeme(contenu.error()));
+  return std::move(*contenu);
 }
 
-std::expected<void, std::string> ecrire_atomique(const fs::path& chemin, std::string_view octets) {
-  const fs::path temporaire = avec_suffixe(chemin, ".tmp");
-  // Anyone who can write beside the planning may have planted the temporary name as a link
-  // to a file of ours: clear whatever is there and create a file of our own, never opening
-  // through a link.
-  const int reste = ::unlink(temporaire.c_str()) == 0 ? 0 : errno;
-  Descripteur f(ouvrir_sans_signal(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666));
-  if (f.fd < 0) {
-    // What stood in the way and could not be removed says more than "File exists".
-    const int code = errno == EEXIST && reste != 0 && reste != ENOENT ? reste : errno;
-    return std::unexpected(erreur_systeme(code));
+std::expected<void, int> ecrire_atomique_code(const fs::path& chemin, std::string_view octets,
+                                              Remplacement remplacement) {
+  retirer_restes();
+  // A name of this write's own: two instances saving one planning never share a temporary
+  // file, and one planted in advance as a link cannot be ours (created exclusively, never
+  // through a link).
+  fs::path temporaire;
+  int ouvert = -1;
+  for (int essai = 0; essai < 8 && ouvert < 0; ++essai) {
+    temporaire = nom_temporaire(chemin);
+    ouvert = ouvrir_sans_signal(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    if (ouvert < 0 && errno != EEXIST) break;
   }
-  const auto abandonner = [&](int code) -> std::expected<void, std::string> {
+  Descripteur f(ouvert);
+  if (f.fd < 0) return std::unexpected(errno);
+  const auto abandonner = [&](int code) -> std::expected<void, int> {
     if (f.fd >= 0) f.fermer();
-    ::unlink(temporaire.c_str());  // a partial copy would only hold space (a full disk stays full)
-    return std::unexpected(erreur_systeme(code));
+    // A partial copy would only hold space (a full disk stays full); one that cannot be
+    // removed now is tried again at the next write.
+    if (::unlink(temporaire.c_str()) != 0 && errno != ENOENT) retenir_reste(temporaire);
+    return std::unexpected(code);
   };
   // A replaced file keeps its permissions: a private planning must not become readable.
   struct stat cible;
@@ -277,7 +378,7 @@ std::expected<void, std::string> ecrire_atomique(const fs::path& chemin, std::st
   if (const int code = ecrire_tout(f.fd, octets)) return abandonner(code);
   if (::fsync(f.fd) != 0) return abandonner(errno);
   if (const int code = f.fermer()) return abandonner(code);
-  if (::rename(temporaire.c_str(), chemin.c_str()) != 0) return abandonner(errno);
+  if (const int code = renommer(temporaire, chemin, remplacement)) return abandonner(code);
   // The rename lives in the folder: flush it too, or a power cut may bring the old file back.
   const fs::path parent = chemin.has_parent_path() ? chemin.parent_path() : fs::path(".");
   Descripteur dossier(ouvrir_sans_signal(parent.c_str(), O_RDONLY | O_DIRECTORY));
@@ -285,7 +386,14 @@ std::expected<void, std::string> ecrire_atomique(const fs::path& chemin, std::st
   // still got the new file: only a real write-back failure is worth reporting.
   if (dossier.fd >= 0 && ::fsync(dossier.fd) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP &&
       errno != EBADF)
-    return std::unexpected(erreur_systeme(errno));
+    return std::unexpected(errno);
+  return {};
+}
+
+std::expected<void, std::string> ecrire_atomique(const fs::path& chemin, std::string_view octets,
+                                                 Remplacement remplacement) {
+  auto ecrit = ecrire_atomique_code(chemin, octets, remplacement);
+  if (!ecrit) return std::unexpected(erreur_systeme(ecrit.error()));
   return {};
 }
 
@@ -317,7 +425,10 @@ void liberer_verrou(const fs::path& planning, const std::string& identite) {
   }
 }
 
-Resultat preparer_ouverture(Etat& etat, const fs::path& chemin) {
+Resultat preparer_ouverture(Etat& etat, const fs::path& choisi) {
+  // Opened through a link, the planning is the file the link leads to: a save must replace
+  // that file, not the link, and the lock must warn those who open the file itself.
+  const fs::path chemin = fichier_reel(choisi);
   auto contenu = lire_texte(chemin, LIMITE_PLANNING);
   if (!contenu) return std::unexpected(contenu.error());
   Json verrou = nullptr;
@@ -344,6 +455,9 @@ std::string nom_sur(std::string_view propose) {
     const char* suivant = valide && *p != '\0' ? g_utf8_next_char(p) : p + 1;
     const gunichar c = valide ? g_utf8_get_char(p) : 0;
     const bool garde = c != 0 && (lettre_ou_chiffre(c) || c == ' ' || c == '-' || c == '_' || c == '\'');
+    // File names hold 255 bytes: 200 leave room for " (60).html" and the ".tmp" of a write.
+    const std::size_t place = garde ? static_cast<std::size_t>(suivant - p) : 1;
+    if (resultat.size() + place > 200) break;
     if (garde)
       resultat.append(p, suivant);
     else

@@ -27,13 +27,23 @@ std::expected<std::string, std::string> lire_limite(const std::filesystem::path&
 // The same, checked as strict UTF-8 (a byte-order mark stays part of the text).
 std::expected<std::string, std::string> lire_texte(const std::filesystem::path& chemin, std::size_t limite);
 
-// The whole file, however large; the error is the system's description.
+// The whole file, however large, never through a link; the error is the system's description.
+// Both readers refuse what is not a regular file without blocking on it (a named pipe).
 std::expected<std::string, std::string> lire_entier(const std::filesystem::path& chemin);
 
-// Writes `chemin` + ".tmp" (created afresh, never through a link), flushes it, renames it
-// over `chemin` and flushes the folder, so that a reader or a power cut sees the old content
-// or the new one, never a mixture. The error is the system's own description.
-std::expected<void, std::string> ecrire_atomique(const std::filesystem::path& chemin, std::string_view octets);
+// Whether a write may replace a file already at the target.
+enum class Remplacement { permis, interdit };
+
+// Writes a temporary file of its own beside `chemin` ("<chemin>.<pid>-<random>.tmp", created
+// exclusively, never through a link), flushes it, renames it over `chemin` and flushes the
+// folder, so that a reader or a power cut sees the old content or the new one, never a
+// mixture, even with another instance writing the same file. With `interdit`, a file already
+// at `chemin` stays and the write fails with EEXIST. The error is the errno, or the system's
+// own description.
+std::expected<void, int> ecrire_atomique_code(const std::filesystem::path& chemin, std::string_view octets,
+                                              Remplacement remplacement = Remplacement::permis);
+std::expected<void, std::string> ecrire_atomique(const std::filesystem::path& chemin, std::string_view octets,
+                                                 Remplacement remplacement = Remplacement::permis);
 
 // "utilisateur@poste (processus 1234)": who holds a lock.
 std::string identite_poste();
@@ -49,7 +59,7 @@ void liberer_verrou(const std::filesystem::path& planning, const std::string& id
 Resultat preparer_ouverture(Etat& etat, const std::filesystem::path& chemin);
 
 // A proposed name made safe as a base file name: letters, digits, space, "-", "_" and "'",
-// at most 70 characters, "planning" when nothing is left.
+// at most 70 characters and 200 bytes (whole characters), "planning" when nothing is left.
 std::string nom_sur(std::string_view propose);
 
 enum class SorteDossier { plannings, exports };
@@ -74,5 +84,11 @@ bool utf8_valide(std::string_view octets);
 std::string sans_espaces_autour(std::string_view texte);
 // The description of an `errno` value.
 std::string erreur_systeme(int code);
+// An outside value fit to be quoted in a message: at most 80 characters, then "…".
+std::string extrait(std::string_view texte);
+// The path with a link at its last component followed to the real file (a chain of links
+// too), so that the lock, the temporary file and the backups sit beside the file itself.
+// Unchanged when it is no link or the link leads nowhere.
+std::filesystem::path fichier_reel(const std::filesystem::path& chemin);
 
 }  // namespace ostrel

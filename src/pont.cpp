@@ -1,5 +1,7 @@
 #include "pont.hpp"
 
+#include "fichiers.hpp"
+
 #include <memory>
 #include <optional>
 #include <thread>
@@ -48,10 +50,10 @@ std::expected<const Commande*, std::string> Pont::verifier(const Json& message) 
   if (!message.is_object() || !message.contains("commande") || !message["commande"].is_string())
     return std::unexpected("message mal formé : objet {commande, arguments} attendu");
   for (const auto& [cle, _] : message.items())
-    if (cle != "commande" && cle != "arguments") return std::unexpected("message mal formé : membre inattendu « " + cle + " »");
+    if (cle != "commande" && cle != "arguments") return std::unexpected("message mal formé : membre inattendu « " + extrait(cle) + " »");
   const std::string& nom = message["commande"].get_ref<const std::string&>();
   const auto trouvee = table_.find(nom);
-  if (trouvee == table_.end()) return std::unexpected("commande inconnue : « " + nom + " »");
+  if (trouvee == table_.end()) return std::unexpected("commande inconnue : « " + extrait(nom) + " »");
   const Commande& commande = trouvee->second;
 
   static const Json vide = Json::object();
@@ -60,7 +62,7 @@ std::expected<const Commande*, std::string> Pont::verifier(const Json& message) 
   for (const auto& [cle, _] : arguments.items()) {
     bool connu = false;
     for (const auto& [attendu, type] : commande.arguments) connu = connu || attendu == cle;
-    if (!connu) return std::unexpected("argument inattendu pour « " + nom + " » : « " + cle + " »");
+    if (!connu) return std::unexpected("argument inattendu pour « " + nom + " » : « " + extrait(cle) + " »");
   }
   for (const auto& [attendu, type] : commande.arguments) {
     if (!arguments.contains(attendu)) return std::unexpected("argument manquant pour « " + nom + " » : « " + attendu + " »");
@@ -98,7 +100,7 @@ void Pont::recevoir(std::string_view texte, std::function<void(Resultat)> repond
   std::optional<std::string> doublon;
   Json message = lire_message(texte, doublon);
   if (message.is_discarded()) return repondre(std::unexpected("message mal formé : JSON illisible"));
-  if (doublon) return repondre(std::unexpected("message mal formé : membre en double « " + *doublon + " »"));
+  if (doublon) return repondre(std::unexpected("message mal formé : membre en double « " + extrait(*doublon) + " »"));
   auto commande = verifier(message);
   if (!commande) return repondre(std::unexpected(commande.error()));
   Json arguments = message.contains("arguments") ? std::move(message["arguments"]) : Json::object();

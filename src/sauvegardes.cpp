@@ -119,7 +119,12 @@ std::expected<std::optional<fs::path>, std::string> copie_de_sauvegarde(const fs
 
   auto contenu = lire_entier(planning);
   if (!contenu) return std::unexpected(contenu.error());
-  if (auto ecrit = ecrire_atomique(copie, *contenu); !ecrit) return std::unexpected(ecrit.error());
+  // Another instance saving the same planning may make this copy at the same moment: the
+  // first one stays, as a copy is never replaced.
+  if (auto ecrit = ecrire_atomique_code(copie, *contenu, Remplacement::interdit); !ecrit) {
+    if (ecrit.error() == EEXIST) return std::optional<fs::path>{};
+    return std::unexpected(erreur_systeme(ecrit.error()));
+  }
 
   auto copies = lister_copies(planning);
   if (!copies) return std::unexpected(copies.error());

@@ -2,11 +2,16 @@
 // What the file tests share: a fresh folder per test, dialogs answered from a script, a
 // window that does nothing, and the host's real command table.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,6 +65,58 @@ inline std::vector<std::string> noms_dans(const fs::path& dossier) {
   for (const auto& e : fs::directory_iterator(dossier)) noms.push_back(e.path().filename().string());
   std::sort(noms.begin(), noms.end());
   return noms;
+}
+
+// The temporary files left in a folder (every write names its own).
+inline std::vector<std::string> temporaires_dans(const fs::path& dossier) {
+  std::vector<std::string> noms;
+  for (const auto& nom : noms_dans(dossier))
+    if (nom.ends_with(".tmp")) noms.push_back(nom);
+  return noms;
+}
+
+// A command's answer as one line of text: the JSON value, or "erreur : " and the message.
+inline std::string en_texte(const Resultat& r) { return r ? r->dump() : "erreur : " + r.error(); }
+
+// Runs `appel` in a child process and hands back what it answered, or nothing when it was
+// still running after `delai` (it is then killed): a hang fails its test, not the whole run.
+// What the child changed on disk stays; what it changed in memory does not come back.
+inline std::optional<std::string> sans_blocage(const std::function<std::string()>& appel,
+                                               std::chrono::milliseconds delai = std::chrono::seconds(5)) {
+  int tuyau[2];
+  if (::pipe(tuyau) != 0) throw std::runtime_error("pipe");
+  const pid_t fils = ::fork();
+  if (fils < 0) throw std::runtime_error("fork");
+  if (fils == 0) {
+    ::close(tuyau[0]);
+    const std::string reponse = appel();
+    for (std::size_t ecrits = 0; ecrits < reponse.size();) {
+      const ssize_t n = ::write(tuyau[1], reponse.data() + ecrits, reponse.size() - ecrits);
+      if (n <= 0) ::_exit(2);
+      ecrits += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(tuyau[1]);
+  const auto fin = std::chrono::steady_clock::now() + delai;
+  std::string recu;
+  bool termine = false;
+  while (!termine) {
+    const auto reste = std::chrono::duration_cast<std::chrono::milliseconds>(fin - std::chrono::steady_clock::now());
+    if (reste.count() <= 0) break;
+    pollfd attente{tuyau[0], POLLIN, 0};
+    if (::poll(&attente, 1, static_cast<int>(reste.count())) <= 0) continue;
+    char morceau[4096];
+    const ssize_t n = ::read(tuyau[0], morceau, sizeof morceau);
+    if (n > 0) recu.append(morceau, static_cast<std::size_t>(n));
+    termine = n == 0;
+  }
+  ::close(tuyau[0]);
+  if (!termine) ::kill(fils, SIGKILL);
+  int statut = 0;
+  ::waitpid(fils, &statut, 0);
+  if (!termine) return std::nullopt;
+  return recu;
 }
 
 // Answers each dialog with the next scripted choice (nothing = cancelled) and keeps the requests.

@@ -114,7 +114,7 @@ TEST_F(Exports, une_page_impossible_a_ecrire_arrete_l_export_et_garde_les_preced
   EXPECT_EQ(lire_fichier(sortie / "Léa.html"), "<p>Léa</p>");
   EXPECT_TRUE(fs::exists(sortie / "Marc.html" / "occupé"));
   EXPECT_FALSE(fs::exists(sortie / "Zoé.html"));
-  EXPECT_FALSE(fs::exists(sortie / "Marc.html.tmp"));
+  EXPECT_EQ(temporaires_dans(sortie), std::vector<std::string>{});
   EXPECT_FALSE(fs::exists(utilisateur() / "dossier_exports.txt"));
 }
 
@@ -245,11 +245,58 @@ TEST_F(Exports, ecrire_preferences_garde_le_texte_et_refuse_ce_qui_n_est_pas_un_
   EXPECT_EQ(appeler("ecrire_preferences", {{"contenu", juste}}), Json(nullptr));
   EXPECT_EQ(appeler("ecrire_preferences", {{"contenu", juste + " "}}).error(), "préférences trop volumineuses");
   EXPECT_EQ(lire_fichier(utilisateur() / "affichage.json"), juste);
-  EXPECT_FALSE(fs::exists(utilisateur() / "affichage.json.tmp"));
+  EXPECT_EQ(temporaires_dans(utilisateur()), std::vector<std::string>{});
 }
 
 TEST_F(Exports, un_dossier_par_utilisateur_impossible_donne_l_erreur_du_systeme_seule) {
   ecrire_fichier(tmp / "config", "un fichier à la place du dossier");
   EXPECT_EQ(appeler("ecrire_preferences", {{"contenu", "{}"}}).error(), "Not a directory");
   EXPECT_EQ(appeler("lire_preferences"), Json("{}"));
+}
+
+TEST_F(Exports, un_export_ne_remplace_jamais_un_fichier_que_l_extension_ajoutee_designe) {
+  struct Cas {
+    const char* commande;
+    const char* choisi;
+    const char* existant;
+    const char* prefixe;
+  };
+  const Cas cas[] = {
+      {"exporter_html", "equipe", "equipe.html", "export impossible : "},
+      {"exporter_html", "equipe.htm", "equipe.html", "export impossible : "},
+      {"exporter_csv", "taches", "taches.csv", "enregistrement impossible : "},
+      {"exporter_csv", "taches.CSV", "taches.csv", "enregistrement impossible : "},
+  };
+  for (const auto& c : cas) {
+    ecrire_fichier(sortie / c.existant, "d'un autre");
+    dialogues.repondre(sortie / c.choisi);
+    EXPECT_EQ(en_texte(appeler(c.commande, {{"contenu", "à moi"}, {"nomPropose", "a"}})),
+              "erreur : " + std::string(c.prefixe) + "le fichier « " + c.existant +
+                  " » existe déjà (choisissez-le avec son extension pour le remplacer)")
+        << c.commande << " " << c.choisi;
+    EXPECT_EQ(lire_fichier(sortie / c.existant), "d'un autre") << c.choisi;
+    // Chosen with its extension, the dialog asked: it is replaced.
+    dialogues.repondre(sortie / c.existant);
+    EXPECT_EQ(appeler(c.commande, {{"contenu", "à moi"}, {"nomPropose", "a"}}), Json(c.existant));
+    EXPECT_EQ(lire_fichier(sortie / c.existant), "à moi");
+    fs::remove(sortie / c.existant);
+  }
+  EXPECT_EQ(temporaires_dans(sortie), std::vector<std::string>{});
+}
+
+TEST_F(Exports, des_noms_de_lettres_sur_quatre_octets_donnent_des_pages_qui_s_ecrivent) {
+  // 70 such letters would make a 280-byte name, past the 255 bytes a file name may hold.
+  std::string mathematique, han;
+  for (int i = 0; i < 70; ++i) mathematique += "𝐀", han += "𠀀";
+  dialogues.repondre(sortie);
+  const auto r = appeler("exporter_html_dossier", {{"pages", pages({mathematique, han, mathematique})}});
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ((*r)[1], 3);
+  const auto noms = noms_dans(sortie);
+  ASSERT_EQ(noms.size(), 3u);
+  for (const auto& nom : noms) {
+    EXPECT_LE(nom.size(), 255u) << nom;
+    EXPECT_TRUE(g_utf8_validate(nom.data(), static_cast<gssize>(nom.size()), nullptr)) << "coupé entre deux lettres";
+  }
+  EXPECT_EQ(lire_fichier(sortie / (nom_sur(mathematique) + " (2).html")), "<p>" + mathematique + "</p>");
 }

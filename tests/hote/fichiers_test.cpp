@@ -108,11 +108,12 @@ TEST(EcrireAtomique, remplace_le_contenu_sans_laisser_de_fichier_temporaire_et_g
   ASSERT_TRUE(ecrire_atomique(cible, "premier"));
   EXPECT_EQ(lire_fichier(cible), "premier");
   ::chmod(cible.c_str(), 0600);
-  // A stale temporary file from an earlier crash is simply replaced.
-  ecrire_fichier(tmp / "equipe.ostrel.tmp", "reste d'un enregistrement interrompu, plus long");
+  // A temporary file of another writer may be a save in progress: it is left alone.
+  ecrire_fichier(tmp / "equipe.ostrel.tmp", "l'enregistrement d'un autre, plus long");
   ASSERT_TRUE(ecrire_atomique(cible, "second"));
   EXPECT_EQ(lire_fichier(cible), "second");
-  EXPECT_EQ(noms_dans(tmp.chemin()), std::vector<std::string>{"equipe.ostrel"});
+  EXPECT_EQ(noms_dans(tmp.chemin()), (std::vector<std::string>{"equipe.ostrel", "equipe.ostrel.tmp"}));
+  EXPECT_EQ(lire_fichier(tmp / "equipe.ostrel.tmp"), "l'enregistrement d'un autre, plus long");
   struct stat etat;
   ASSERT_EQ(::stat(cible.c_str(), &etat), 0);
   EXPECT_EQ(etat.st_mode & 07777, 0600u) << "un planning privé ne devient pas lisible par tous";
@@ -140,12 +141,14 @@ TEST(EcrireAtomique, un_lien_pose_a_la_place_du_fichier_temporaire_n_est_jamais_
     EXPECT_FALSE(fs::exists(fs::symlink_status(absente))) << c.nom << " : rien n'est créé au bout du lien";
     EXPECT_FALSE(fs::is_symlink(cible)) << c.nom << " : la cible reste un vrai fichier";
     EXPECT_EQ(lire_fichier(cible), "nouveau") << c.nom;
-    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp / "equipe.ostrel.tmp"))) << c.nom;
+    EXPECT_TRUE(fs::is_symlink(tmp / "equipe.ostrel.tmp")) << c.nom << " : ce qui n'est pas à lui reste";
+    EXPECT_EQ(temporaires_dans(tmp.chemin()), std::vector<std::string>{"equipe.ostrel.tmp"}) << c.nom;
+    fs::remove(tmp / "equipe.ostrel.tmp");
   }
-  // Something that cannot be cleared out of the way is named, and the target stays as it was.
+  // A folder in the way of the old fixed name is no obstacle either.
   ecrire_fichier(tmp / "equipe.ostrel.tmp" / "dedans.txt", "x");
-  EXPECT_EQ(ecrire_atomique(cible, "autre").error(), "Is a directory");
-  EXPECT_EQ(lire_fichier(cible), "nouveau");
+  EXPECT_TRUE(ecrire_atomique(cible, "autre"));
+  EXPECT_EQ(lire_fichier(cible), "autre");
   EXPECT_EQ(lire_fichier(tmp / "equipe.ostrel.tmp" / "dedans.txt"), "x");
 }
 
@@ -281,6 +284,45 @@ TEST(NomSur, garde_lettres_chiffres_et_quatre_signes_et_remplace_le_reste_par_de
   std::string accents;
   for (int i = 0; i < 80; ++i) accents += "é";
   EXPECT_EQ(nom_sur(accents).size(), 140u);
+}
+
+TEST(NomSur, garde_au_plus_200_octets_coupes_entre_deux_caracteres) {
+  const auto fois = [](int n, const std::string& motif) {
+    std::string texte;
+    for (int i = 0; i < n; ++i) texte += motif;
+    return texte;
+  };
+  const std::string a4 = "𝐀";  // four bytes of UTF-8
+  const std::pair<std::string, std::string> cas[] = {
+      {fois(70, a4), fois(50, a4)},
+      {fois(70, "𠀀"), fois(50, "𠀀")},
+      {fois(49, a4) + "éé", fois(49, a4) + "éé"},  // exactly 200 bytes
+      {fois(49, a4) + "éé" + "a", fois(49, a4) + "éé"},
+      {fois(49, a4) + "aaa" + "é", fois(49, a4) + "aaa"},  // the é would make 201
+      {fois(49, a4) + "aaa" + "?" + "b", fois(49, a4) + "aaa"},  // its space is trimmed
+      {fois(60, "a") + fois(10, a4), fois(60, "a") + fois(10, a4)},  // 100 bytes, 70 characters
+  };
+  for (const auto& [propose, attendu] : cas) {
+    const std::string sur = nom_sur(propose);
+    EXPECT_EQ(sur, attendu) << propose;
+    EXPECT_LE(sur.size(), 200u);
+    EXPECT_TRUE(utf8_valide(sur));
+  }
+}
+
+TEST(Extrait, cite_au_plus_80_caracteres_puis_des_points_de_suspension) {
+  std::string lettres;
+  for (int i = 0; i < 100; ++i) lettres += "𝐀";
+  std::string quatre_vingts;
+  for (int i = 0; i < 80; ++i) quatre_vingts += "𝐀";
+  const std::pair<std::string, std::string> cas[] = {
+      {"", ""},
+      {std::string(80, 'x'), std::string(80, 'x')},
+      {std::string(81, 'x'), std::string(80, 'x') + "…"},
+      {std::string(19u << 20, 'x'), std::string(80, 'x') + "…"},
+      {lettres, quatre_vingts + "…"},
+  };
+  for (const auto& [texte, attendu] : cas) EXPECT_EQ(extrait(texte), attendu) << texte.size();
 }
 
 TEST(DossierDeDepart, prend_le_dossier_retenu_puis_celui_du_programme_puis_documents) {

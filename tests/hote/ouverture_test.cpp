@@ -1,4 +1,6 @@
 // Opening in two steps, the lock that goes with the current file, and saving.
+#include <cerrno>
+
 #include "banc_fichiers.hpp"
 #include "fichiers.hpp"
 
@@ -202,7 +204,7 @@ TEST_F(Ouverture, enregistrer_reecrit_le_fichier_courant_et_rend_son_nom) {
   EXPECT_EQ(courant(), atelier);
   EXPECT_EQ(verrou_de(atelier), moi);
   EXPECT_EQ(lire_fichier(utilisateur() / "dernier_fichier.txt"), dernier);
-  EXPECT_FALSE(fs::exists(avec_suffixe(atelier, ".tmp")));
+  EXPECT_EQ(temporaires_dans(atelier.parent_path()), std::vector<std::string>{});
 }
 
 TEST_F(Ouverture, enregistrer_refuse_sans_fichier_un_horodatage_faux_ou_un_contenu_trop_grand) {
@@ -268,6 +270,7 @@ TEST_F(Ouverture, enregistrer_sous_propose_un_nom_sur_et_impose_l_extension) {
       {"plan.v2.ostrel", "plan.v2.ostrel"},
   };
   for (const auto& [choisi, ecrit] : choisis) {
+    fs::remove(tmp / ecrit);  // the previous case wrote it: its extension alone would now be refused
     dialogues.repondre(tmp / choisi);
     EXPECT_EQ(appeler("enregistrer_sous", {{"contenu", "{}"}, {"nomPropose", "a"}}), Json(ecrit)) << choisi;
     EXPECT_TRUE(fs::exists(tmp / ecrit));
@@ -329,4 +332,84 @@ TEST_F(Ouverture, les_dialogues_et_les_fichiers_de_planning_tournent_hors_du_fil
     ASSERT_TRUE(commande) << c.nom << " : " << commande.error();
     EXPECT_EQ((*commande)->sur_un_fil, c.sur_un_fil) << c.nom;
   }
+}
+
+TEST_F(Ouverture, enregistrer_sous_ne_remplace_jamais_un_fichier_que_l_extension_ajoutee_designe) {
+  // The dialog asked about "atelier" as typed; "atelier.ostrel" is another team's planning.
+  const std::string avant = lire_fichier(atelier);
+  ecrire_fichier(avec_suffixe(atelier, ".verrou"), "marc@PC-2 (processus 7)");
+  ouvrir_et_confirmer(bureau);
+  fs::create_directories(tmp / "equipe" / "dossier.ostrel");
+  const std::pair<fs::path, std::string> cas[] = {
+      {tmp / "equipe" / "atelier", "atelier.ostrel"},
+      {tmp / "equipe" / "atelier.txt", "atelier.ostrel"},
+      {tmp / "equipe" / "atelier.OSTREL", "atelier.ostrel"},
+      {tmp / "equipe" / "dossier", "dossier.ostrel"},
+  };
+  for (const auto& [choisi, existant] : cas) {
+    dialogues.repondre(choisi);
+    EXPECT_EQ(en_texte(appeler("enregistrer_sous", {{"contenu", "à moi"}, {"nomPropose", "a"}})),
+              "erreur : enregistrement impossible : le fichier « " + existant +
+                  " » existe déjà (choisissez-le avec son extension pour le remplacer)")
+        << choisi;
+    EXPECT_FALSE(fs::exists(choisi)) << choisi;
+  }
+  EXPECT_EQ(lire_fichier(atelier), avant);
+  EXPECT_EQ(verrou_de(atelier), "marc@PC-2 (processus 7)") << "son verrou n'est pas pris";
+  EXPECT_FALSE(fs::exists(avec_suffixe(atelier, ".sauvegardes")));
+  EXPECT_EQ(courant(), bureau);
+  EXPECT_EQ(temporaires_dans(tmp / "equipe"), std::vector<std::string>{});
+  // Chosen with its extension, the dialog asked: it is replaced.
+  dialogues.repondre(atelier);
+  EXPECT_EQ(appeler("enregistrer_sous", {{"contenu", "à moi"}, {"nomPropose", "a"}}), Json("atelier.ostrel"));
+  EXPECT_EQ(lire_fichier(atelier), "à moi");
+}
+
+TEST(EcrireAtomique, sans_remplacement_un_fichier_present_reste_entier) {
+  DossierTemporaire tmp;
+  const fs::path cible = tmp / "equipe.ostrel";
+  ecrire_fichier(cible, "d'un autre");
+  const auto ecrit = ecrire_atomique_code(cible, "à moi", Remplacement::interdit);
+  ASSERT_FALSE(ecrit);
+  EXPECT_EQ(ecrit.error(), EEXIST);
+  EXPECT_EQ(lire_fichier(cible), "d'un autre");
+  EXPECT_EQ(noms_dans(tmp.chemin()), std::vector<std::string>{"equipe.ostrel"});
+  ASSERT_TRUE(ecrire_atomique_code(tmp / "neuf.ostrel", "à moi", Remplacement::interdit));
+  EXPECT_EQ(lire_fichier(tmp / "neuf.ostrel"), "à moi");
+}
+
+TEST_F(Ouverture, un_planning_ouvert_par_un_lien_est_enregistre_dans_le_fichier_reel_avec_son_verrou_et_ses_copies) {
+  // A shortcut on the desktop to the team's planning, and one more link to that shortcut.
+  const fs::path liens = tmp / "liens";
+  fs::create_directories(liens);
+  fs::create_symlink("../equipe/atelier.ostrel", liens / "raccourci.ostrel");
+  fs::create_symlink("raccourci.ostrel", liens / "raccourci-2.ostrel");
+  const std::string avant = lire_fichier(atelier);
+  for (const char* lien : {"raccourci.ostrel", "raccourci-2.ostrel"}) {
+    const auto fichier = ouvrir(liens / lien);
+    ASSERT_TRUE(fichier) << fichier.error();
+    EXPECT_EQ((*fichier)["nom"], "atelier.ostrel") << lien;
+    EXPECT_EQ(en_attente(), fs::canonical(atelier)) << lien;
+  }
+  ecrire_fichier(avec_suffixe(atelier, ".verrou"), "marc@PC-2 (processus 7)");
+  EXPECT_EQ(ouvrir(liens / "raccourci.ostrel")->at("verrou"), "marc@PC-2 (processus 7)")
+      << "le verrou du vrai fichier avertit qui l'ouvre par un lien";
+  ASSERT_TRUE(appeler("confirmer_ouverture", {{"demonstration", false}}));
+  EXPECT_EQ(verrou_de(atelier), moi);
+  EXPECT_EQ(lire_fichier(utilisateur() / "dernier_fichier.txt"), fs::canonical(atelier).string());
+
+  EXPECT_EQ(appeler("enregistrer", {{"contenu", "nouveau"}, {"horodatage", "2025-03-05_14"}}), Json("atelier.ostrel"));
+  EXPECT_EQ(lire_fichier(atelier), "nouveau");
+  EXPECT_EQ(lire_fichier(avec_suffixe(atelier, ".sauvegardes") / "atelier_2025-03-05_14.ostrel"), avant);
+  EXPECT_TRUE(fs::is_symlink(liens / "raccourci.ostrel"));
+  EXPECT_EQ(noms_dans(liens), (std::vector<std::string>{"raccourci-2.ostrel", "raccourci.ostrel"}))
+      << "rien ne s'écrit à côté du lien";
+
+  // Save as onto the link: the real file is replaced and becomes current.
+  dialogues.repondre(liens / "raccourci-2.ostrel");
+  EXPECT_EQ(appeler("enregistrer_sous", {{"contenu", "sous"}, {"nomPropose", "a"}}), Json("atelier.ostrel"));
+  EXPECT_EQ(lire_fichier(atelier), "sous");
+  EXPECT_EQ(courant(), fs::canonical(atelier));
+  EXPECT_TRUE(fs::is_symlink(liens / "raccourci-2.ostrel"));
+  EXPECT_EQ(noms_dans(liens), (std::vector<std::string>{"raccourci-2.ostrel", "raccourci.ostrel"}));
 }

@@ -74,7 +74,7 @@ TEST_F(Pannes, un_renommage_impossible_laisse_la_cible_et_retire_le_fichier_temp
   ecrire_fichier(cible / "dedans.txt", "à garder");
   EXPECT_EQ(ecrire_atomique(cible, "nouveau").error(), "Is a directory");
   EXPECT_EQ(lire_fichier(cible / "dedans.txt"), "à garder");
-  EXPECT_FALSE(fs::exists(tmp / "occupe.ostrel.tmp"));
+  EXPECT_EQ(temporaires_dans(tmp.chemin()), std::vector<std::string>{});
 
   const fs::path planning = tmp / "atelier.ostrel";
   ecrire_fichier(planning, "version 0");
@@ -99,7 +99,7 @@ TEST_F(Pannes, un_disque_plein_refuse_l_enregistrement_sans_abimer_le_planning) 
   ouvrir_et_confirmer(planning);
   EXPECT_EQ(enregistrer(std::string(1 << 20, 'x')).error(), "enregistrement impossible : No space left on device");
   EXPECT_EQ(lire_fichier(planning), "version 0");
-  EXPECT_FALSE(fs::exists(dossier / "atelier.ostrel.tmp")) << "la copie partielle ne garde pas la place";
+  EXPECT_EQ(temporaires_dans(dossier), std::vector<std::string>{}) << "la copie partielle ne garde pas la place";
   EXPECT_TRUE(enregistrer("version 1")) << "la place est rendue";
   EXPECT_EQ(lire_fichier(planning), "version 1");
 
@@ -140,7 +140,7 @@ TEST_F(Pannes, des_liens_poses_a_la_place_du_verrou_et_du_fichier_temporaire_n_e
   EXPECT_EQ(lire_fichier(planning), "version 1");
   EXPECT_FALSE(fs::is_symlink(planning));
   EXPECT_EQ(lire_fichier(victime), "à ne pas toucher");
-  EXPECT_FALSE(fs::exists(fs::symlink_status(tmp / "partage" / "atelier.ostrel.tmp")));
+  EXPECT_EQ(temporaires_dans(tmp / "partage"), std::vector<std::string>{"atelier.ostrel.tmp"}) << "le lien posé reste seul";
 }
 
 TEST(EcrireAtomique, un_processus_tue_au_hasard_laisse_toujours_l_ancien_ou_le_nouveau_contenu) {
@@ -172,4 +172,59 @@ TEST(EcrireAtomique, un_processus_tue_au_hasard_laisse_toujours_l_ancien_ou_le_n
   // Both outcomes happened, so kills did land before and after renames.
   EXPECT_GT(vus_a, 0) << "graine " << graine;
   EXPECT_GT(vus_b, 0) << "graine " << graine;
+}
+
+TEST_F(Pannes, un_tube_un_lien_ou_un_dossier_mis_a_la_place_du_planning_ouvert_est_refuse_sans_bloquer) {
+  // Someone replaced the open planning on the shared drive. A named pipe would hold a read
+  // (the backup copy) forever; a link or a folder is not the planning any more.
+  const fs::path planning = tmp / "partage" / "atelier.ostrel";
+  const fs::path ailleurs = tmp / "ailleurs" / "notes.txt";
+  const fs::path copies = tmp / "partage" / "atelier.ostrel.sauvegardes";
+  struct Cas {
+    const char* nom;
+    std::function<void()> remplacer;
+    std::function<bool()> intact;
+  };
+  const Cas cas[] = {
+      {"tube", [&] { ASSERT_EQ(::mkfifo(planning.c_str(), 0666), 0); }, [&] { return fs::is_fifo(planning); }},
+      {"lien", [&] { fs::create_symlink(ailleurs, planning); },
+       [&] { return fs::is_symlink(planning) && lire_fichier(ailleurs) == "à ne pas toucher"; }},
+      {"dossier", [&] { ecrire_fichier(planning / "dedans.txt", "à garder"); },
+       [&] { return lire_fichier(planning / "dedans.txt") == "à garder"; }},
+  };
+  const std::string refus = "« atelier.ostrel » n'est plus un fichier ordinaire (lien, dossier ou tube mis à sa place)";
+  for (const auto& c : cas) {
+    fs::remove_all(tmp / "partage");
+    ecrire_fichier(planning, "version 0");
+    ecrire_fichier(ailleurs, "à ne pas toucher");
+    ouvrir_et_confirmer(planning);
+    ASSERT_TRUE(enregistrer("version 1", "2025-03-05_14"));
+    fs::remove(planning);
+    c.remplacer();
+    // A new hour: without the check, its copy would read what stands there.
+    EXPECT_EQ(sans_blocage([&] { return en_texte(enregistrer("version 2", "2025-03-05_15")); }),
+              "erreur : enregistrement impossible : " + refus)
+        << c.nom;
+    EXPECT_EQ(sans_blocage([&] {
+                return en_texte(appeler("copie_avant_restauration", {{"horodatage", "2025-03-05_15-10-00"}}));
+              }),
+              "erreur : copie de sécurité impossible : " + refus)
+        << c.nom;
+    EXPECT_TRUE(c.intact()) << c.nom;
+    EXPECT_EQ(noms_dans(copies), (std::vector<std::string>{"atelier_2025-03-05_14.ostrel", "atelier_jour_2025-03-05.ostrel"}))
+        << c.nom;
+    EXPECT_EQ(lire_fichier(copies / "atelier_2025-03-05_14.ostrel"), "version 0") << c.nom;
+    EXPECT_EQ(temporaires_dans(tmp / "partage"), std::vector<std::string>{}) << c.nom;
+    EXPECT_EQ(courant(), planning) << c.nom << " : le planning reste courant, pour réessayer";
+  }
+}
+
+TEST_F(Pannes, ouvrir_un_tube_le_refuse_sans_bloquer) {
+  const fs::path tube = tmp / "tube.ostrel";
+  ASSERT_EQ(::mkfifo(tube.c_str(), 0666), 0);
+  dialogues.repondre(tube);
+  EXPECT_EQ(sans_blocage([&] { return en_texte(appeler("ouvrir")); }),
+            "erreur : lecture impossible : ce n'est pas un fichier ordinaire");
+  EXPECT_EQ(sans_blocage([&] { return en_texte(lire_entier(tube) ? Resultat(nullptr) : std::unexpected(lire_entier(tube).error())); }),
+            "erreur : ce n'est pas un fichier ordinaire");
 }

@@ -98,6 +98,33 @@ TEST(Pont, refuse_tout_message_non_conforme_avant_d_executer_la_commande) {
   EXPECT_EQ(executions, 0);
 }
 
+TEST(Pont, un_refus_cite_au_plus_80_caracteres_de_ce_qu_il_a_recu) {
+  // A 19 MiB member name once made a 19-million-character status line.
+  std::string long_;
+  for (int i = 0; i < 5000; ++i) long_ += "é𝐀";
+  std::string cite;
+  for (int i = 0; i < 40; ++i) cite += "é𝐀";
+  cite += "…";
+  const std::pair<std::string, std::string> cas[] = {
+      {R"({"commande":")" + long_ + R"("})", "commande inconnue : « " + cite + " »"},
+      {R"({"commande":"version",")" + long_ + R"(":1})", "message mal formé : membre inattendu « " + cite + " »"},
+      {R"({"commande":"version","arguments":{")" + long_ + R"(":1}})",
+       "argument inattendu pour « version » : « " + cite + " »"},
+      {R"({"commande":"version","arguments":{")" + long_ + R"(":1,")" + long_ + R"(":2}})",
+       "message mal formé : membre en double « " + cite + " »"},
+      {R"({"commande":")" + std::string(19u << 20, 'x') + R"("})",
+       "commande inconnue : « " + std::string(80, 'x') + "… »"},
+  };
+  std::atomic<int> executions = 0;
+  const Pont pont = pont_d_essai(executions);
+  for (const auto& [message, attendu] : cas) {
+    const auto r = envoyer(pont, message);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), attendu);
+  }
+  EXPECT_EQ(executions, 0);
+}
+
 TEST(Pont, une_chaine_de_50_mo_recoit_une_reponse_et_non_un_plantage) {
   std::atomic<int> executions = 0;
   const Pont pont = pont_d_essai(executions);

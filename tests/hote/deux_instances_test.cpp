@@ -1,0 +1,123 @@
+// Two instances saving one planning on a shared drive, with a third one reading it: every
+// save succeeds and every read finds one whole version, the planning's and its copies'.
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+
+#include "banc_fichiers.hpp"
+#include "fichiers.hpp"
+
+using namespace ostrel;
+using namespace ostrel::essai;
+
+namespace {
+
+using Horloge = std::chrono::steady_clock;
+
+// "debut <auteur> <n> <taille>\n", filler, "\nfin <auteur> <n>": a version that says how long
+// it is and who wrote it, so that a mixture or a cut shows. Sizes vary from one save to the next.
+std::string version(char auteur, int n) {
+  const std::string fin = std::string("\nfin ") + auteur + " " + std::to_string(n);
+  const std::size_t corps = 256 * 1024 + static_cast<std::size_t>(n % 13) * 1531;
+  std::string debut = std::string("debut ") + auteur + " " + std::to_string(n) + " ";
+  const std::size_t taille = debut.size() + 8 + 1 + corps + fin.size();
+  char nombre[16];
+  std::snprintf(nombre, sizeof nombre, "%08zu", taille);
+  return debut + nombre + "\n" + std::string(corps, auteur) + fin;
+}
+
+bool entiere(const std::string& texte) {
+  char auteur = 0;
+  int n = -1;
+  std::size_t taille = 0;
+  if (std::sscanf(texte.c_str(), "debut %c %d %zu", &auteur, &n, &taille) != 3) return false;
+  return taille == texte.size() && texte.ends_with(std::string("\nfin ") + auteur + " " + std::to_string(n));
+}
+
+// Stamps that both writers go through in the same order, so that they race for each copy.
+std::string horodatage(int n) {
+  char texte[16];
+  std::snprintf(texte, sizeof texte, "2025-%02d-%02d_%02d", 1 + (n / 24 / 28) % 12, 1 + (n / 24) % 28, n % 24);
+  return texte;
+}
+
+class DeuxInstances : public BancFichiers {
+ protected:
+  // A writer process: saves in a loop until `fin`, then says "<saves> <failures> <first failure>".
+  pid_t lancer_ecrivain(char auteur, Horloge::time_point fin, int sortie) {
+    const pid_t fils = ::fork();
+    if (fils != 0) return fils;
+    int enregistrements = 0, echecs = 0;
+    std::string premier_echec;
+    for (int n = 0; Horloge::now() < fin; ++n) {
+      const Json arguments = {{"contenu", version(auteur, n)}, {"horodatage", horodatage(n / 3)}};
+      const auto r = pont.verifier({{"commande", "enregistrer"}, {"arguments", arguments}}).value()->executer(arguments);
+      ++enregistrements;
+      if (!r && echecs++ == 0) premier_echec = r.error();
+    }
+    const std::string bilan = std::to_string(enregistrements) + " " + std::to_string(echecs) + " " + premier_echec + "\n";
+    if (::write(sortie, bilan.data(), bilan.size()) != static_cast<ssize_t>(bilan.size())) ::_exit(2);
+    ::_exit(0);
+  }
+};
+
+}  // namespace
+
+TEST_F(DeuxInstances, enregistrent_le_meme_planning_en_boucle_sans_echec_ni_lecture_dechiree) {
+  const fs::path planning = tmp / "partage" / "equipe.ostrel";
+  ecrire_fichier(planning, version('0', 0));
+  ouvrir_et_confirmer(planning);
+
+  int tuyau[2];
+  ASSERT_EQ(::pipe(tuyau), 0);
+  const auto fin = Horloge::now() + std::chrono::milliseconds(2500);
+  const pid_t ecrivains[] = {lancer_ecrivain('A', fin, tuyau[1]), lancer_ecrivain('B', fin, tuyau[1])};
+  ::close(tuyau[1]);
+  for (const pid_t e : ecrivains) ASSERT_GT(e, 0);
+
+  // The reader: this process, while the writers run.
+  int lectures = 0, dechirees = 0, illisibles = 0;
+  std::string exemple;
+  while (Horloge::now() < fin) {
+    auto lu = lire_entier(planning);
+    ++lectures;
+    if (!lu) {
+      if (illisibles++ == 0) exemple = lu.error();
+    } else if (!entiere(*lu)) {
+      if (dechirees++ == 0) exemple = lu->substr(0, 40) + "… (" + std::to_string(lu->size()) + " octets)";
+    }
+  }
+  std::string bilans;
+  char morceau[512];
+  for (ssize_t n; (n = ::read(tuyau[0], morceau, sizeof morceau)) > 0;) bilans.append(morceau, static_cast<std::size_t>(n));
+  ::close(tuyau[0]);
+  for (const pid_t e : ecrivains) {
+    int statut = 0;
+    ASSERT_EQ(::waitpid(e, &statut, 0), e);
+    EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+  }
+
+  EXPECT_EQ(dechirees, 0) << "sur " << lectures << " lectures ; " << exemple;
+  EXPECT_EQ(illisibles, 0) << "sur " << lectures << " lectures ; " << exemple;
+  int ecrivains_vus = 0;
+  for (std::size_t debut = 0, fin_ligne; (fin_ligne = bilans.find('\n', debut)) != std::string::npos; debut = fin_ligne + 1) {
+    int enregistrements = 0, echecs = 0, lus = 0;
+    ASSERT_EQ(std::sscanf(bilans.c_str() + debut, "%d %d %n", &enregistrements, &echecs, &lus), 2);
+    EXPECT_EQ(echecs, 0) << "sur " << enregistrements << " : " << bilans.substr(debut + lus, fin_ligne - debut - lus);
+    EXPECT_GT(enregistrements, 10);
+    ++ecrivains_vus;
+  }
+  EXPECT_EQ(ecrivains_vus, 2);
+  EXPECT_GT(lectures, 10);
+
+  ASSERT_TRUE(entiere(lire_fichier(planning)));
+  const fs::path copies = tmp / "partage" / "equipe.ostrel.sauvegardes";
+  std::size_t vues = 0;
+  for (const auto& nom : noms_dans(copies)) {
+    EXPECT_TRUE(entiere(lire_fichier(copies / nom))) << nom;
+    ++vues;
+  }
+  EXPECT_GT(vues, 2u);
+  EXPECT_EQ(temporaires_dans(tmp / "partage"), std::vector<std::string>{});
+  EXPECT_EQ(temporaires_dans(copies), std::vector<std::string>{});
+}
