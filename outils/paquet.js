@@ -277,8 +277,20 @@ export function textePaquet({ SCRIPT, STYLE, EMPREINTE_SCRIPT, EMPREINTE_STYLE }
   ].join('\n');
 }
 
+// Every module and the sheet are written now: a page missing one would open blank or half
+// drawn, so the written package is complete or the build stops.
+export function verifierComplet({ absents, laisses, sansFeuille }) {
+  const manques = [
+    absents.length > 0 && `modules introuvables : ${absents.join(', ')}`,
+    laisses.length > 0 && `modules laissés de côté faute de leurs imports : ${laisses.join(', ')}`,
+    sansFeuille && `feuille de style introuvable (${FEUILLE})`,
+  ].filter(Boolean);
+  if (manques.length > 0) throw new ErreurPaquet(`paquet incomplet, ${manques.join(' ; ')}`);
+}
+
 export function ecrirePaquet(racine = RACINE) {
   const paquet = construirePaquet(racine);
+  verifierComplet(paquet);
   const cible = path.join(racine, 'export', 'paquet.js');
   const temporaire = `${cible}.tmp`;
   writeFileSync(temporaire, textePaquet(paquet));
@@ -289,13 +301,11 @@ export function ecrirePaquet(racine = RACINE) {
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
   try {
     const racine = process.argv[2] ? path.resolve(process.argv[2]) + path.sep : RACINE;
-    const { cible, SCRIPT, STYLE, ordre, absents, laisses, ajoutes, sansFeuille } = ecrirePaquet(racine);
+    const { cible, SCRIPT, STYLE, ordre, ajoutes } = ecrirePaquet(racine);
     const ko = (texte) => `${(Buffer.byteLength(texte) / 1024).toFixed(0)} kio`;
     console.log(`${path.relative(process.cwd(), cible)} : script ${ko(SCRIPT)} (${ordre.length} modules), style ${ko(STYLE)}`);
     if (ajoutes.length) console.warn(`modules ajoutés car importés : ${ajoutes.join(', ')}`);
-    if (absents.length) console.warn(`modules pas encore écrits, laissés de côté : ${absents.join(', ')}`);
-    if (sansFeuille) console.warn(`feuille de style pas encore écrite (${FEUILLE}) : page exportée sans style`);
-    if (laisses.length) console.warn(`modules laissés de côté faute de leurs imports : ${laisses.join(', ')}`);
+
   } catch (erreur) {
     if (!(erreur instanceof ErreurPaquet)) throw erreur;
     console.error(`paquet d'export : ${erreur.message}`);

@@ -299,6 +299,22 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
     await fermer(page);
   });
 
+  test('le plein écran quitté par le navigateur termine le mode présentation ; un plein écran refusé le laisse', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
+    await page.click('#presentation');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await page.evaluate(() => document.exitFullscreen());
+    await page.waitForFunction(() => !document.body.classList.contains('presentation'));
+    assert.equal(await page.$eval('#panneau', (p) => p.hidden), false);
+
+    await page.evaluate(() => { Element.prototype.requestFullscreen = () => Promise.reject(new Error('refusé')); });
+    await page.click('#presentation');
+    await page.evaluate(() => new Promise((fait) => setTimeout(fait, 50)));
+    assert.ok(await corps(page, 'presentation'), 'le mode reste, sans plein écran');
+    assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+    await fermer(page);
+  });
+
   test('la page d’une personne s’ouvre sur sa vue Personne et le dit dans sa marque', async () => {
     const page = await ouvrir(navigateur, exports.adresse('personne.html'));
     const { hugo } = exports;

@@ -1,0 +1,68 @@
+// The viewer's start-up values, read from the export record, and the completeness of the
+// package that carries it.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { choisirLangue } from '../../interface/i18n/i18n.js';
+import { planningVide, nouvellePersonne } from '../../interface/noyau/modele.js';
+import { etatInitial, ligneExport } from '../../interface/export/visionneuse.js';
+import { construirePaquet, verifierComplet, MODULES, ErreurPaquet } from '../../outils/paquet.js';
+
+function planning() {
+  const p = planningVide('Essai');
+  const ancienne = nouvellePersonne({ nom: 'Ancienne' });
+  ancienne.archivee = true;
+  p.personnes.push(ancienne, nouvellePersonne({ nom: 'Ana' }));
+  return p;
+}
+
+test('l’état de départ reprend l’affichage de l’export, chaque valeur inattendue revenant au défaut', () => {
+  const p = planning();
+  const jour = '2026-05-13';
+  const repris = etatInitial({ vue: 'kanban', echelle: 'semaine', mode: 'calcule', debut: '2026-05-21',
+    couleurPar: { equipe: 'personne', kanban: 'personne', projet: 'projet' } }, p, jour);
+  assert.deepEqual([repris.vue, repris.echelle, repris.mode, repris.debut], ['kanban', 'semaine', 'calcule', '2026-05-18']);
+  assert.deepEqual(repris.couleurPar, { equipe: 'personne', personne: 'projet', projet: 'projet', kanban: 'personne' });
+  assert.equal(repris.personneVue, p.personnes[1].id, 'la première personne active');
+  assert.deepEqual([repris.onglet, repris.panneauOuvert, repris.tableau, repris.masquerFaites, repris.projets], ['alertes', true, false, false, null]);
+
+  for (const exportation of [
+    null, 'texte', [], {},
+    { vue: 'tableau', echelle: 'mois', mode: 'auto', debut: '2026-02-30', couleurPar: { equipe: 'rouge' } },
+    { vue: null, debut: '13/05/2026', couleurPar: ['projet'] },
+    { debut: 20260513 },
+  ]) {
+    const e = etatInitial(exportation, p, jour);
+    assert.deepEqual([e.vue, e.echelle, e.mode, e.debut], ['equipe', 'jour', 'postit', '2026-05-11'], JSON.stringify(exportation));
+    assert.deepEqual(e.couleurPar, { equipe: 'projet', personne: 'projet', projet: 'personne', kanban: 'projet' });
+  }
+  const dimanche = { ...p, reglages: { ...p.reglages, premier_jour_semaine: 7 } };
+  assert.equal(etatInitial({ debut: '2026-05-13' }, dimanche, jour).debut, '2026-05-10', 'la semaine du planning');
+  assert.equal(etatInitial({}, planningVide('Vide'), jour).personneVue, null);
+});
+
+test('la ligne d’export dit pour qui et quand, en heure locale, ou seulement « lecture seule »', () => {
+  try {
+    choisirLangue('fr');
+    const quand = new Date(2025, 2, 7, 9, 5);
+    assert.equal(ligneExport({ genereLe: quand.toISOString(), pour: 'Ana' }), 'Pour Ana · Export du 7 mars 2025 à 09 h 05 · lecture seule');
+    assert.equal(ligneExport({ genereLe: quand.toISOString(), pour: '  ' }), 'Export du 7 mars 2025 à 09 h 05 · lecture seule');
+    assert.equal(ligneExport({}), 'Export · lecture seule');
+    assert.equal(ligneExport({ genereLe: 'hier', pour: 'Ana' }), 'Pour Ana · Export · lecture seule');
+    assert.equal(ligneExport(null), 'Export · lecture seule');
+    choisirLangue('en');
+    assert.equal(ligneExport({ genereLe: quand.toISOString(), pour: 'Ana' }), 'For Ana · Exported on 7 March 2025 at 09:05 · read-only');
+    assert.equal(ligneExport({ genereLe: 12 }), 'Export · read-only');
+  } finally {
+    choisirLangue('fr');
+  }
+});
+
+test('le paquet porte tous les modules dans l’ordre, la visionneuse en dernier, et un paquet incomplet n’est pas écrit', () => {
+  const paquet = construirePaquet();
+  assert.deepEqual(paquet.ordre.filter((chemin) => MODULES.includes(chemin)), [...MODULES]);
+  assert.equal(paquet.ordre.at(-1), 'export/visionneuse');
+  assert.doesNotThrow(() => verifierComplet(paquet));
+  for (const manque of [{ absents: ['rendu/panneau'] }, { laisses: ['export/visionneuse'] }, { sansFeuille: true }]) {
+    assert.throws(() => verifierComplet({ absents: [], laisses: [], sansFeuille: false, ...manque }), ErreurPaquet, JSON.stringify(manque));
+  }
+});
