@@ -89,6 +89,9 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
     assert.equal(await texte(page, '#periode'), 'Semaine 20 · 11 – 17 mai');
     assert.equal(await texte(page, '.ligne-export'), 'Export du 12 mai 2026 à 10 h 30 · lecture seule');
     assert.equal(await texte(page, '.nom-planning'), 'Atelier Nord — planning');
+    for (const partie of ['.nom-planning', '.ligne-export', '#periode', '#recherche', '#filtres', '#panneau']) {
+      assert.ok(await page.isVisible(partie), `${partie} se voit`);
+    }
     assert.deepEqual(await titres(page), titresDeLaSemaine(planning, LUNDI));
     assert.equal(await texte(page, '#nb-afaire'), String(planning.taches.filter((x) => x.placement === null).length));
     assert.match(await page.getAttribute('#bouton-reunion', 'title'), /Point <b>du<\/b> vendredi/);
