@@ -18,6 +18,7 @@ import { rendrePanneau } from './rendu/panneau.js';
 import { el, classes } from './rendu/dom.js';
 import { avatar, papierPersonneCss } from './rendu/postit.js';
 import { textePeriode, traduirePage, dateLongue, prenom } from './rendu/textes.js';
+import { COMMANDES_EDITION, installerEdition, clicEdition, toucheSaisie, noterFocus, restaurerFocus } from './edition.js';
 
 const VUES = ['equipe', 'projet', 'personne', 'kanban'];
 const ECHELLES = ['jour', 'semaine'];
@@ -51,6 +52,10 @@ let presentation = false;
 let tenue = null; // the task held for placement, drawn by the drag layer when it lands
 
 const affiche = () => revue?.planning ?? planning;
+
+// For the controller's other flows (editing, drag and drop): the planning on screen, the
+// review under way, the last render context.
+export const acces = { planning: () => planning, revue: () => revue, ctx: () => ctx };
 
 // ── A. Adopting a planning ──
 
@@ -336,6 +341,7 @@ function remettreDefilements({ plateau, panneau }, memeEcran) {
 }
 
 export function rendre() {
+  const focus = noterFocus();
   const p = affiche();
   if (etat.selection && !p.taches.some((tache) => tache.id === etat.selection)) etat.selection = null;
   const personneVue = p.personnes.find((personne) => personne.id === etat.personneVue);
@@ -352,6 +358,7 @@ export function rendre() {
   rendrePlateau();
   const memeEcran = rendrePanneauLateral();
   remettreDefilements(defilements, memeEcran);
+  restaurerFocus(focus);
   retenirPreferences();
 }
 
@@ -842,6 +849,7 @@ const COMMANDES = {
       message(t('app.tacheSupprimee', { titre: tache.titre }));
     }
   },
+  ...COMMANDES_EDITION,
 };
 
 function reglages() {
@@ -896,6 +904,7 @@ function surClic(evenement) {
   }
   const fixe = cible.closest('.barre button[id]');
   if (fixe && BOUTONS[fixe.id]) return BOUTONS[fixe.id]();
+  if (clicEdition(cible)) return;
   // Until the drag layer takes them over, a click on a post-it opens its card.
   const postit = cible.closest('.postit[data-id]');
   const action = cible.closest('[data-action]');
@@ -954,7 +963,7 @@ function surTouche(e) {
   const ctrl = e.ctrlKey || e.metaKey;
   const cible = e.target instanceof Element ? e.target : null;
   const touche = e.key.length === 1 ? e.key.toLowerCase() : e.key;
-  if (cible?.matches('[data-saisie]')) return;
+  if (cible?.matches('[data-saisie]')) return toucheSaisie(e);
   if (ctrl && touche === 'f') {
     e.preventDefault();
     $('recherche').focus();
@@ -1013,6 +1022,7 @@ function suivreLargeurPlateau() {
 function installerEcouteurs() {
   document.addEventListener('click', surClic);
   document.addEventListener('keydown', surTouche);
+  installerEdition();
   for (const type of ['pointerdown', 'keydown', 'change']) document.addEventListener(type, noterRepere, true);
   $('recherche').addEventListener('input', (e) => chercher(e.target.value));
   suivreLargeurPlateau();

@@ -1,0 +1,893 @@
+// In-place editing and creation: a value shown with `data-editer` becomes an input
+// (`data-saisie`) while it is edited; Enter or leaving the field checks what was typed and
+// applies it as one undoable edit, Escape gives up. Also the creation of tasks, projects,
+// fields and people, the split of a task, absences, working and non-working days, the menus
+// (`data-choix`) and the commands of the settings screen and its cards.
+import { t, choisirLangue } from './i18n/i18n.js';
+import {
+  nettoyerTexte, initialesDe, codeLibre, couleurLibre, couleurProjetLibre, nouvellePersonne, nouveauProjet,
+  nouveauChampProjet, nouvelleTache,
+} from './noyau/modele.js';
+import {
+  modifierTache, modifierProjet, valeurChampProjet, modifierChampProjet, champEnTete, deplacerChampProjet,
+  modifierReglages, renommerPlanning, modifierPersonne, creerObjet, decouperTache, ajouterDependance,
+  deplacerTache,
+} from './noyau/historique.js';
+import { aujourdhui, estDateValide } from './noyau/calendrier.js';
+import { semaineDe } from './noyau/charge.js';
+import { ajouterEtiquettes } from './noyau/etiquettes.js';
+import { dateLongue, prenom, traduirePage } from './rendu/textes.js';
+import { etat, executer, message, rendre, acces } from './app.js';
+
+// ── Reading what was typed ──
+
+export const INVALIDE = Symbol('invalide');
+
+// One line: cleaned, every run of white space (line breaks included) made one space.
+export function ligneSimple(texte) {
+  return nettoyerTexte(texte).replace(/\s+/gu, ' ');
+}
+
+// "7,5 h" → "7.5": the first comma is the decimal separator, a final "h" is the unit.
+function sansUnite(texte) {
+  return String(texte ?? '').trim().replace(',', '.').replace(/\s*h$/iu, '');
+}
+
+export function heuresSaisies(texte) {
+  const s = sansUnite(texte);
+  if (s === '') return null;
+  if (!/^\d{1,2}(?:\.\d{1,2})?$/u.test(s)) return INVALIDE;
+  const heures = Math.round(Number(s) * 100) / 100;
+  return heures >= 0.25 && heures <= 24 ? heures : INVALIDE;
+}
+
+export function dureeSaisie(texte) {
+  const s = sansUnite(texte);
+  if (s === '') return null;
+  if (!/^(?:\d+(?:\.\d*)?|\.\d+)$/u.test(s)) return INVALIDE;
+  const duree = Number(s);
+  const demi = duree * 2;
+  if (!Number.isFinite(duree) || duree <= 0 || duree > 1000 || Math.abs(demi - Math.round(demi)) > 1e-9) return INVALIDE;
+  return Math.round(demi) / 2;
+}
+
+// The date input's own value, or a day, a month and a year as people write them: 8/12/2026,
+// 08.12.2026, 8-12-2026.
+export function dateSaisie(texte) {
+  const s = String(texte ?? '').trim();
+  if (s === '') return null;
+  if (/^\d{4}-\d{2}-\d{2}$/u.test(s)) return estDateValide(s) ? s : INVALIDE;
+  const m = /^(\d{1,2})([/.-])(\d{1,2})\2(\d{4})$/u.exec(s);
+  if (!m) return INVALIDE;
+  const date = `${m[4]}-${m[3].padStart(2, '0')}-${m[1].padStart(2, '0')}`;
+  return estDateValide(date) ? date : INVALIDE;
+}
+
+const entier = (s) => (/^\d{1,4}$/u.test(s) ? Number(s) : INVALIDE);
+
+// ── What is open ──
+
+const planning = () => acces.planning();
+const tacheSelectionnee = () => planning().taches.find((x) => x.id === etat.selection) ?? null;
+const projetOuvert = () => (etat.apropos ? planning().projets.find((x) => x.id === etat.projetOuvert) ?? null : null);
+// The project card takes precedence over the person card.
+const personneOuverte = () => (etat.apropos && !projetOuvert()
+  ? planning().personnes.find((x) => x.id === etat.personneOuverte) ?? null : null);
+const champDe = (id) => planning().champs_projet.find((c) => c.id === id) ?? null;
+const ficheTacheOuverte = () => !etat.apropos && !etat.exporter && tacheSelectionnee() !== null;
+
+const TACHE = ['titre', 'duree', 'echeance', 'description', 'etiquette'];
+const REGLAGES = ['planning.nom', 'equipe.heures', 'alertes.seuil', 'alertes.bloquee'];
+
+export function editable(nom) {
+  if (typeof nom !== 'string' || acces.revue()) return false;
+  if (TACHE.includes(nom)) return ficheTacheOuverte();
+  if (REGLAGES.includes(nom)) return etat.apropos;
+  if (['projet.nom', 'projet.code', 'projet.description'].includes(nom)) return projetOuvert() !== null;
+  if (nom.startsWith('projet.champ.')) return projetOuvert() !== null && champDe(nom.slice(13)) !== null;
+  if (nom.startsWith('champ.nom.')) return etat.apropos && champDe(nom.slice(10)) !== null;
+  if (['personne.nom', 'personne.initiales', 'personne.heures'].includes(nom)) return personneOuverte() !== null;
+  if (nom.startsWith('reunion.nom.')) {
+    return acces.ctx()?.ongletAffiche === 'changements' && planning().reunions.some((r) => r.id === nom.slice(12));
+  }
+  return false;
+}
+
+// ── The edit in place ──
+
+// What was typed in the open input, drawn again by every render until the edit closes, so
+// that a refused value or a render from elsewhere never loses it.
+let brouillon = null;
+// The element to focus after the next render, found again by its selectors.
+let focusVoulu = null;
+
+const selecteurSaisie = (nom) => `[data-saisie="${CSS.escape(nom)}"]`;
+const selecteurValeur = (nom) => `[data-editer="${CSS.escape(nom)}"]`;
+const saisieOuverte = () => (etat.edition ? document.querySelector(selecteurSaisie(etat.edition)) : null);
+
+export function commencerEdition(nom) {
+  if (!editable(nom)) return false;
+  if (etat.edition && etat.edition !== nom && !validerEdition()) return false;
+  etat.edition = nom;
+  brouillon = null;
+  focusVoulu = { selecteurs: [selecteurSaisie(nom)], choisir: true };
+  rendre();
+  return true;
+}
+
+export function annulerEdition() {
+  const nom = etat.edition;
+  if (!nom) return;
+  etat.edition = null;
+  brouillon = null;
+  focusVoulu = { selecteurs: [selecteurValeur(nom)] };
+  rendre();
+}
+
+function refuserSaisie(champ, texte) {
+  if (texte) message(texte);
+  brouillon = { nom: champ.dataset.saisie, texte: champ.value };
+  // Called from a focus-out, the focus is still on its way elsewhere: bring it back after.
+  setTimeout(() => { if (champ.isConnected) champ.focus(); }, 0);
+  return false;
+}
+
+// Answers true when the edit is closed (applied or unchanged), false when it stays open.
+export function validerEdition() {
+  const nom = etat.edition;
+  if (!nom) return true;
+  const champ = saisieOuverte();
+  if (!champ || !editable(nom)) {
+    etat.edition = null;
+    brouillon = null;
+    rendre();
+    return true;
+  }
+  // A date input holding a half-typed date reads as empty: it must not clear the date.
+  if (champ.validity?.badInput) return refuserSaisie(champ, t('app.s.date'));
+  const effet = lireSaisie(nom, champ.value);
+  if (effet.refus !== undefined) return refuserSaisie(champ, effet.refus);
+  etat.edition = null;
+  brouillon = null;
+  if (effet.changements) {
+    if (!executer(effet.libelle, effet.changements)) {
+      etat.edition = nom;
+      return refuserSaisie(champ, null);
+    }
+    effet.apres?.();
+  }
+  // An edit that changed nothing drew nothing: close the input now.
+  if (champ.isConnected) rendre();
+  return true;
+}
+
+const refus = (cle, parametres) => ({ refus: t(cle, parametres) });
+const RIEN = Object.freeze({});
+
+function lireSaisie(nom, texte) {
+  if (TACHE.includes(nom)) return saisieTache(nom, texte);
+  if (nom.startsWith('reunion.nom.')) return saisieReunion(nom.slice(12), texte);
+  if (nom.startsWith('projet.')) return saisieProjet(nom, texte);
+  if (nom.startsWith('personne.')) return saisiePersonne(nom, texte);
+  return saisieReglage(nom, texte);
+}
+
+function changementTache(tache, libelle, champs) {
+  const cle = Object.keys(champs)[0];
+  if (JSON.stringify(tache[cle]) === JSON.stringify(champs[cle])) return RIEN;
+  return { libelle, changements: modifierTache(planning(), tache.id, champs) };
+}
+
+function saisieTache(nom, texte) {
+  const tache = tacheSelectionnee();
+  switch (nom) {
+    case 'titre': {
+      const titre = ligneSimple(texte);
+      if (titre === '') return refus('app.s.titreVide');
+      return changementTache(tache, t('h.modifier.titre'), { titre });
+    }
+    case 'description':
+      return changementTache(tache, t('h.modifier.description'), { description: nettoyerTexte(texte) });
+    case 'duree': {
+      const duree = dureeSaisie(texte);
+      if (duree === INVALIDE) return refus('app.s.duree');
+      return changementTache(tache, t('h.modifier.duree'), { duree_h: duree });
+    }
+    case 'echeance': {
+      const date = dateSaisie(texte);
+      if (date === INVALIDE) return refus('app.s.date');
+      return changementTache(tache, t('h.modifier.echeance'), { echeance: date });
+    }
+    default: {
+      const liste = ajouterEtiquettes(planning(), tache, texte);
+      if (typeof liste === 'string') return { refus: liste };
+      if (liste.length === tache.etiquettes.length) return RIEN;
+      return { libelle: t('h.ajouterEtiquettes'), changements: modifierTache(planning(), tache.id, { etiquettes: liste }) };
+    }
+  }
+}
+
+function saisieReunion(id, texte) {
+  const reunion = planning().reunions.find((r) => r.id === id);
+  const nom = ligneSimple(texte);
+  if (nom === '') return refus('app.s.nomReunionVide');
+  if ([...nom].length > 80) return refus('app.s.max80');
+  if (nom === reunion.nom) return RIEN;
+  return { libelle: t('h.renommerReunion'), changements: [{ collection: 'reunions', id, apres: { ...structuredClone(reunion), nom } }] };
+}
+
+function saisieReglage(nom, texte) {
+  const p = planning();
+  const libelle = t('h.reglages');
+  const s = ligneSimple(texte);
+  switch (nom) {
+    case 'planning.nom':
+      if (s === '') return refus('app.s.nomPlanningVide');
+      return s === p.nom ? RIEN : { libelle, changements: renommerPlanning(s) };
+    case 'equipe.heures': {
+      const heures = heuresSaisies(s);
+      if (heures === null || heures === INVALIDE) return refus('app.s.heuresEquipe');
+      if (heures === p.reglages.equipe.heures_par_jour) return RIEN;
+      return { libelle, changements: modifierReglages(p, { equipe: { heures_par_jour: heures } }) };
+    }
+    case 'alertes.bloquee': {
+      const jours = entier(s);
+      if (jours === INVALIDE || jours < 1 || jours > 365) return refus('app.s.jours365');
+      if (jours === p.reglages.alertes.bloquee_jours) return RIEN;
+      return { libelle, changements: modifierReglages(p, { alertes: { bloquee_jours: jours } }) };
+    }
+    case 'alertes.seuil': {
+      const jours = s === '' ? 0 : entier(s);
+      if (jours === INVALIDE || jours > 60) return refus('app.s.jours60');
+      if (jours === p.reglages.alertes.seuil_echeance_jours) return RIEN;
+      return { libelle, changements: modifierReglages(p, { alertes: { seuil_echeance_jours: jours } }) };
+    }
+    default: {
+      const champ = champDe(nom.slice(10));
+      if (s === '') return refus('app.s.nomChampVide');
+      if (s === champ.nom) return RIEN;
+      return { libelle: t('h.renommerChamp'), changements: modifierChampProjet(p, champ.id, { nom: s }) };
+    }
+  }
+}
+
+// A code typed as "ré-1" is "RE1".
+export function codeSaisi(texte) {
+  return String(texte ?? '').normalize('NFD').replace(/[^A-Za-z0-9]/gu, '').toUpperCase();
+}
+
+function saisieProjet(nom, texte) {
+  const p = planning();
+  const projet = projetOuvert();
+  const s = ligneSimple(texte);
+  if (nom === 'projet.nom') {
+    if (s === '') return refus('app.s.nomProjetVide');
+    if (s === projet.nom) return RIEN;
+    // The code follows the name as long as it is the one proposed for it.
+    const autres = { projets: p.projets.filter((x) => x.id !== projet.id) };
+    const code = codeLibre(autres, projet.nom) === projet.code ? codeLibre(autres, s) : projet.code;
+    return { libelle: t('h.projet.nom'), changements: modifierProjet(p, projet.id, { nom: s, code }) };
+  }
+  if (nom === 'projet.code') {
+    const code = codeSaisi(texte);
+    if (code.length < 1 || code.length > 6) return refus('app.s.code');
+    if (code === projet.code) return RIEN;
+    if (p.projets.some((x) => x.id !== projet.id && x.code === code)) return refus('app.s.codePris', { code });
+    return { libelle: t('h.projet.code'), changements: modifierProjet(p, projet.id, { code }) };
+  }
+  if (nom === 'projet.description') {
+    if (s === projet.description) return RIEN;
+    return { libelle: t('h.projet.description'), changements: modifierProjet(p, projet.id, { description: s }) };
+  }
+  const id = nom.slice(13);
+  if (s === (projet.champs[id] ?? '')) return RIEN;
+  return { libelle: t('h.projet.champ'), changements: valeurChampProjet(p, projet.id, id, s) };
+}
+
+function saisiePersonne(nom, texte) {
+  const p = planning();
+  const personne = personneOuverte();
+  const libelle = t('h.modifierX', { nom: personne.nom });
+  if (nom === 'personne.nom') {
+    const s = ligneSimple(texte);
+    if (s === '') return refus('app.s.nomVide');
+    if (s === personne.nom) return RIEN;
+    const initiales = initialesDe(personne.nom) === personne.initiales ? initialesDe(s) : personne.initiales;
+    return { libelle, changements: modifierPersonne(p, personne.id, { nom: s, initiales }) };
+  }
+  if (nom === 'personne.initiales') {
+    const initiales = nettoyerTexte(texte).replace(/\s+/gu, '').toUpperCase();
+    const n = [...initiales].length;
+    if (n < 1 || n > 3) return refus('app.s.initiales');
+    if (initiales === personne.initiales) return RIEN;
+    return { libelle, changements: modifierPersonne(p, personne.id, { initiales }) };
+  }
+  const heures = heuresSaisies(texte);
+  if (heures === INVALIDE) return refus('app.s.heuresPersonne');
+  if (heures === personne.heures_par_jour) return RIEN;
+  return { libelle, changements: modifierPersonne(p, personne.id, { heures_par_jour: heures }) };
+}
+
+// ── Creating tasks ──
+
+export function projetParDefaut() {
+  const actifs = planning().projets.filter((x) => !x.archive);
+  const filtre = etat.projets ? actifs.filter((x) => etat.projets.has(x.id)) : [];
+  if (filtre.length === 1) return filtre[0].id;
+  if (actifs.some((x) => x.id === etat.dernierProjet)) return etat.dernierProjet;
+  return actifs[0]?.id ?? null;
+}
+
+// The rule that gives a new task its project, person and placement on a cell, and the
+// new-place message, belong to the drop rules; they are looked up once, so that this module
+// loads without them.
+let regleNouvelleTache = null;
+let texteNouvellePlace = null;
+export const pretCreation = import('./interactions/depot.js').then((depot) => {
+  regleNouvelleTache = depot.nouvelleTacheSur ?? null;
+  texteNouvellePlace = depot.texteNouvellePlace ?? null;
+}, () => {});
+
+// `cible`: null (the "New task" button), or a target record read on the planning.
+export function creerTache(cible = null) {
+  const p = planning();
+  let projet;
+  let personne = null;
+  let placement = null;
+  let statut = 'a_faire';
+  if (cible?.cible === 'kanban') {
+    projet = projetParDefaut();
+    personne = p.personnes.some((x) => x.id === etat.personneKanban) ? etat.personneKanban : null;
+    statut = cible.statut ?? 'a_faire';
+  } else {
+    if (!regleNouvelleTache) return false;
+    const regle = regleNouvelleTache(p, cible, { projetParDefaut: projetParDefaut() });
+    if (regle.refus) {
+      message(regle.refus);
+      return false;
+    }
+    ({ projet = null, personne = null, placement = null } = regle);
+  }
+  if (!projet) {
+    message(t('app.creerProjetDabord'));
+    return false;
+  }
+  const tache = nouvelleTache({ titre: t('pan.nouvelleTache'), projet, personne, placement });
+  if (statut !== 'a_faire') Object.assign(tache, { statut, statut_depuis: aujourdhui() });
+  if (!executer(t('h.creerTache'), creerObjet('taches', tache))) return false;
+  if (!p.taches.some((x) => x.id === tache.id)) return false;
+  etat.dernierProjet = projet;
+  etat.selection = tache.id;
+  etat.apropos = false;
+  etat.exporter = null;
+  etat.projetOuvert = null;
+  etat.personneOuverte = null;
+  etat.decoupe = false;
+  etat.panneauOuvert = true;
+  commencerEdition('titre');
+  if (etat.vue === 'projet' && cible?.cible === 'jour') message(t('app.tacheCreeeProjet'));
+  return true;
+}
+
+// The target of a cell's own "+" button, read from the cell's attributes.
+function cibleDeCase(noeud) {
+  if (!noeud) return null;
+  const d = noeud.dataset;
+  return { noeud, cible: d.cible, ligne: d.ligne ?? null, date: d.date ?? null, debut: d.debut ?? null, statut: d.statut ?? null, ids: [], avant: null };
+}
+
+export function decouper() {
+  const tache = tacheSelectionnee();
+  const champ = document.querySelector('#panneau [name="decoupe-parts"], #decoupe-parts');
+  const n = champ ? Number(champ.value) : NaN;
+  if (!tache || !Number.isInteger(n)) return;
+  let changements;
+  try {
+    changements = decouperTache(planning(), tache.id, n);
+  } catch (e) {
+    message(t('app.decoupageImpossible', { e: e.message }));
+    return;
+  }
+  etat.decoupe = false;
+  if (executer(t('h.decouper', { titre: tache.titre }), changements)) message(t('app.decoupee', { titre: tache.titre, n }));
+  else etat.decoupe = true;
+}
+
+// ── Creating projects, fields and people ──
+
+function nouveauProjetConfig() {
+  const p = planning();
+  const nom = t('cfg.nouveauProjet');
+  const projet = nouveauProjet({ nom, code: codeLibre(p, nom), couleur: couleurProjetLibre(p) });
+  if (!executer(t('h.creerProjet'), creerObjet('projets', projet)) || !p.projets.some((x) => x.id === projet.id)) return;
+  etat.apropos = true;
+  etat.projetOuvert = projet.id;
+  etat.personneOuverte = null;
+  commencerEdition('projet.nom');
+}
+
+function nouveauChampConfig() {
+  const p = planning();
+  if (p.champs_projet.length >= 30) {
+    message(t('app.max30Champs'));
+    return;
+  }
+  const champ = nouveauChampProjet({ nom: t('app.nouveauChamp') });
+  if (!executer(t('h.ajouterChamp'), creerObjet('champs_projet', champ)) || !champDe(champ.id)) return;
+  commencerEdition(`champ.nom.${champ.id}`);
+}
+
+function nouvellePersonneConfig() {
+  const p = planning();
+  const personne = nouvellePersonne({ nom: t('cfg.nouvellePersonne'), couleur: couleurLibre(p) });
+  if (!executer(t('h.ajouterPersonne'), creerObjet('personnes', personne)) || !p.personnes.some((x) => x.id === personne.id)) return;
+  etat.apropos = true;
+  etat.personneOuverte = personne.id;
+  etat.projetOuvert = null;
+  commencerEdition('personne.nom');
+}
+
+// ── Absences, working days, non-working days, public holidays ──
+
+const champDuPanneau = (nom) => document.querySelector(`#panneau [name="${nom}"]`);
+const valeurDe = (nom) => champDuPanneau(nom)?.value ?? '';
+const dateDe = (nom) => (champDuPanneau(nom)?.validity?.badInput ? INVALIDE : dateSaisie(valeurDe(nom)));
+
+function ajouterAbsence() {
+  const p = planning();
+  const personne = personneOuverte();
+  if (!personne) return;
+  const debut = dateDe('absence-debut');
+  if (debut === null || debut === INVALIDE) {
+    message(t('app.absenceDebut'));
+    return;
+  }
+  const type = valeurDe('absence-type');
+  const demi = type === 'matin' || type === 'apres_midi' ? type : null;
+  const lue = dateDe('absence-fin');
+  const fin = demi || lue === null || lue === INVALIDE ? debut : lue;
+  if (fin < debut) {
+    message(t('app.absenceFin'));
+    return;
+  }
+  const motif = ligneSimple(valeurDe('absence-motif'));
+  const absence = { debut, fin, demi_journee: demi, motif: motif === '' ? null : motif };
+  if (!executer(t('h.absence', { nom: personne.nom }), modifierPersonne(p, personne.id, { absences: [...personne.absences, absence] }))) return;
+  const n = p.taches.filter((x) => x.personne === personne.id && x.statut !== 'fait' && x.placement?.type === 'jour'
+    && x.placement.date >= debut && x.placement.date <= fin).length;
+  message(t('app.absenceAjoutee', { nom: prenom(personne), n }));
+}
+
+function supprimerAbsence(valeur) {
+  const personne = personneOuverte();
+  const i = Number(valeur);
+  if (!personne || !Number.isInteger(i) || i < 0 || i >= personne.absences.length) return;
+  executer(t('h.retirerAbsence', { nom: personne.nom }),
+    modifierPersonne(planning(), personne.id, { absences: personne.absences.filter((_, k) => k !== i) }));
+}
+
+export function basculerJour(jours, n) {
+  const liste = jours.includes(n) ? jours.filter((j) => j !== n) : [...jours, n];
+  return liste.sort((a, b) => a - b);
+}
+
+function jourEquipe(valeur) {
+  const p = planning();
+  const jours = basculerJour(p.reglages.equipe.jours_travailles, Number(valeur));
+  if (jours.length === 0) return message(t('app.auMoinsUnJour'));
+  executer(t('h.joursEquipe'), modifierReglages(p, { equipe: { jours_travailles: jours } }));
+}
+
+function jourPersonne(valeur) {
+  const p = planning();
+  const personne = personneOuverte();
+  if (!personne) return;
+  const jours = basculerJour(personne.jours_travailles ?? p.reglages.equipe.jours_travailles, Number(valeur));
+  if (jours.length === 0) return message(t('app.auMoinsUnJour'));
+  executer(t('h.joursTravailles'), modifierPersonne(p, personne.id, { jours_travailles: jours }));
+}
+
+function jourSaisi() {
+  const date = dateDe('ferie-date');
+  const nom = ligneSimple(valeurDe('ferie-nom'));
+  return { date: date === INVALIDE ? null : date, nom: nom === '' ? t('grille.nonTravaille') : nom };
+}
+
+const parDate = (a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0);
+
+function ajouterJourEquipe() {
+  const p = planning();
+  const { date, nom } = jourSaisi();
+  if (!date) return message(t('app.dateAttendue'));
+  const ajoutes = p.reglages.equipe.feries_ajoutes;
+  if (ajoutes.some((j) => j.date === date)) return message(t('app.jourDejaAjoute'));
+  if (executer(t('h.ajouterJour'), modifierReglages(p, { equipe: { feries_ajoutes: [...ajoutes, { date, nom }] } }))) {
+    message(t('app.jourAjouteEquipe', { d: dateLongue(date), nom }));
+  }
+}
+
+function ajouterJourPersonne() {
+  const p = planning();
+  const personne = personneOuverte();
+  if (!personne) return;
+  const { date, nom } = jourSaisi();
+  if (!date) return message(t('app.dateAttendue'));
+  if (p.reglages.equipe.feries_ajoutes.some((j) => j.date === date)) return message(t('app.jourDejaEquipe'));
+  if (personne.feries_ajoutes.some((j) => j.date === date)) return message(t('app.jourDejaAjoute'));
+  const ajoutes = [...personne.feries_ajoutes, { date, nom }].sort(parDate);
+  if (executer(t('h.jourDe', { nom: personne.nom }), modifierPersonne(p, personne.id, { feries_ajoutes: ajoutes }))) {
+    message(t('app.jourAjoutePersonne', { d: dateLongue(date), nom, qui: personne.nom }));
+  }
+}
+
+function retirerJourEquipe(date) {
+  const p = planning();
+  const ajoutes = p.reglages.equipe.feries_ajoutes;
+  if (!ajoutes.some((j) => j.date === date)) return;
+  executer(t('h.retirerJour'), modifierReglages(p, { equipe: { feries_ajoutes: ajoutes.filter((j) => j.date !== date) } }));
+}
+
+function retirerJourPersonne(date) {
+  const personne = personneOuverte();
+  if (!personne || !personne.feries_ajoutes.some((j) => j.date === date)) return;
+  executer(t('h.retirerJourDe', { nom: personne.nom }),
+    modifierPersonne(planning(), personne.id, { feries_ajoutes: personne.feries_ajoutes.filter((j) => j.date !== date) }));
+}
+
+const basculerDate = (liste, date) => (liste.includes(date) ? liste.filter((d) => d !== date) : [...liste, date].sort());
+
+function ferieChome(date) {
+  if (!estDateValide(date)) return;
+  const p = planning();
+  executer(t('h.ferieChome'), modifierReglages(p, { equipe: { feries_retires: basculerDate(p.reglages.equipe.feries_retires, date) } }));
+}
+
+function ferieChomePersonne(date) {
+  const p = planning();
+  const personne = personneOuverte();
+  if (!personne || !estDateValide(date) || p.reglages.equipe.feries_retires.includes(date)) return;
+  executer(t('h.ferieDe', { nom: personne.nom }),
+    modifierPersonne(p, personne.id, { feries_retires: basculerDate(personne.feries_retires, date) }));
+}
+
+// ── Membership and deletion ──
+
+function personneActive(valeur) {
+  const p = planning();
+  const personne = personneOuverte();
+  if (!personne) return;
+  const ancien = valeur === 'ancien';
+  if (personne.archivee === ancien || (valeur !== 'ancien' && valeur !== 'actif')) return;
+  const nom = personne.nom;
+  if (!executer(t(ancien ? 'h.ancien' : 'h.actif', { nom }), modifierPersonne(p, personne.id, { archivee: ancien }))) return;
+  const n = p.taches.filter((x) => x.personne === personne.id && x.statut !== 'fait').length;
+  message(ancien ? t('app.ancienMembre', { nom, n }) : t('app.deNouveauEquipe', { nom }));
+}
+
+function supprimerPersonne() {
+  const p = planning();
+  const personne = personneOuverte();
+  if (!personne) return;
+  if (p.taches.some((x) => x.personne === personne.id)) return message(t('app.personneAvecTaches', { nom: personne.nom }));
+  etat.personneOuverte = null;
+  if (executer(t('h.supprimerX', { nom: personne.nom }), [{ collection: 'personnes', id: personne.id, apres: null }])) {
+    message(t('app.personneSupprimee', { nom: personne.nom }));
+  } else {
+    etat.personneOuverte = personne.id;
+  }
+}
+
+function projetActif(valeur) {
+  const projet = projetOuvert();
+  if (!projet || (valeur !== 'actif' && valeur !== 'inactif')) return;
+  const inactif = valeur === 'inactif';
+  if (projet.archive === inactif) return;
+  if (executer(t(inactif ? 'h.projetInactif' : 'h.projetActif'), modifierProjet(planning(), projet.id, { archive: inactif }))) {
+    message(t(inactif ? 'app.projetInactif' : 'app.projetActif', { nom: projet.nom }));
+  }
+}
+
+function supprimerProjet() {
+  const p = planning();
+  const projet = projetOuvert();
+  if (!projet) return;
+  if (p.taches.some((x) => x.projet === projet.id)) return message(t('app.projetAvecTaches', { nom: projet.nom }));
+  const filtre = etat.projets;
+  etat.projetOuvert = null;
+  if (filtre?.has(projet.id)) {
+    const reste = new Set([...filtre].filter((id) => id !== projet.id));
+    etat.projets = reste.size ? reste : null;
+  }
+  if (executer(t('h.supprimerProjet', { nom: projet.nom }), [{ collection: 'projets', id: projet.id, apres: null }])) {
+    message(t('app.projetSupprime', { nom: projet.nom }));
+  } else {
+    etat.projetOuvert = projet.id;
+    etat.projets = filtre;
+  }
+}
+
+// ── Project fields ──
+
+function champVisible(id) {
+  const champ = champDe(id);
+  if (champ) executer(t(champ.visible ? 'h.masquerChamp' : 'h.afficherChamp'), modifierChampProjet(planning(), id, { visible: !champ.visible }));
+}
+
+function champEntete(id) {
+  const champ = champDe(id);
+  if (champ) executer(t('h.champEntete'), champEnTete(planning(), champ.entete ? null : id));
+}
+
+function deplacerChamp(id, sens) {
+  if (champDe(id)) executer(t('h.reordonnerChamps'), deplacerChampProjet(planning(), id, sens));
+}
+
+// ── Menus ──
+
+function premierJour(valeur) {
+  const p = planning();
+  const jour = Number(valeur);
+  if (!Number.isInteger(jour) || jour < 1 || jour > 7 || jour === p.reglages.premier_jour_semaine) return;
+  // Week placements start on the first day: the history would refuse the change.
+  if (p.taches.some((x) => x.placement?.type === 'semaine')) return message(t('app.premierJourImpossible'));
+  etat.debut = semaineDe({ reglages: { ...p.reglages, premier_jour_semaine: jour } }, etat.debut);
+  if (!executer(t('h.premierJour'), modifierReglages(p, { premier_jour_semaine: jour }))) {
+    etat.debut = semaineDe(p, etat.debut);
+    message(t('app.premierJourImpossible'));
+  }
+}
+
+export const CHOIX = {
+  langue: (valeur) => {
+    if (valeur !== 'fr' && valeur !== 'en') return;
+    choisirLangue(valeur);
+    traduirePage(document);
+    rendre();
+  },
+  'reunion.ref': (id) => {
+    if (!planning().reunions.some((r) => r.id === id)) return;
+    etat.reunionRef = id;
+    rendre();
+  },
+  'dependance.ajout': (id) => {
+    const tache = tacheSelectionnee();
+    if (!tache || !planning().taches.some((x) => x.id === id)) return;
+    let changements;
+    try {
+      changements = ajouterDependance(planning(), tache.id, id);
+    } catch (e) {
+      message(t('app.dependanceRefusee', { e: e.message }));
+      rendre();
+      return;
+    }
+    executer(t('h.ajouterDependance'), changements);
+  },
+  'equipe.feries': (code) => {
+    const p = planning();
+    if (code !== p.reglages.equipe.feries) executer(t('h.feriesEquipe'), modifierReglages(p, { equipe: { feries: code } }));
+  },
+  'personne.feries': (code) => {
+    const personne = personneOuverte();
+    const feries = code === '' ? null : code;
+    if (personne && feries !== personne.feries) executer(t('h.feries'), modifierPersonne(planning(), personne.id, { feries }));
+  },
+  'semaine.premier': premierJour,
+  projet: (id) => {
+    const tache = tacheSelectionnee();
+    const projet = planning().projets.find((x) => x.id === id);
+    if (!tache || !projet || tache.projet === id) return;
+    if (executer(t('h.changerProjet'), modifierTache(planning(), tache.id, { projet: id }))) {
+      message(t('app.dansProjet', { titre: tache.titre, nom: projet.nom }));
+    }
+  },
+  personne: (id) => {
+    const tache = tacheSelectionnee();
+    const personne = id === '' ? null : id;
+    if (!tache || personne === tache.personne || (personne && !planning().personnes.some((x) => x.id === personne))) return;
+    const placement = personne ? tache.placement : null;
+    if (executer(t(personne ? 'h.changerPersonne' : 'h.retirerPersonne'), deplacerTache(planning(), tache.id, personne, placement))) {
+      const apres = planning().taches.find((x) => x.id === tache.id);
+      if (texteNouvellePlace && apres) message(texteNouvellePlace(apres));
+    }
+  },
+};
+
+export function choisirDansFiche(choix, valeur) {
+  const effet = CHOIX[choix] ?? (choix.startsWith('import.inconnu.') ? CHOIX['import.inconnu'] : undefined);
+  if (effet) effet(valeur, choix);
+}
+
+// ── Commands ──
+
+const ouvrirFiche = (sorte, id) => {
+  etat.edition = null;
+  brouillon = null;
+  if (sorte === 'projet') {
+    etat.projetOuvert = planning().projets.some((x) => x.id === id) ? id : null;
+    etat.personneOuverte = null;
+  } else {
+    etat.personneOuverte = planning().personnes.some((x) => x.id === id) ? id : null;
+    etat.projetOuvert = null;
+  }
+  rendre();
+};
+
+const fermerFiche = (champ) => {
+  etat[champ] = null;
+  etat.edition = null;
+  brouillon = null;
+  rendre();
+};
+
+export const COMMANDES_EDITION = {
+  'nouvelle-tache': (v, element) => creerTache(cibleDeCase(element?.closest('[data-cible]'))),
+  'valider-decoupe': () => decouper(),
+  'ouvrir-projet': (id) => ouvrirFiche('projet', id),
+  'fermer-projet': () => fermerFiche('projetOuvert'),
+  'ouvrir-personne': (id) => ouvrirFiche('personne', id),
+  'fermer-personne': () => fermerFiche('personneOuverte'),
+  'nouveau-projet': () => nouveauProjetConfig(),
+  'nouveau-champ': () => nouveauChampConfig(),
+  'nouvelle-personne': () => nouvellePersonneConfig(),
+  'couleur-projet': (couleur) => {
+    const projet = projetOuvert();
+    if (projet && couleur !== projet.couleur) executer(t('h.couleurProjet'), modifierProjet(planning(), projet.id, { couleur }));
+  },
+  'projet-actif': projetActif,
+  'supprimer-projet': () => supprimerProjet(),
+  'couleur-personne': (couleur) => {
+    const personne = personneOuverte();
+    if (personne && couleur !== personne.couleur) executer(t('h.couleur'), modifierPersonne(planning(), personne.id, { couleur }));
+  },
+  'personne-jour': jourPersonne,
+  'personne-jours-equipe': () => {
+    const personne = personneOuverte();
+    if (personne && personne.jours_travailles !== null) {
+      executer(t('cfg.joursEquipe'), modifierPersonne(planning(), personne.id, { jours_travailles: null }));
+    }
+  },
+  'equipe-jour': jourEquipe,
+  'ajouter-absence': () => ajouterAbsence(),
+  'supprimer-absence': supprimerAbsence,
+  'ferie-chome': ferieChome,
+  'ferie-chome-personne': ferieChomePersonne,
+  'ajouter-jour': () => ajouterJourEquipe(),
+  'retirer-jour-ajoute': retirerJourEquipe,
+  'ajouter-jour-personne': () => ajouterJourPersonne(),
+  'retirer-jour-ajoute-personne': retirerJourPersonne,
+  'personne-active': personneActive,
+  'supprimer-personne': () => supprimerPersonne(),
+  'champ-monter': (id) => deplacerChamp(id, -1),
+  'champ-descendre': (id) => deplacerChamp(id, 1),
+  'champ-visible': champVisible,
+  'champ-entete': champEntete,
+};
+
+// ── Page listeners and focus ──
+
+// A click on a value to edit starts its edit; answers whether the click was taken.
+export function clicEdition(cible) {
+  const valeur = cible.closest('[data-editer]');
+  if (!valeur || valeur.closest('button')?.disabled) return false;
+  commencerEdition(valeur.dataset.editer);
+  return true;
+}
+
+// Keyboard, in an input of an edit in place: Enter (Ctrl+Enter in a text area) validates,
+// Escape cancels; every other key keeps its meaning in the field.
+export function toucheSaisie(e) {
+  if (e.isComposing) return;
+  if (e.key === 'Enter' && (e.target.tagName !== 'TEXTAREA' || e.ctrlKey || e.metaKey)) {
+    e.preventDefault();
+    validerEdition();
+  } else if (e.key === 'Escape') {
+    e.preventDefault();
+    annulerEdition();
+  }
+}
+
+// A press of the pointer outside the open input is a click on its way: the edit is validated
+// when the click arrives, before its command runs, so that the render that closes the input
+// does not swallow the click. A refused value keeps the input and drops the click.
+let pressionHors = false;
+let validationAttendue = false;
+let enRendu = false;
+
+function surPression(e) {
+  pressionHors = Boolean(etat.edition) && !(e.target instanceof Element && e.target.closest('[data-saisie]'));
+}
+
+function surRelache() {
+  if (!pressionHors) return;
+  // A press that ends without a click (a drag) still leaves the field.
+  setTimeout(() => {
+    pressionHors = false;
+    if (validationAttendue) {
+      validationAttendue = false;
+      validerEdition();
+    }
+  }, 0);
+}
+
+function surClicCapture(e) {
+  const dehors = !(e.target instanceof Element && e.target.closest('[data-saisie]'));
+  if (!etat.edition || !dehors || !(validationAttendue || pressionHors)) return;
+  validationAttendue = false;
+  pressionHors = false;
+  if (!validerEdition()) {
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  }
+}
+
+function surSortie(e) {
+  const champ = e.target;
+  if (!(champ instanceof Element) || !champ.matches('[data-saisie]') || champ.dataset.saisie !== etat.edition) return;
+  // The render replacing the input, or the window losing focus, is not the user leaving it.
+  if (enRendu || !document.hasFocus()) return;
+  if (pressionHors) {
+    validationAttendue = true;
+    return;
+  }
+  if (e.relatedTarget instanceof Element) focusVoulu = { selecteurs: selecteursFocus(e.relatedTarget) };
+  validerEdition();
+}
+
+function surSaisie(e) {
+  const champ = e.target;
+  if (champ instanceof Element && champ.matches('[data-saisie]')) brouillon = { nom: champ.dataset.saisie, texte: champ.value };
+}
+
+function surChangement(e) {
+  const menu = e.target instanceof Element ? e.target.closest('[data-choix]') : null;
+  if (menu && !menu.disabled) choisirDansFiche(menu.dataset.choix, menu.value);
+}
+
+export function installerEdition() {
+  document.addEventListener('pointerdown', surPression, true);
+  document.addEventListener('pointerup', surRelache, true);
+  document.addEventListener('click', surClicCapture, true);
+  document.addEventListener('focusout', surSortie);
+  document.addEventListener('input', surSaisie);
+  document.addEventListener('change', surChangement);
+}
+
+// How an element is found again once the render has replaced it: a value and its input are
+// found from each other, then menus, commands, form fields, post-its and ids.
+function selecteursFocus(element) {
+  const e = CSS.escape;
+  const d = element.dataset ?? {};
+  if (d.saisie) return [selecteurSaisie(d.saisie), selecteurValeur(d.saisie)];
+  if (d.editer) return [selecteurValeur(d.editer), selecteurSaisie(d.editer)];
+  if (d.choix) return [`[data-choix="${e(d.choix)}"]`];
+  if (d.action) return [`[data-action="${e(d.action)}"]${d.valeur === undefined ? '' : `[data-valeur="${e(d.valeur)}"]`}`];
+  if (element.getAttribute('name')) return [`[name="${e(element.getAttribute('name'))}"]`];
+  if (d.id && element.classList.contains('postit')) return [`.postit[data-id="${e(d.id)}"]`];
+  if (element.id) return [`#${e(element.id)}`];
+  return [];
+}
+
+// Before a render: what has the focus. After it: the same control again (or the one asked
+// for), and the typed text of the open edit.
+export function noterFocus() {
+  enRendu = true;
+  const actif = document.activeElement;
+  if (!actif || actif === document.body) return null;
+  return { element: actif, selecteurs: selecteursFocus(actif) };
+}
+
+export function restaurerFocus(note) {
+  enRendu = false;
+  const champ = saisieOuverte();
+  if (champ && brouillon?.nom === etat.edition && champ.value !== brouillon.texte) {
+    champ.value = brouillon.texte;
+  }
+  const voulu = focusVoulu;
+  focusVoulu = null;
+  if (!voulu && (!note || note.element.isConnected)) return;
+  const selecteurs = voulu?.selecteurs ?? note.selecteurs;
+  const element = selecteurs.map((s) => document.querySelector(s)).find(Boolean);
+  if (!element) return;
+  element.focus({ preventScroll: true });
+  if (voulu?.choisir && typeof element.select === 'function' && element.type !== 'date') element.select();
+}
