@@ -657,7 +657,6 @@ export const CHOIX = {
       changements = ajouterDependance(planning(), tache.id, id);
     } catch (e) {
       message(t('app.dependanceRefusee', { e: e.message }));
-      rendre();
       return;
     }
     executer(t('h.ajouterDependance'), changements);
@@ -840,7 +839,10 @@ function surSaisie(e) {
 
 function surChangement(e) {
   const menu = e.target instanceof Element ? e.target.closest('[data-choix]') : null;
-  if (menu && !menu.disabled) choisirDansFiche(menu.dataset.choix, menu.value);
+  if (!menu || menu.disabled) return;
+  choisirDansFiche(menu.dataset.choix, menu.value);
+  // A choice that changed nothing drew nothing: the menu goes back to what holds.
+  if (menu.isConnected) rendre();
 }
 
 export function installerEdition() {

@@ -293,7 +293,7 @@ function fichePersonne(ctx, personne) {
   const absences = personne.absences.map((absence, position) => ({ absence, position }))
     .sort((a, b) => (a.absence.debut < b.absence.debut ? -1 : a.absence.debut > b.absence.debut ? 1 : a.position - b.position));
   return [
-    el('div', { class: 'bande-papier', style: { background: personne.couleur } }),
+    el('div', { class: 'bande-papier', style: { '--couleur': personne.couleur } }),
     enTete('fermer-personne', avatar(personne),
       el('h2', { class: 'titre-fiche' }, enPlace(ctx, 'personne.nom', personne.nom, { max: 80, libelle: t('cfg.nomPersonne') }))),
     el('section', { class: 'section-reglages' },
@@ -346,7 +346,7 @@ function ficheProjet(ctx, projet) {
   const taches = p.taches.filter((x) => x.projet === projet.id);
   const ouvertes = taches.filter((x) => x.statut !== 'fait').length;
   return [
-    el('div', { class: 'bande-papier', style: { background: `linear-gradient(90deg, ${bandeDe(projet.couleur)}, ${projet.couleur})` } }),
+    el('div', { class: 'bande-papier projet', style: { '--bande': bandeDe(projet.couleur), '--couleur': projet.couleur } }),
     enTete('fermer-projet', el('h2', { class: 'titre-fiche' }, enPlace(ctx, 'projet.nom', projet.nom, { max: 80, libelle: t('cfg.nomProjet') }))),
     el('section', { class: 'section-reglages' },
       rangee('cfg.code', enPlace(ctx, 'projet.code', projet.code, { max: 6, libelle: t('cfg.codeProjet'), classe: 'court' }),
