@@ -16,7 +16,7 @@ import { construireContexte } from './rendu/contexte.js';
 import { rendreGrille, rendreResume } from './rendu/grille.js';
 import { rendrePanneau } from './rendu/panneau.js';
 import { el, classes } from './rendu/dom.js';
-import { avatar, papierPersonneCss } from './rendu/postit.js';
+import { avatar, papierPersonneCss, pourLecteur } from './rendu/postit.js';
 import { textePeriode, traduirePage, dateLongue, prenom } from './rendu/textes.js';
 import { COMMANDES_EDITION, installerEdition, clicEdition, toucheSaisie, noterFocus, restaurerFocus } from './edition.js';
 
@@ -242,7 +242,7 @@ export function rendreFiltres() {
       const choisie = etat.personneKanban === personne.id;
       const texte = choisie ? t('exp.equipe') : t('flt.seulement', { nom: personne.nom });
       enfants.push(puce({ 'data-action': 'filtre-personne-kanban', 'data-valeur': personne.id, class: choisie && 'actif',
-        'aria-pressed': String(choisie), title: texte, 'aria-label': texte }, avatar(personne)));
+        'aria-pressed': String(choisie), title: texte }, avatar(personne), pourLecteur(texte)));
     } else if (etat.vue === 'personne') {
       const montree = etat.personneVue === personne.id;
       const texte = montree ? t(etat.vueAvantPersonne === 'projet' ? 'flt.revenirProjet' : 'flt.revenirEquipe')
@@ -251,8 +251,8 @@ export function rendreFiltres() {
         avatar(personne), ' ', personne.nom));
     } else {
       const texte = t('tab.voirPlanningDe', { nom: personne.nom });
-      enfants.push(puce({ 'data-action': 'voir-personne-rapide', 'data-valeur': personne.id, title: texte, 'aria-label': texte },
-        avatar(personne)));
+      enfants.push(puce({ 'data-action': 'voir-personne-rapide', 'data-valeur': personne.id, title: texte },
+        avatar(personne), pourLecteur(texte)));
     }
   }
   if (etat.vue !== 'personne') {

@@ -48,6 +48,29 @@ export const bandePapierCss = (ctx, tache) => tslCss(bandeTsl(papierDe(ctx, tach
 export const bandeDe = (couleur) => tslCss(bandeTsl(hexVersTsl(couleur)));
 export const papierPersonneCss = (couleur) => tslCss(papierPersonne(couleur));
 
+// A done task: the paper washed halfway to white, so that the text keeps its contrast.
+const delaveTsl = ({ h, s, l }) => ({ h, s: s * 0.6, l: l + (1 - l) * 0.5 });
+const papierTacheCss = (ctx, tache) => {
+  const papier = papierDe(ctx, tache);
+  return tache.statut === 'fait'
+    ? { papier: tslCss(delaveTsl(papier)), bande: tslCss(delaveTsl(bandeTsl(papier))) }
+    : { papier: tslCss(papier), bande: tslCss(bandeTsl(papier)) };
+};
+
+// The ink over a colour that is not ours: white, else near-black, else black, the first that
+// reads at 4.5:1.
+function luminance(couleur) {
+  const n = Number.parseInt(String(couleur).slice(1, 7), 16);
+  const canal = (c) => { const v = c / 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; };
+  return 0.2126 * canal((n >> 16) & 255) + 0.7152 * canal((n >> 8) & 255) + 0.0722 * canal(n & 255);
+}
+export const contraste = (a, b) => { const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p); return (x + 0.05) / (y + 0.05); };
+export function encreSur(couleur) {
+  const encres = ['#ffffff', '#1d1d1b', '#000000'];
+  return encres.find((encre) => contraste(encre, couleur) >= 4.5)
+    ?? encres.reduce((a, b) => (contraste(a, couleur) >= contraste(b, couleur) ? a : b));
+}
+
 // ── Symbols ──
 
 const PRIORITE = { haute: '▲', moyenne: '●', basse: '▼' };
@@ -67,47 +90,64 @@ function marquesDe(ctx, id) {
 }
 
 export function avatar(personne, nomClasse = 'avatar') {
-  return el('span', { class: nomClasse, title: personne.nom, style: { '--couleur': personne.couleur } }, personne.initiales);
+  return el('span', { class: nomClasse, title: personne.nom, style: { '--couleur': personne.couleur, '--encre': encreSur(personne.couleur) } },
+    personne.initiales);
 }
+
+// Text for assistive technologies only.
+export const pourLecteur = (texte) => el('span', { class: 'lecteur' }, texte);
 
 function pied(ctx, tache, projet, options) {
   const personne = tache.personne ? ctx.personnes.get(tache.personne) : null;
   const n = tache.dependances.length;
   return el('span', { class: 'postit-pied' },
     options.qui && personne && avatar(personne, 'avatar mini'),
-    PRIORITE[tache.priorite] && el('span', { class: `priorite ${tache.priorite}`, title: t(`postit.priorite.${tache.priorite}`) }, PRIORITE[tache.priorite]),
+    PRIORITE[tache.priorite] && el('span', { class: `priorite ${tache.priorite}`, title: t(`postit.priorite.${tache.priorite}`), 'aria-hidden': 'true' },
+      PRIORITE[tache.priorite]),
     !options.qui && projet && el('span', { class: classes('code', ctx.couleurPar === 'personne' && 'fort'), title: projet.nom }, projet.code),
     tache.duree_h === null
       ? el('span', { class: 'duree inconnue', title: t('alerte.sansDuree') }, '? h')
       : el('span', { class: 'duree' }, heuresTexte(tache.duree_h)),
-    STATUT[tache.statut] && el('span', { class: `statut ${tache.statut}`, title: t(`statut.${tache.statut}`) }, STATUT[tache.statut]),
+    STATUT[tache.statut] && el('span', { class: `statut ${tache.statut}`, title: t(`statut.${tache.statut}`), 'aria-hidden': 'true' }, STATUT[tache.statut]),
     n > 0 && (options.attente
       ? el('span', { class: 'dependance attente', title: t('postit.enAttenteDe', { n }) }, `⛓ ${t('postit.enAttente')}`)
-      : el('span', { class: 'dependance', title: t('postit.dependDe', { n }) }, '⛓')),
+      : el('span', { class: 'dependance', title: t('postit.dependDe', { n }), 'aria-hidden': 'true' }, '⛓')),
     options.jour && tache.placement?.type === 'jour'
       && el('span', { class: 'jour-prevu', title: t('postit.jourPrevu') }, jourTexte(tache.placement.date)),
     tache.echeance && el('span', { class: 'echeance', title: t('postit.echeance', { d: dateLongue(tache.echeance) }) }, `⏳ ${court(tache.echeance)}`),
   );
 }
 
+// What the symbols of the foot say, and the project when only its code shows: read after the
+// visible text, so that the card's name holds all of that text in its order.
+function dit(tache, projet, options) {
+  const parties = [];
+  if (!options.projetVisible) parties.push(projet ? projet.nom : '?');
+  if (PRIORITE[tache.priorite]) parties.push(t(`postit.priorite.${tache.priorite}`));
+  if (STATUT[tache.statut]) parties.push(t(`statut.${tache.statut}`));
+  if (tache.dependances.length > 0 && !options.attente) parties.push(t('postit.dependDe', { n: tache.dependances.length }));
+  return pourLecteur(parties.map((partie) => `, ${partie}`).join(''));
+}
+
 // Options: compact, jour (show the planned day), qui (the person's badge instead of the
 // project code), projetVisible (project name above the title), attente (waiting on a dependency).
+// The card is named by its content, which holds everything it shows.
 export function postit(ctx, tache, options = {}) {
   const projet = ctx.projets.get(tache.projet);
   const alertes = ctx.alertesDe(tache.id);
   const marques = marquesDe(ctx, tache.id);
   const etiquettes = options.compact ? [] : tache.etiquettes;
   const recherche = ctx.recherche;
+  const papier = papierTacheCss(ctx, tache);
   return el('div', {
     class: classes('postit', tache.statut === 'fait' && 'fait', tache.statut === 'bloque' && 'bloque', options.compact && 'compact',
       ctx.selection === tache.id && 'selection', ctx.evidence?.tache === tache.id && 'evidence',
       recherche && recherche.trouvees.has(tache.id) && 'trouvee', marques && 'change'),
     tabindex: '0',
     role: 'button',
-    'aria-label': `${tache.titre}, ${projet ? projet.nom : '?'}`,
     'data-id': tache.id,
     title: alertes.length > 0 ? alertes.map((alerte) => ctx.texteAlerte(alerte)).join('\n') : null,
-    style: { '--papier': papierCss(ctx, tache), '--bande': bandePapierCss(ctx, tache), '--rotation': `${rotationDe(tache.id)}deg` },
+    style: { '--papier': papier.papier, '--bande': papier.bande, '--rotation': `${rotationDe(tache.id)}deg` },
   },
   marques && el('span', { class: 'repere', title: t('postit.depuisReunion', { liste: marques.join(', ') }) },
     marques.length > 1 ? `${marques[0]} +${marques.length - 1}` : marques[0]),
@@ -117,14 +157,16 @@ export function postit(ctx, tache, options = {}) {
     etiquettes.slice(0, 3).map((etiquette) => el('span', { class: 'etiquette' }, etiquette)),
     etiquettes.length > 3 && el('span', { class: 'etiquette plus' }, `+${etiquettes.length - 3}`)),
   pied(ctx, tache, projet, options),
-  alertes.length > 0 && el('span', { class: 'pastille-alerte', 'aria-label': t('postit.nbAlertes', { n: alertes.length }) },
+  alertes.length > 0 && el('span', { class: 'pastille-alerte', role: 'img', 'aria-label': t('postit.nbAlertes', { n: alertes.length }) },
     alertes.length === 1 ? '!' : String(alertes.length)),
+  dit(tache, projet, options),
   );
 }
 
 // A later day of a task spread by the Calculated mode; it opens the card, it is never dragged.
 export function morceau(ctx, { t: tache, rang, nb, heures }) {
   const h = heuresTexte(heures);
+  const papier = papierTacheCss(ctx, tache);
   return el('button', {
     type: 'button',
     class: classes('morceau', tache.statut === 'fait' && 'fait', ctx.selection === tache.id && 'selection',
@@ -132,7 +174,7 @@ export function morceau(ctx, { t: tache, rang, nb, heures }) {
     'data-action': 'voir-fiche',
     'data-valeur': tache.id,
     title: t('postit.morceauTitre', { titre: tache.titre, rang, nb, h }),
-    style: { '--papier': papierCss(ctx, tache), '--bande': bandePapierCss(ctx, tache) },
+    style: { '--papier': papier.papier, '--bande': papier.bande },
   },
   el('span', { class: 'morceau-titre' }, tache.titre),
   el('span', { class: 'morceau-suite' }, t('postit.morceau', { rang, nb, h })));

@@ -392,11 +392,12 @@ test('un titre hostile s’affiche comme du texte et ne s’exécute jamais', as
   copie.projets[0].nom = '<i>Banc</i>';
   for (const vue of ['equipe', 'projet', 'kanban']) {
     await afficher({ vue }, {}, copie);
-    const rendu = await page.$eval(`.postit[data-id="${tache.id}"]`, (p) => ({
+    const rendu = await page.$eval(`.postit[data-id="${tache.id}"]`, (p, hostile) => ({
       titre: p.querySelector('.postit-titre').textContent, etiquette: p.querySelector('.etiquette').textContent,
-      aria: p.getAttribute('aria-label'), balises: p.querySelectorAll('img, script, b, i').length,
-    }));
-    assert.deepEqual(rendu, { titre: hostile, etiquette: '<b>gras</b>', aria: `${hostile}, <i>Banc</i>`, balises: 0 }, vue);
+      // The card is named by its text: the title and the project read as written.
+      nom: [p.textContent.includes(hostile), p.textContent.includes('<i>Banc</i>')], balises: p.querySelectorAll('img, script, b, i').length,
+    }), hostile);
+    assert.deepEqual(rendu, { titre: hostile, etiquette: '<b>gras</b>', nom: [true, true], balises: 0 }, vue);
   }
   assert.equal(await page.$$eval('#plateau img, #plateau script', (es) => es.length), 0);
   assert.equal(await page.evaluate(() => window.__pirate), undefined);
