@@ -19,6 +19,10 @@ import { el, classes } from './rendu/dom.js';
 import { avatar, papierPersonneCss, pourLecteur } from './rendu/postit.js';
 import { textePeriode, traduirePage, dateLongue, prenom } from './rendu/textes.js';
 import { COMMANDES_EDITION, installerEdition, clicEdition, toucheSaisie, noterFocus, restaurerFocus } from './edition.js';
+import { rendreImport } from './rendu/importcsv.js';
+import {
+  exporter, exporterCsv, modeleCsv, importerCsv, choisirImport, validerImport, cloreReunion, supprimerReunion,
+} from './echanges.js';
 
 const VUES = ['equipe', 'projet', 'personne', 'kanban'];
 const ECHELLES = ['jour', 'semaine'];
@@ -282,6 +286,7 @@ function rendrePlateau() {
   const personne = etat.vue === 'personne' && !etat.tableau ? ctx.personnes.get(etat.personneVue) : null;
   if (personne) enfants.push(rendreResume(ctx, personne));
   if (etat.licences) enfants.push(el('div', { class: 'licences' }, el('h2', {}, t('licences.titre'))));
+  else if (etat.importCsv) enfants.push(rendreImport(planning, etat.importCsv));
   else enfants.push(rendreGrille(ctx));
   plateau.replaceChildren(...enfants);
   marquer(plateau, 'avec-evidence', plateau.querySelector('.evidence') !== null);
@@ -503,6 +508,10 @@ function revoirReunion(id) {
   etat.evidence = null;
   tenue = null;
   rendre();
+}
+
+export function quitterRevue({ rendu = true } = {}) {
+  revenirPlanning({ rendu });
 }
 
 function revenirPlanning({ rendu = true } = {}) {
@@ -843,6 +852,14 @@ const COMMANDES = {
     if (tache) executer(t('pan.retirerEcheance'), modifierTache(planning, tache.id, { echeance: null }));
   },
   'basculer-details-projet': () => { etat.champsProjetOuverts = !etat.champsProjetOuverts; rendre(); },
+  'lancer-export': () => exporter(),
+  'export-csv': () => exporterCsv(),
+  'modele-csv': (id) => modeleCsv(id),
+  'importer-csv': (id) => importerCsv(id),
+  'annuler-import': () => { etat.importCsv = null; rendre(); },
+  'valider-import': () => validerImport(),
+  'clore-reunion': () => cloreReunion(),
+  'supprimer-reunion': (id) => supprimerReunion(id),
   supprimer: () => {
     const tache = tacheSelectionnee();
     if (tache && executer(t('h.supprimerTache'), supprimerTache(planning, tache.id))) {

@@ -18,6 +18,7 @@ import { semaineDe } from './noyau/charge.js';
 import { ajouterEtiquettes } from './noyau/etiquettes.js';
 import { dateLongue, prenom, traduirePage } from './rendu/textes.js';
 import { etat, executer, message, rendre, acces } from './app.js';
+import { choisirImport } from './echanges.js';
 
 // ── Reading what was typed ──
 
@@ -644,6 +645,8 @@ export const CHOIX = {
     traduirePage(document);
     rendre();
   },
+  'import.defaut': (valeur, choix) => choisirImport(choix, valeur),
+  'import.inconnu': (valeur, choix) => choisirImport(choix, valeur),
   'reunion.ref': (id) => {
     if (!planning().reunions.some((r) => r.id === id)) return;
     etat.reunionRef = id;

@@ -1,0 +1,108 @@
+// The CSV import preview, drawn in place of the grid: what each row of the file becomes, its
+// errors and warnings, and the choice of a project for the names the planning does not know.
+import { t, nombre } from '../i18n/i18n.js';
+import { el, classes } from './dom.js';
+import { bilanImport, projetDeLigne, dateTexte, cleTexte } from '../noyau/csv.js';
+
+const SYMBOLES_PRIORITE = { haute: '▲', moyenne: '●', basse: '▼' };
+const DESCRIPTION_MONTREE = 120;
+
+const actifs = (planning) => planning.projets.filter((p) => !p.archive);
+
+function choixProjets(planning, choix, projetsInconnus) {
+  const defaut = el('label', { class: 'choix-import' },
+    el('span', {}, t(choix.sansColonneProjet ? 'imp.projetTaches' : 'imp.projetSansProjet')), ' ',
+    el('select', { 'data-choix': 'import.defaut' },
+      actifs(planning).map((p) => el('option', { value: p.id, selected: p.id === choix.defaut }, p.nom))));
+  const inconnus = projetsInconnus.map((nom, i) => {
+    const valeur = choix.inconnus[nom] ?? '';
+    return el('label', { class: classes('choix-import', valeur === '' && 'a-regler') },
+      el('span', {}, t('imp.inconnuAvant'), el('strong', {}, nom), t('imp.inconnuApres')), ' ',
+      el('select', { 'data-choix': `import.inconnu.${i}` },
+        el('option', { value: '', selected: valeur === '' }, t('imp.aChoisirOption')),
+        el('option', { value: 'creer', selected: valeur === 'creer' }, t('imp.creerProjet', { nom })),
+        el('optgroup', { label: t('imp.rattacher') },
+          actifs(planning).map((p) => el('option', { value: p.id, selected: p.id === valeur }, p.nom)))));
+  });
+  return el('div', { class: 'projets-import' }, defaut, inconnus);
+}
+
+function projetAffiche(planning, ligne, choix) {
+  const projet = projetDeLigne(planning, ligne, choix);
+  if (projet === null) {
+    return el('span', { class: 'projet-a-choisir' },
+      ligne.projetNom === '' ? t('imp.aChoisir') : t('imp.nomAChoisir', { nom: ligne.projetNom }));
+  }
+  if (projet.startsWith('creer:')) {
+    return el('span', { class: 'projet-import' }, el('span', { class: 'point-projet neutre', 'aria-hidden': 'true' }),
+      t('imp.nouveau', { nom: projet.slice('creer:'.length) }));
+  }
+  const p = planning.projets.find((x) => x.id === projet);
+  return el('span', { class: 'projet-import' },
+    el('span', { class: 'point-projet', 'aria-hidden': 'true', style: { '--couleur': p.couleur } }), p.nom);
+}
+
+function controle(ligne, enAttente) {
+  const messages = [
+    ...ligne.erreurs.map((m) => el('li', { class: 'erreur-import' }, `✕ ${m}`)),
+    ...ligne.avertissements.map((m) => el('li', { class: 'avertissement-import' }, `! ${m}`)),
+    enAttente && el('li', {}, t('imp.projetCiDessus')),
+  ].filter(Boolean);
+  return messages.length === 0 ? '✓' : el('ul', { class: 'controle-import' }, messages);
+}
+
+function ligneTableau(planning, ligne, choix, attente) {
+  const { champs } = ligne;
+  const enErreur = ligne.erreurs.length > 0;
+  const enAttente = !enErreur && attente.has(ligne);
+  const description = champs.description.length > DESCRIPTION_MONTREE
+    ? `${[...champs.description].slice(0, DESCRIPTION_MONTREE).join('')}…` : champs.description;
+  return el('tr', { class: classes(enErreur && 'en-erreur', enAttente && 'en-attente') },
+    el('td', {}, String(ligne.numero)),
+    el('td', {}, ligne.ref),
+    el('td', {}, projetAffiche(planning, ligne, choix)),
+    el('td', {}, el('strong', {}, champs.titre === '' ? '—' : champs.titre),
+      description !== '' && el('div', { class: 'description-import' }, description)),
+    el('td', {}, champs.duree_h === null ? '' : t('date.heures', { n: nombre(champs.duree_h) })),
+    el('td', {}, `${SYMBOLES_PRIORITE[champs.priorite]} ${t(`priorite.${champs.priorite}`).toLocaleLowerCase()}`),
+    el('td', {}, dateTexte(champs.echeance)),
+    el('td', {}, champs.etiquettes.join(', ')),
+    el('td', {}, champs.dependances.join(', ')),
+    el('td', {}, controle(ligne, enAttente)));
+}
+
+// `imp`: { nom, analyse, choix } held by the controller.
+export function rendreImport(planning, imp) {
+  const { analyse, choix } = imp;
+  const bilan = bilanImport(planning, analyse, choix);
+  const attente = new Set(bilan.enAttente);
+  const aCreer = new Set();
+  for (const ligne of analyse.lignes) {
+    if (ligne.erreurs.length > 0) continue;
+    const projet = projetDeLigne(planning, ligne, choix);
+    if (projet?.startsWith('creer:')) aCreer.add(cleTexte(projet.slice('creer:'.length)));
+  }
+  const resume = [
+    t('imp.pretes', { n: bilan.importables.length }),
+    bilan.enAttente.length > 0 && t('imp.enAttente', { n: bilan.enAttente.length }),
+    bilan.enErreur.length > 0 && t('imp.enErreur', { n: bilan.enErreur.length }),
+  ].filter(Boolean).join(' · ');
+  const colonnes = ['imp.col.ligne', 'csv.col.ref', 'csv.col.projet', 'csv.col.titre', 'imp.col.duree', 'csv.col.priorite',
+    'csv.col.echeance', 'csv.col.etiquettes', 'csv.col.dependances', 'imp.col.controle'];
+  return el('section', { class: 'import-csv', 'aria-labelledby': 'titre-import' },
+    el('div', { class: 'entete-import' },
+      el('h2', { id: 'titre-import' }, t('imp.titre')),
+      el('span', { class: 'sous-titre-import' }, t('imp.sousTitre', { nom: imp.nom, n: analyse.lignes.length }))),
+    el('p', { class: 'aide' }, t('imp.aide')),
+    analyse.colonnesIgnorees.length > 0 && el('p', { class: 'aide' }, t('imp.ignorees', { liste: analyse.colonnesIgnorees.join(', ') })),
+    choixProjets(planning, { ...choix, sansColonneProjet: analyse.sansColonneProjet }, analyse.projetsInconnus),
+    el('div', { class: 'actions-import' },
+      el('span', { class: classes('resume-import', !bilan.pret && 'attente'), role: 'status' }, resume),
+      el('button', { type: 'button', 'data-action': 'annuler-import' }, t('commun.annuler')),
+      el('button', { type: 'button', class: 'principal', 'data-action': 'valider-import', disabled: !bilan.pret },
+        t('imp.bouton', { n: bilan.importables.length, c: aCreer.size }))),
+    el('div', { class: 'tableau-import' },
+      el('table', {},
+        el('thead', {}, el('tr', {}, colonnes.map((cle) => el('th', { scope: 'col' }, t(cle))))),
+        el('tbody', {}, analyse.lignes.map((ligne) => ligneTableau(planning, ligne, choix, attente))))));
+}
