@@ -1,0 +1,229 @@
+// The exchange flows in a real browser, with a host played by the page: CSV import through its
+// preview, CSV export and template, HTML export for the team, one person or everyone, closing
+// and deleting meetings, and the change of language.
+import { describe, test, before, after, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
+import { servir, lancerNavigateur, nouvellePage, auditer } from './outils.js';
+
+// Every command is recorded; `reponses` gives the answer of a command by name.
+function installerHote(page, reponses) {
+  return page.addInitScript((r) => {
+    const appels = [];
+    window.hoteEssai = { appels, reponses: r };
+    window.ostrelHote = {
+      async invoquer(commande, args) {
+        appels.push({ commande, args });
+        if (commande === 'version') return '9.9.9';
+        if (commande === 'lire_preferences') return '{}';
+        const reponse = window.hoteEssai.reponses[commande];
+        if (reponse && reponse.echec) throw reponse.echec;
+        return reponse ?? null;
+      },
+      ecouter() {},
+    };
+  }, reponses);
+}
+
+const BOM = '\uFEFF';
+
+describe('les échanges du contrôleur avec un hôte simulé', () => {
+  let serveur, navigateur, page;
+  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
+  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
+  afterEach(async () => {
+    assert.deepEqual(page.violations, []);
+    assert.deepEqual(page.erreurs, []);
+    await page.context().close();
+  });
+
+  // A planning of three active people, two archived, two projects (one inactive).
+  async function demarrer(reponses = {}, langue = 'fr-FR') {
+    page = await nouvellePage(navigateur, { langue });
+    await installerHote(page, reponses);
+    await page.goto(`${serveur.adresse}/index.html`);
+    await page.evaluate(async () => {
+      const app = await import('/app.js');
+      await app.pret;
+      const m = await import('/noyau/modele.js');
+      const p = m.planningVide('Atelier');
+      for (const nom of ['Alice Martin', 'Bruno Petit', 'Chloé Roux', 'Denis Ancien', 'Emma Partie']) {
+        p.personnes.push(m.nouvellePersonne({ nom }));
+      }
+      p.personnes[3].archivee = true;
+      p.personnes[4].archivee = true;
+      const moteur = m.nouveauProjet({ nom: 'Moteur', couleur: '#4caf50' });
+      const ancien = m.nouveauProjet({ nom: 'Ancien banc' });
+      ancien.archive = true;
+      p.projets.push(moteur, ancien);
+      p.taches.push(m.nouvelleTache({ titre: 'Monter le carter', projet: moteur.id, personne: p.personnes[0].id, duree_h: 2 }));
+      app.adopter(p);
+      app.rendre();
+    });
+  }
+
+  // Runs a command as a control of the page would, through the page-wide listener.
+  const commande = (action, valeur) => page.evaluate(([action, valeur]) => {
+    const bouton = document.createElement('button');
+    bouton.dataset.action = action;
+    if (valeur !== undefined) bouton.dataset.valeur = valeur;
+    document.getElementById('panneau').append(bouton);
+    bouton.click();
+    bouton.remove();
+  }, [action, valeur]);
+  const message = () => page.textContent('#message');
+  const appels = (nom) => page.evaluate((nom) => window.hoteEssai.appels.filter((a) => a.commande === nom), nom);
+  const planning = () => page.evaluate(async () => (await import('/app.js')).acces.planning());
+  const attendreMessage = (motif) => page.waitForFunction((m) => new RegExp(m, 'u').test(document.getElementById('message').textContent), motif.source);
+
+  test('un import passe par l’aperçu, attend le choix du projet inconnu, et s’annule d’un coup', async () => {
+    const contenu = `${BOM}Réf;Projet;Titre;Durée estimée (h);Échéance;Dépend de\r\n`
+      + '1;Moteur;Câbler le banc;2,5;18/12/2026;\r\n'
+      + '2;Banc de test;<img src=x onerror=alert(1)>;1;;1\r\n'
+      + '3;banc  de  TEST;Mesurer;7,3;01/01/2027;2\r\n'
+      + '4;Moteur;;1;01/01/2027;\r\n';
+    await demarrer({ importer_csv: { nom: 'Tâches de l’atelier.csv', contenu } });
+    await commande('importer-csv');
+    await page.waitForSelector('.import-csv');
+    assert.equal(await page.isVisible('.grille'), false);
+    assert.match(await page.textContent('.sous-titre-import'), /« Tâches de l’atelier\.csv » · 4 lignes/u);
+    assert.equal(await page.isDisabled('[data-action=valider-import]'), true);
+    assert.match(await page.textContent('.resume-import'), /1 tâche prête · 2 en attente d'un projet · 1 ligne en erreur \(non importée\)/u);
+    assert.equal(await page.locator('tbody tr.en-erreur').count(), 1);
+    assert.equal(await page.locator('tbody tr.en-attente').count(), 2);
+    // Markup in a cell is text.
+    assert.equal(await page.locator('tbody img').count(), 0);
+    assert.match(await page.textContent('tbody'), /<img src=x onerror=alert\(1\)>/u);
+    assert.match(await page.textContent('tbody'), /! durée 7,3 h arrondie à 7,5 h/u);
+    assert.deepEqual(await auditer(page, { contexte: '.import-csv' }), []);
+
+    await page.selectOption('[data-choix="import.inconnu.0"]', 'creer');
+    assert.equal(await page.isDisabled('[data-action=valider-import]'), false);
+    assert.equal(await page.textContent('[data-action=valider-import]'), 'Importer 3 tâches et créer 1 projet');
+    await page.click('[data-action=valider-import]');
+    await attendreMessage(/^3 tâches importées, 1 projet créé : elles sont dans « À planifier »/u);
+    assert.equal(await page.isVisible('.import-csv'), false);
+    let p = await planning();
+    assert.equal(p.taches.length, 4);
+    assert.equal(p.projets.length, 3);
+    const [cablage, image, mesure] = p.taches.slice(1);
+    assert.equal(image.projet, p.projets[2].id);
+    assert.deepEqual(mesure.dependances, [image.id]);
+    assert.deepEqual(image.dependances, [cablage.id]);
+    assert.equal(mesure.duree_h, 7.5);
+
+    await page.keyboard.press('Control+z');
+    p = await planning();
+    assert.equal(p.taches.length, 1);
+    assert.equal(p.projets.length, 2);
+  });
+
+  test('l’aperçu se ferme par Annuler ou Échap sans rien changer ; un fichier vide ou illisible est dit', async () => {
+    await demarrer({ importer_csv: { nom: 'a.csv', contenu: 'Titre;Échéance\r\nUn;\r\n' } });
+    await commande('importer-csv');
+    await page.waitForSelector('.import-csv');
+    await page.click('[data-action=annuler-import]');
+    assert.equal(await page.isVisible('.import-csv'), false);
+    await commande('importer-csv');
+    await page.waitForSelector('.import-csv');
+    await page.keyboard.press('Escape');
+    assert.equal(await page.isVisible('.import-csv'), false);
+    assert.equal((await planning()).taches.length, 1);
+
+    await page.evaluate(() => { window.hoteEssai.reponses.importer_csv = { nom: 'b.csv', contenu: 'Titre;Échéance\r\n \r\n' }; });
+    await commande('importer-csv');
+    await attendreMessage(/^Ce fichier ne contient aucune tâche/u);
+    await page.evaluate(() => { window.hoteEssai.reponses.importer_csv = { nom: 'c.csv', contenu: 'Nom;Prénom\r\nx;y\r\n' }; });
+    await commande('importer-csv');
+    await attendreMessage(/^Import impossible : colonne « Titre » introuvable/u);
+    await page.evaluate(() => { window.hoteEssai.reponses.importer_csv = { echec: 'lecture impossible : permission refusée' }; });
+    await commande('importer-csv');
+    await attendreMessage(/^Lecture impossible : lecture impossible : permission refusée/u);
+  });
+
+  test('le projet par défaut est celui que nomme le fichier', async () => {
+    await demarrer({ importer_csv: { nom: 'Modèle import - moteur.CSV', contenu: 'Titre;Échéance\r\nUn;01/01/2027\r\n' } });
+    await commande('importer-csv');
+    await page.waitForSelector('.import-csv');
+    const p = await planning();
+    assert.equal(await page.inputValue('[data-choix="import.defaut"]'), p.projets[0].id);
+    assert.match(await page.textContent('.choix-import'), /Projet des tâches :/u);
+  });
+
+  test('l’export CSV et le modèle passent par l’hôte avec leurs noms proposés', async () => {
+    await demarrer({ exporter_csv: 'Atelier - tâches.csv' });
+    await commande('export-csv');
+    await attendreMessage(/^1 tâche exportée dans « Atelier - tâches\.csv »/u);
+    const [csv] = await appels('exporter_csv');
+    assert.match(csv.args.nomPropose, /^Atelier - tâches \d{4}-\d{2}-\d{2}$/u);
+    assert.ok(csv.args.contenu.startsWith(`${BOM}Réf;Projet;Titre;`));
+    assert.match(csv.args.contenu, /\r\n1;Moteur;Monter le carter;;2;Moyenne;;;;Alice Martin;;À faire\r\n$/u);
+
+    const idProjet = (await planning()).projets[0].id;
+    await page.evaluate(() => { window.hoteEssai.reponses.exporter_csv = 'Modèle import - Moteur.csv'; });
+    await commande('modele-csv', idProjet);
+    await attendreMessage(/^Modèle enregistré : « Modèle import - Moteur\.csv »/u);
+    const modele = (await appels('exporter_csv'))[1];
+    assert.equal(modele.args.nomPropose, 'Modèle import - Moteur');
+    assert.equal(modele.args.contenu, `${BOM}Réf;Projet;Titre;Description;Durée estimée (h);Priorité;Échéance;Étiquettes;Dépend de\r\n`);
+
+    await page.evaluate(() => { window.hoteEssai.reponses.exporter_csv = { echec: 'disque plein' }; });
+    await commande('export-csv');
+    await attendreMessage(/^Export impossible : disque plein/u);
+  });
+
+  test('l’export d’une page par personne laisse les archivées ; une personne archivée doit être rechoisie', async () => {
+    await demarrer({ exporter_html_dossier: ['Équipe', 3], exporter_html: 'Atelier.html' });
+    await page.evaluate(async () => { (await import('/app.js')).etat.exporter = { sorte: 'chacun', personne: null }; });
+    await commande('lancer-export');
+    await attendreMessage(/^3 pages écrites dans le dossier « Équipe », une par personne\./u);
+    const [dossier] = await appels('exporter_html_dossier');
+    assert.deepEqual(dossier.args.pages.map((x) => x.nom.replace(/ \d{4}-\d{2}-\d{2}$/u, '')),
+      ['Atelier - Alice Martin', 'Atelier - Bruno Petit', 'Atelier - Chloé Roux']);
+    assert.ok(dossier.args.pages.every((x) => x.contenu.startsWith('<!DOCTYPE html>')));
+
+    const archivee = (await planning()).personnes[3].id;
+    await page.evaluate(async (id) => { (await import('/app.js')).etat.exporter = { sorte: 'personne', personne: id }; }, archivee);
+    await commande('lancer-export');
+    await attendreMessage(/^Choisissez d'abord la personne\./u);
+    assert.equal((await appels('exporter_html')).length, 0);
+
+    await page.evaluate(async () => { (await import('/app.js')).etat.exporter = null; });
+    await commande('lancer-export');
+    await attendreMessage(/^Export enregistré : « Atelier\.html »/u);
+    const [equipe] = await appels('exporter_html');
+    assert.match(equipe.args.nomPropose, /^Atelier \d{4}-\d{2}-\d{2}$/u);
+  });
+
+  test('clore deux réunions le même jour ajoute l’heure au second nom ; supprimer celle de comparaison revient à la dernière', async () => {
+    await demarrer();
+    await commande('clore-reunion');
+    await attendreMessage(/enregistrée : 1 tâche photographiée\. Les changements sont comptés/u);
+    await commande('clore-reunion');
+    const p = await planning();
+    assert.equal(p.reunions.length, 2);
+    assert.match(p.reunions[1].nom, / \(\d{2} h \d{2}\)$/u);
+    assert.equal(p.reunions[1].nom.startsWith(p.reunions[0].nom), true);
+    const ref = () => page.evaluate(async () => (await import('/app.js')).etat.reunionRef);
+    assert.equal(await ref(), p.reunions[1].id);
+    await commande('supprimer-reunion', p.reunions[1].id);
+    await attendreMessage(/^Réunion « .* » supprimée \(Ctrl\+Z pour annuler\)\./u);
+    assert.equal(await ref(), p.reunions[0].id);
+    await page.keyboard.press('Control+z');
+    assert.equal((await planning()).reunions.length, 2);
+  });
+
+  test('passer en anglais retraduit les textes fixes et garde les données telles que tapées', async () => {
+    await demarrer();
+    await page.evaluate(() => {
+      const menu = document.createElement('select');
+      menu.dataset.choix = 'langue';
+      for (const code of ['fr', 'en']) menu.append(new Option(code, code));
+      document.getElementById('panneau').append(menu);
+      menu.value = 'en';
+      menu.dispatchEvent(new Event('change', { bubbles: true }));
+    });
+    assert.equal(await page.textContent('#aujourdhui'), 'Today');
+    assert.equal(await page.textContent('#nom-planning'), 'Atelier');
+    assert.equal((await planning()).projets[0].nom, 'Moteur');
+  });
+});
