@@ -22,6 +22,7 @@ import { COMMANDES_EDITION, installerEdition, clicEdition, toucheSaisie, noterFo
 import { rendreImport } from './rendu/importcsv.js';
 import {
   exporter, exporterCsv, modeleCsv, importerCsv, choisirImport, validerImport, cloreReunion, supprimerReunion,
+  completerImport,
 } from './echanges.js';
 
 const VUES = ['equipe', 'projet', 'personne', 'kanban'];
@@ -280,7 +281,7 @@ export function rendreFiltres() {
   zone.replaceChildren(...enfants);
 }
 
-function rendrePlateau() {
+function rendrePlateau(haut) {
   const plateau = $('plateau');
   const enfants = [];
   const personne = etat.vue === 'personne' && !etat.tableau ? ctx.personnes.get(etat.personneVue) : null;
@@ -289,6 +290,7 @@ function rendrePlateau() {
   else if (etat.importCsv) enfants.push(rendreImport(planning, etat.importCsv));
   else enfants.push(rendreGrille(ctx));
   plateau.replaceChildren(...enfants);
+  if (etat.importCsv) completerImport(plateau, haut);
   marquer(plateau, 'avec-evidence', plateau.querySelector('.evidence') !== null);
   marquer(plateau, 'recherche-active', Boolean(etat.recherche));
 }
@@ -360,7 +362,7 @@ export function rendre() {
   rendreBarre();
   rendreBandeau();
   rendreFiltres();
-  rendrePlateau();
+  rendrePlateau(defilements.plateau.haut);
   const memeEcran = rendrePanneauLateral();
   remettreDefilements(defilements, memeEcran);
   restaurerFocus(focus);

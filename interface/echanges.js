@@ -8,6 +8,7 @@ import { creerObjet } from './noyau/historique.js';
 import { nomReunionPropose, nouvelleReunion, derniereReunion } from './noyau/reunions.js';
 import { analyserCsv, changementsImport, exporterTaches, modeleVierge, cleTexte } from './noyau/csv.js';
 import { pageExport, planningPourPersonne, nomExport } from './export/exporter.js';
+import { lignesImport, LOT_IMPORT } from './rendu/importcsv.js';
 import { etat, acces, executer, rendre, message, quitterRevue } from './app.js';
 
 const deux = (n) => String(n).padStart(2, '0');
@@ -131,6 +132,29 @@ export async function importerCsv(idProjet) {
   etat.personneOuverte = null;
   if (etat.vue === 'kanban') etat.vue = 'equipe';
   rendre();
+}
+
+// After each render of the preview, the rows beyond the first lot are appended one lot per
+// frame; a newer render stops an older filling.
+let generationImport = 0;
+
+// `haut` is the scroll position to get back to once enough rows are there again.
+export function completerImport(zone, haut = 0) {
+  const generation = ++generationImport;
+  const corps = zone.querySelector('.corps-import');
+  const imp = etat.importCsv;
+  if (!corps || !imp) return;
+  const suite = () => {
+    if (generation !== generationImport || !corps.isConnected || etat.importCsv !== imp) return;
+    const debut = Number(corps.dataset.suite);
+    if (debut >= imp.analyse.lignes.length) return;
+    const fin = debut + LOT_IMPORT;
+    corps.append(...lignesImport(acces.planning(), imp, debut, fin));
+    corps.dataset.suite = String(Math.min(fin, imp.analyse.lignes.length));
+    if (zone.scrollTop < haut) zone.scrollTop = haut;
+    requestAnimationFrame(suite);
+  };
+  requestAnimationFrame(suite);
 }
 
 export function choisirImport(choix, valeur) {

@@ -283,14 +283,16 @@ function analyserLigne(numero, cellules, position, projetsConnus, inconnus) {
 // in a title, a control character, a deadline after 2100): the row is refused here, in the
 // preview, instead of the whole import being refused when it is applied.
 const PROJET_ESSAI = nouveauProjet({ nom: 'x' });
+const TACHE_ESSAI = nouvelleTache({ titre: 'x', projet: PROJET_ESSAI.id });
 const PLANNING_ESSAI = { projets: [PROJET_ESSAI], personnes: [], taches: [], reglages: { premier_jour_semaine: 1 } };
 const COLONNE_DU_CHAMP = { titre: 'titre', description: 'description', duree_h: 'duree', priorite: 'priorite',
   echeance: 'echeance', etiquettes: 'etiquettes', nom: 'projet' };
 
 function horsFormat(champs, projetNom, projetConnu) {
+  const { titre, description, duree_h, priorite, echeance, etiquettes } = champs;
   const essais = [
-    () => validerTache(PLANNING_ESSAI, nouvelleTache({ ...champs, dependances: [], projet: PROJET_ESSAI.id }), 'tache'),
-    () => { if (projetNom !== '' && !projetConnu) validerProjet(nouveauProjet({ nom: projetNom }), 'projet'); },
+    () => validerTache(PLANNING_ESSAI, { ...TACHE_ESSAI, titre, description, duree_h, priorite, echeance, etiquettes }, 'tache'),
+    () => { if (projetNom !== '' && !projetConnu) validerProjet({ ...PROJET_ESSAI, nom: projetNom }, 'projet'); },
   ];
   for (const essai of essais) {
     try {
@@ -335,9 +337,9 @@ function lierReferences(rangees) {
   }
 }
 
-// The planning's projects and the choices for unknown names, by `cleTexte` form, built once
-// for a whole file: a project's name is reduced once, not once per row.
-function resolveur(planning, choix) {
+// The project of each row, as `projetDeLigne` gives it, for many rows: the planning's projects
+// and the choices for unknown names are reduced once, not once per row.
+export function resolveurProjets(planning, choix) {
   const connus = new Map();
   for (const p of planning.projets) {
     const cle = cleTexte(p.nom);
@@ -360,11 +362,11 @@ function resolveur(planning, choix) {
 }
 
 export function projetDeLigne(planning, ligne, choix) {
-  return resolveur(planning, choix)(ligne);
+  return resolveurProjets(planning, choix)(ligne);
 }
 
 export function bilanImport(planning, analyse, choix) {
-  const projetDe = resolveur(planning, choix);
+  const projetDe = resolveurProjets(planning, choix);
   const importables = [];
   const enErreur = [];
   const enAttente = [];
@@ -384,7 +386,7 @@ export function changementsImport(planning, analyse, choix) {
   const crees = new Map(); // cleTexte of a name → the project created for it
   const projets = [...planning.projets];
   const taches = [];
-  const projetDe = resolveur(planning, choix);
+  const projetDe = resolveurProjets(planning, choix);
   for (const ligne of gardees) {
     let projet = projetDe(ligne);
     if (projet === null) throw new ErreurImport(t('csv.projetAChoisir', { ligne: ligne.numero, nom: ligne.projetNom }));

@@ -2,9 +2,12 @@
 // errors and warnings, and the choice of a project for the names the planning does not know.
 import { t, nombre } from '../i18n/i18n.js';
 import { el, classes } from './dom.js';
-import { bilanImport, projetDeLigne, dateTexte, cleTexte } from '../noyau/csv.js';
+import { bilanImport, resolveurProjets, dateTexte, cleTexte } from '../noyau/csv.js';
 
 const SYMBOLES_PRIORITE = { haute: '▲', moyenne: '●', basse: '▼' };
+// Rows drawn at once; the controller adds the others frame by frame (`lignesImport`), so a
+// file of 2000 rows shows at once and the window never stalls while the rest arrives.
+export const LOT_IMPORT = 150;
 const DESCRIPTION_MONTREE = 120;
 
 const actifs = (planning) => planning.projets.filter((p) => !p.archive);
@@ -27,8 +30,7 @@ function choixProjets(planning, choix, projetsInconnus) {
   return el('div', { class: 'projets-import' }, defaut, inconnus);
 }
 
-function projetAffiche(planning, ligne, choix) {
-  const projet = projetDeLigne(planning, ligne, choix);
+function projetAffiche(planning, projet, ligne) {
   if (projet === null) {
     return el('span', { class: 'projet-a-choisir' },
       ligne.projetNom === '' ? t('imp.aChoisir') : t('imp.nomAChoisir', { nom: ligne.projetNom }));
@@ -51,35 +53,45 @@ function controle(ligne, enAttente) {
   return messages.length === 0 ? '✓' : el('ul', { class: 'controle-import' }, messages);
 }
 
-function ligneTableau(planning, ligne, choix, attente) {
+function ligneTableau(planning, ligne, projetDe, attente) {
   const { champs } = ligne;
   const enErreur = ligne.erreurs.length > 0;
   const enAttente = !enErreur && attente.has(ligne);
   const description = champs.description.length > DESCRIPTION_MONTREE
     ? `${[...champs.description].slice(0, DESCRIPTION_MONTREE).join('')}…` : champs.description;
-  return el('tr', { class: classes(enErreur && 'en-erreur', enAttente && 'en-attente') },
-    el('td', {}, String(ligne.numero)),
-    el('td', {}, ligne.ref),
-    el('td', {}, projetAffiche(planning, ligne, choix)),
-    el('td', {}, el('strong', {}, champs.titre === '' ? '—' : champs.titre),
+  const cellule = (...contenu) => el('div', { role: 'cell' }, ...contenu);
+  return el('div', { role: 'row', class: classes('ligne-import', enErreur && 'en-erreur', enAttente && 'en-attente') },
+    cellule(String(ligne.numero)),
+    cellule(ligne.ref),
+    cellule(projetAffiche(planning, projetDe(ligne), ligne)),
+    cellule(el('strong', {}, champs.titre === '' ? '—' : champs.titre),
       description !== '' && el('div', { class: 'description-import' }, description)),
-    el('td', {}, champs.duree_h === null ? '' : t('date.heures', { n: nombre(champs.duree_h) })),
-    el('td', {}, `${SYMBOLES_PRIORITE[champs.priorite]} ${t(`priorite.${champs.priorite}`).toLocaleLowerCase()}`),
-    el('td', {}, dateTexte(champs.echeance)),
-    el('td', {}, champs.etiquettes.join(', ')),
-    el('td', {}, champs.dependances.join(', ')),
-    el('td', {}, controle(ligne, enAttente)));
+    cellule(champs.duree_h === null ? '' : t('date.heures', { n: nombre(champs.duree_h) })),
+    cellule(`${SYMBOLES_PRIORITE[champs.priorite]} ${t(`priorite.${champs.priorite}`).toLocaleLowerCase()}`),
+    cellule(dateTexte(champs.echeance)),
+    cellule(champs.etiquettes.join(', ')),
+    cellule(champs.dependances.join(', ')),
+    cellule(controle(ligne, enAttente)));
 }
 
-// `imp`: { nom, analyse, choix } held by the controller.
+// The rows [debut, fin) of the preview's table, for the controller to append.
+export function lignesImport(planning, imp, debut, fin) {
+  const projetDe = resolveurProjets(planning, imp.choix);
+  const attente = new Set(bilanImport(planning, imp.analyse, imp.choix).enAttente);
+  return imp.analyse.lignes.slice(debut, fin).map((ligne) => ligneTableau(planning, ligne, projetDe, attente));
+}
+
+// `imp`: { nom, analyse, choix } held by the controller. The table holds the first
+// `LOT_IMPORT` rows; its body says in `data-suite` where the rest starts.
 export function rendreImport(planning, imp) {
   const { analyse, choix } = imp;
   const bilan = bilanImport(planning, analyse, choix);
   const attente = new Set(bilan.enAttente);
+  const projetDe = resolveurProjets(planning, choix);
   const aCreer = new Set();
   for (const ligne of analyse.lignes) {
     if (ligne.erreurs.length > 0) continue;
-    const projet = projetDeLigne(planning, ligne, choix);
+    const projet = projetDe(ligne);
     if (projet?.startsWith('creer:')) aCreer.add(cleTexte(projet.slice('creer:'.length)));
   }
   const resume = [
@@ -101,8 +113,11 @@ export function rendreImport(planning, imp) {
       el('button', { type: 'button', 'data-action': 'annuler-import' }, t('commun.annuler')),
       el('button', { type: 'button', class: 'principal', 'data-action': 'valider-import', disabled: !bilan.pret },
         t('imp.bouton', { n: bilan.importables.length, c: aCreer.size }))),
-    el('div', { class: 'tableau-import' },
-      el('table', {},
-        el('thead', {}, el('tr', {}, colonnes.map((cle) => el('th', { scope: 'col' }, t(cle))))),
-        el('tbody', {}, analyse.lignes.map((ligne) => ligneTableau(planning, ligne, choix, attente))))));
+    // A grid of rows rather than a table: each row is laid out on its own, and those off
+    // screen not at all, so that a file of 2000 rows is shown without a long pause.
+    el('div', { class: 'tableau-import', role: 'table', 'aria-labelledby': 'titre-import', 'aria-rowcount': analyse.lignes.length + 1 },
+      el('div', { role: 'rowgroup' },
+        el('div', { role: 'row', class: 'ligne-import entete-colonnes' }, colonnes.map((cle) => el('div', { role: 'columnheader' }, t(cle))))),
+      el('div', { role: 'rowgroup', class: 'corps-import', 'data-suite': Math.min(LOT_IMPORT, analyse.lignes.length) },
+        analyse.lignes.slice(0, LOT_IMPORT).map((ligne) => ligneTableau(planning, ligne, projetDe, attente)))));
 }
