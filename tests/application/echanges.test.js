@@ -94,7 +94,7 @@ describe('les échanges de fichiers dans la fenêtre de l’application', () => 
   async function importerParApercu(app, choixInconnu = 'creer') {
     await commande(app, 'importer-csv');
     await attendre(() => lire(app, "document.querySelector('.import-csv') !== null"), { quoi: 'l’aperçu' });
-    const titres = await lire(app, "[...document.querySelectorAll('.tableau-import tbody strong')].map((e) => e.textContent)");
+    const titres = await lire(app, "[...document.querySelectorAll('.corps-import strong')].map((e) => e.textContent)");
     if (choixInconnu) {
       await app.dans(`const menu = document.querySelector('[data-choix="import.inconnu.0"]');
         if (menu) { menu.value = arguments[0]; menu.dispatchEvent(new Event('change', { bubbles: true })); } return true;`, choixInconnu);

@@ -88,12 +88,12 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
     assert.match(await page.textContent('.sous-titre-import'), /« Tâches de l’atelier\.csv » · 4 lignes/u);
     assert.equal(await page.isDisabled('[data-action=valider-import]'), true);
     assert.match(await page.textContent('.resume-import'), /1 tâche prête · 2 en attente d'un projet · 1 ligne en erreur \(non importée\)/u);
-    assert.equal(await page.locator('tbody tr.en-erreur').count(), 1);
-    assert.equal(await page.locator('tbody tr.en-attente').count(), 2);
+    assert.equal(await page.locator('.corps-import .en-erreur').count(), 1);
+    assert.equal(await page.locator('.corps-import .en-attente').count(), 2);
     // Markup in a cell is text.
-    assert.equal(await page.locator('tbody img').count(), 0);
-    assert.match(await page.textContent('tbody'), /<img src=x onerror=alert\(1\)>/u);
-    assert.match(await page.textContent('tbody'), /! durée 7,3 h arrondie à 7,5 h/u);
+    assert.equal(await page.locator('.corps-import img').count(), 0);
+    assert.match(await page.textContent('.corps-import'), /<img src=x onerror=alert\(1\)>/u);
+    assert.match(await page.textContent('.corps-import'), /! durée 7,3 h arrondie à 7,5 h/u);
     assert.deepEqual(await auditer(page, { contexte: '.import-csv' }), []);
 
     await page.selectOption('[data-choix="import.inconnu.0"]', 'creer');
