@@ -1,11 +1,12 @@
 // Analysing the largest CSV file the host reads (2 MiB, 2000 rows with long descriptions) and
-// drawing its preview, against reading the same text alone with `lireCsv`, in headless
-// Chromium. Both are timed round by round in one page, on the same text.
+// drawing its preview, in headless Chromium, round by round in one page on the same text. The
+// floor is the analysis alone, which the preview cannot avoid: drawing must add little to it,
+// whatever the number of rows. Reading the text alone (`lireCsv`) is printed beside it.
 // Run with: node bench/import-csv.js
 import { servir, lancerNavigateur, nouvellePage } from '../tests/navigateur/outils.js';
 
 const TOURS = 15;
-const OBJECTIF = 4;
+const OBJECTIF = 3;
 
 const serveur = await servir();
 const navigateur = await lancerNavigateur();
@@ -36,11 +37,13 @@ try {
     const zone = document.getElementById('plateau');
     const mesurer = (f) => { const t0 = performance.now(); f(); return performance.now() - t0; };
     const lire = [];
+    const analyse = [];
     const apercu = [];
     const complet = [];
     const { lignesImport, LOT_IMPORT } = await import('/rendu/importcsv.js');
     for (let tour = 0; tour < tours; tour++) {
       lire.push(mesurer(() => csv.lireCsv(texte)));
+      analyse.push(mesurer(() => csv.analyserCsv(planning, texte)));
       apercu.push(mesurer(() => {
         const analyse = csv.analyserCsv(planning, texte);
         const imp = { nom: 'banc.csv', analyse, choix: { defaut: planning.projets[0].id, inconnus: Object.fromEntries(analyse.projetsInconnus.map((n) => [n, ''])) } };
@@ -58,17 +61,18 @@ try {
         }
       }));
     }
-    return { lire, apercu, complet, taille: texte.length, lignes: i };
+    return { lire, analyse, apercu, complet, taille: texte.length, lignes: i };
   }, { tours: TOURS });
 
   const mediane = (v) => { const s = [...v].sort((a, b) => a - b); return s[s.length >> 1]; };
-  const [lire, apercu] = [mediane(resultat.lire), mediane(resultat.apercu)];
+  const [lire, analyse, apercu] = [mediane(resultat.lire), mediane(resultat.analyse), mediane(resultat.apercu)];
   console.log(`Fichier : ${(resultat.taille / 1024 / 1024).toFixed(2)} Mio (unités UTF-16), ${resultat.lignes} lignes ; médiane sur ${TOURS} tours alternés`);
   console.log(`  lireCsv seul                       : ${lire.toFixed(1)} ms (min ${Math.min(...resultat.lire).toFixed(1)}, max ${Math.max(...resultat.lire).toFixed(1)})`);
+  console.log(`  analyse seule                      : ${analyse.toFixed(1)} ms (min ${Math.min(...resultat.analyse).toFixed(1)}, max ${Math.max(...resultat.analyse).toFixed(1)}) ; ${(analyse / lire).toFixed(2)} × la lecture`);
   console.log(`  analyse + aperçu dessiné et posé   : ${apercu.toFixed(1)} ms (min ${Math.min(...resultat.apercu).toFixed(1)}, max ${Math.max(...resultat.apercu).toFixed(1)})`);
   console.log(`  (indicateur) toutes les lignes posées, lot après lot : ${mediane(resultat.complet).toFixed(1)} ms`);
   if (page.violations.length || page.erreurs.length) console.log('incidents :', page.violations, page.erreurs);
-  console.log(`import CSV : analyse et aperçu / lecture seule = ${(apercu / lire).toFixed(2)} (objectif ≤ ${OBJECTIF})`);
+  console.log(`import CSV : analyse et aperçu / analyse seule = ${(apercu / analyse).toFixed(2)} (objectif ≤ ${OBJECTIF})`);
 } finally {
   await navigateur.close();
   await serveur.fermer();
