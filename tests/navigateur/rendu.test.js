@@ -6,7 +6,8 @@ import { servir, lancerNavigateur, nouvellePage } from './outils.js';
 import { pagesRendu, ouvrirPageRendu } from './pages/page-rendu.js';
 import { planningEquipe, JOUR, LUNDI } from '../fixtures/equipe.js';
 import { choisirLangue, nombre } from '../../interface/i18n/i18n.js';
-import { nouvelleTache, placementJour } from '../../interface/noyau/modele.js';
+import { nouvelleTache, nouveauProjet, placementJour } from '../../interface/noyau/modele.js';
+import { jourTexte } from '../../interface/rendu/textes.js';
 import { ajouterJours, joursDe } from '../../interface/noyau/calendrier.js';
 import { chargeJour, semaineDe } from '../../interface/noyau/charge.js';
 import { calculer } from '../../interface/noyau/calcul.js';
@@ -242,6 +243,93 @@ test('sans personne active, la grille ne montre que l’en-tête et l’aide', a
   assert.equal(await texte('.aide-grille'), 'Aucune personne dans ce planning.');
 });
 
+test('sans ligne à montrer, la vue Projet dit pourquoi ; un projet sans tâche sur la période le dit aussi', async () => {
+  const sansTache = nouveauProjet({ nom: 'Veille', code: 'VEIL' });
+  const avecVide = { ...structuredClone(planning), projets: [...planning.projets, sansTache] };
+  await afficher({ vue: 'projet' }, {}, avecVide);
+  const infos = await page.$$eval('.tete-projet', (ts) => ts.map((t) => [t.querySelector('.tete-nom').textContent, t.querySelector('.tete-info').textContent]));
+  assert.deepEqual(infos.at(-1), ['Veille', '0 tâche · 0 h sur la période']);
+  const aucun = { ...structuredClone(planning), projets: [], taches: [] };
+  const archives = { ...structuredClone(planning), taches: [], projets: planning.projets.map((p) => ({ ...p, archive: true })) };
+  for (const [cas, p, affichage, options, aide] of [
+    ['aucun projet', aucun, {}, {}, 'Aucun projet dans ce planning : bouton ⚙, section Projets, « + Nouveau projet ».'],
+    ['aucun projet, en revue', aucun, {}, { lectureSeule: true }, 'Aucun projet dans ce planning.'],
+    ['seulement des projets inactifs sans tâche', archives, {}, {}, 'Aucun projet dans ce planning : bouton ⚙, section Projets, « + Nouveau projet ».'],
+    ['un filtre qui ne garde aucun projet', planning, { projets: ['j-inexistant00000'] }, {}, 'Aucun projet sélectionné.'],
+    ['un filtre qui ne garde aucun projet, en revue', planning, { projets: [] }, { lectureSeule: true }, 'Aucun projet sélectionné.'],
+  ]) {
+    await afficher({ vue: 'projet', ...affichage }, options, p);
+    assert.deepEqual([await texte('.aide-grille'), await page.$$eval('.tete, .case', (es) => es.length)], [aide, 0], cas);
+  }
+});
+
+test('la semaine qui contient aujourd’hui est marquée dans l’en-tête, et elle seule', async () => {
+  const marquees = () => page.$$eval('.entete-semaine', (es) => es.map((e) => e.classList.contains('aujourdhui')));
+  // Today inside the first week, on its first day, on its last day, in the second week, the day before the first.
+  for (const [debut, attendu] of [[LUNDI, [true, false, false, false]], [JOUR, [true, false, false, false]],
+    [ajouterJours(JOUR, -6), [true, false, false, false]], [ajouterJours(JOUR, -7), [false, true, false, false]],
+    [ajouterJours(JOUR, 1), [false, false, false, false]]]) {
+    await afficher({ vue: 'equipe', echelle: 'semaine', debut });
+    assert.deepEqual(await marquees(), attendu, debut);
+  }
+});
+
+test('au jour une ligne couvre la bande de la semaine et les cases des jours, sans chevaucher la suivante ; à la semaine une seule', async () => {
+  for (const [vue, echelle] of [['equipe', 'jour'], ['projet', 'jour'], ['equipe', 'semaine'], ['projet', 'semaine']]) {
+    await afficher({ vue, echelle });
+    // A row is its head and the cells that follow it in the grid.
+    const lignes = await page.$eval('.grille', (grille) => {
+      const boite = (e) => { const r = e.getBoundingClientRect(); return { haut: r.top, bas: r.bottom }; };
+      const rangs = [];
+      for (const enfant of grille.children) {
+        if (enfant.classList.contains('tete')) rangs.push({ tete: boite(enfant), cases: [] });
+        else if (enfant.classList.contains('case')) rangs.at(-1).cases.push({ sorte: enfant.dataset.cible, ...boite(enfant) });
+      }
+      return rangs;
+    });
+    assert.ok(lignes.length > 1, vue);
+    let basPrecedent = -Infinity;
+    for (const [i, { tete, cases }] of lignes.entries()) {
+      const cas = `${vue}, ${echelle}, ligne ${i + 1}`;
+      const proche = (a, b) => Math.abs(a - b) < 1.5;
+      assert.ok(cases.length > 0, cas);
+      assert.ok(tete.haut >= basPrecedent - 0.5, `${cas} : chevauche la ligne précédente`);
+      assert.ok(proche(Math.min(...cases.map((c) => c.haut)), tete.haut), `${cas} : le haut`);
+      assert.ok(proche(Math.max(...cases.map((c) => c.bas)), tete.bas), `${cas} : le bas`);
+      const bandes = cases.filter((c) => c.sorte === 'bande');
+      const jours = cases.filter((c) => c.sorte === 'jour');
+      if (echelle === 'jour') {
+        assert.deepEqual([bandes.length, jours.length], [1, 7], cas);
+        assert.ok(proche(bandes[0].haut, tete.haut) && jours.every((j) => j.haut >= bandes[0].bas - 0.5 && proche(j.bas, tete.bas)), cas);
+        // The "to schedule" cell of a project covers both lines too.
+        for (const c of cases.filter((c) => c.sorte === 'afaire')) assert.ok(proche(c.haut, tete.haut) && proche(c.bas, tete.bas), `${cas} : à planifier`);
+      } else {
+        assert.ok(cases.filter((c) => c.sorte === 'semaine').every((c) => proche(c.haut, tete.haut) && proche(c.bas, tete.bas)), cas);
+      }
+      basPrecedent = tete.bas;
+    }
+  }
+});
+
+test('la prochaine échéance d’une personne : la plus proche à partir d’aujourd’hui, parmi ses tâches non faites', async () => {
+  choisirLangue('fr');
+  const projet = planning.projets[0].id;
+  const tache = (titre, echeance, statut = 'a_faire') => nouvelleTache({ titre, projet, personne: hugo.id, echeance, statut });
+  const demain = ajouterJours(JOUR, 1);
+  for (const [cas, taches, valeur, nom] of [
+    ['aucune échéance', [tache('Sans date', null)], '—', 'Aucune échéance'],
+    ['une échéance passée', [tache('Passée', ajouterJours(JOUR, -1))], '—', 'Aucune échéance'],
+    ['une tâche faite ne compte pas', [tache('Faite', demain, 'fait'), tache('Plus tard', ajouterJours(JOUR, 5))], jourTexte(ajouterJours(JOUR, 5)), 'Prochaine échéance : Plus tard'],
+    ['aujourd’hui compte, la plus proche gagne', [tache('Demain', demain), tache('Ce jour', JOUR), tache('Après', ajouterJours(JOUR, 2))], jourTexte(JOUR), 'Prochaine échéance : Ce jour'],
+    ['la plus proche gagne, où qu’elle soit', [tache('Loin', ajouterJours(JOUR, 9)), tache('Après', ajouterJours(JOUR, 2)), tache('Demain', demain)], jourTexte(demain), 'Prochaine échéance : Demain'],
+  ]) {
+    const copie = { ...structuredClone(planning), taches: [...planning.taches.filter((t) => t.personne !== hugo.id), ...taches] };
+    await afficher({ vue: 'personne', personneVue: hugo.id }, {}, copie);
+    const tuile = await page.$eval('.resume .tuile:nth-child(4)', (t) => [t.querySelector('.tuile-valeur').textContent, t.querySelector('.tuile-nom').textContent]);
+    assert.deepEqual(tuile, [valeur, nom], cas);
+  }
+});
+
 test('en mode Calculé une tâche étalée montre son post-it le premier jour et ses suites ensuite', async () => {
   await afficher({ vue: 'equipe', mode: 'calcule' });
   const calcul = calculer(planning, JOUR);
@@ -259,6 +347,50 @@ test('en mode Calculé une tâche étalée montre son post-it le premier jour et
   assert.equal(await page.$$eval('[data-cible="bande"] .postit', (ps) => ps.length), 0);
   // Nobody's computed day holds more than the day offers.
   assert.equal(await page.$$eval('[data-cible="jour"] .jauge.surcharge', (js) => js.length), 0);
+});
+
+test('en mode Calculé les vues Projet et Personne montrent les suites et les heures calculées, au jour et à la semaine', async () => {
+  const calcul = calculer(planning, JOUR);
+  // Every computed piece: rank (1 for the post-it itself), count, day and hours.
+  const pieces = planning.taches.flatMap((tache) => (calcul.taches.get(tache.id)?.parts ?? [])
+    .map((part, i, parts) => ({ tache, rang: i + 1, nb: parts.length, ...part })));
+  const suite = (m) => `${m.tache.id} suite ${m.rang}/${m.nb} · ${nombre(m.heures)} h`;
+  const cellules = (sorte) => page.$$eval(`[data-cible="${sorte}"]`, (cs) => cs.map((c) => ({
+    ligne: c.dataset.ligne, date: c.dataset.date ?? c.dataset.debut,
+    morceaux: [...c.querySelectorAll('.morceau')].map((m) => `${m.dataset.valeur} ${m.querySelector('.morceau-suite').textContent}`),
+    total: c.querySelector(':scope > .total .total-valeur')?.textContent ?? null,
+    jauge: c.querySelector(':scope > .jauge .jauge-texte')?.textContent ?? null,
+  })));
+  for (const [vue, echelle] of [['projet', 'jour'], ['projet', 'semaine'], ['personne', 'jour'], ['personne', 'semaine']]) {
+    const cas = `${vue}, ${echelle}`;
+    await afficher({ vue, echelle, mode: 'calcule', personneVue: camille.id });
+    const ligneDe = (tache) => (vue === 'projet' ? tache.projet : tache.personne);
+    const dans = (ligne, de, a) => pieces.filter((m) => ligneDe(m.tache) === ligne && m.date >= de && m.date <= a);
+    const heuresDans = (ligne, de, a) => nombre(dans(ligne, de, a).reduce((somme, m) => somme + m.heures, 0));
+    const cases = await cellules(echelle);
+    assert.equal(cases.length, (vue === 'projet' ? planning.projets.filter((p) => !p.archive).length : 1) * (echelle === 'jour' ? 7 : 4), cas);
+    let vues = 0;
+    for (const { ligne, date, morceaux, total, jauge } of cases) {
+      const a = echelle === 'jour' ? date : ajouterJours(date, 6);
+      // At week scale a task shows once a week: its first piece there, a continuation unless it is the first of all.
+      const attendus = dans(ligne, date, a)
+        .filter((m) => m.rang > 1 && (echelle === 'jour' || !dans(ligne, date, a).some((n) => n.tache === m.tache && n.date < m.date)));
+      assert.deepEqual(trie(morceaux), trie(attendus.map(suite)), `${cas} ${ligne} ${date}`);
+      vues += morceaux.length;
+      if (vue === 'projet') assert.equal(total, `Σ ${heuresDans(ligne, date, a)} h`, `${cas} ${ligne} ${date}`);
+      else assert.equal(jauge.split('/')[0], heuresDans(ligne, date, a), `${cas} ${date}`);
+    }
+    assert.ok(vues > 0, `${cas} : aucune suite dessinée`);
+  }
+  // Day scale: the week strip of a project totals its computed hours of the week, those of a
+  // task begun the week before included (the long campaign goes on the week after).
+  for (const debut of [LUNDI, '2026-05-18']) {
+    await afficher({ vue: 'projet', mode: 'calcule', debut });
+    for (const { ligne, date, total } of await cellules('bande')) {
+      assert.equal(total, `Σ ${nombre(pieces.filter((m) => m.tache.projet === ligne && m.date >= date && m.date <= ajouterJours(date, 6))
+        .reduce((somme, m) => somme + m.heures, 0))} h`, `${debut} ${ligne}`);
+    }
+  }
 });
 
 test('pendant une recherche, seules les suites des tâches non trouvées s’estompent', async () => {
