@@ -1,6 +1,7 @@
 // Reading and writing a planning file at the format limits: median time of `lirePlanning`
 // against a bare JSON.parse of the same text, and of `ecrirePlanning` against
-// JSON.stringify(x, null, 2). Targets: at most 2.5 and 2 times.
+// JSON.stringify(x, null, 2), also for plannings holding number-like texts or tiny numbers.
+// Targets: at most 2.5 and 2 times.
 //
 // 50 people, 200 projects, 10 000 tasks with tags and dependencies and 2000 meetings. A file
 // holds at most 20 MiB, far less than 2000 meetings of 500 summaries (some 330 MB of text), so
@@ -120,6 +121,37 @@ const lu = lirePlanning(texte);
 if (!lu.ok && texte.length <= LIMITES.tailleFichier) throw new Error(`planning du banc refusé : ${lu.erreur}`);
 if (lu.ok && ecrirePlanning(lu.planning) !== texte) throw new Error('relu puis réécrit, le texte a changé');
 
+// The writer must not slow down for what a valid planning may hold: a title that looks like a
+// number with an exponent, a duration so small (1e-10 h, within the half-hour step's
+// tolerance) that the engine writes it with one, and at worst both everywhere: every title,
+// description and summary made of "1e-" runs, every duration 1e-10 h.
+const titreNombre = structuredClone(planning);
+titreNombre.taches[0].titre = 'Réglage de la cote 2e-3';
+const dureeMinuscule = structuredClone(planning);
+dureeMinuscule.taches[0].duree_h = 1e-10;
+const piege = (texte) => '1e-'.repeat(Math.ceil(texte.length / 3)).slice(0, Math.max(1, texte.length - 1)) + '7';
+const toutPiege = structuredClone(planning);
+for (const x of toutPiege.taches) {
+  x.titre = piege(x.titre);
+  if (x.description !== '') x.description = piege(x.description);
+  x.duree_h = 1e-10;
+}
+for (const r of toutPiege.reunions) {
+  for (const x of r.taches) {
+    x.titre = piege(x.titre);
+    x.duree_h = 1e-10;
+  }
+}
+const variantes = [['titre « 2e-3 »', titreNombre], ['durée 1e-10 h', dureeMinuscule], ['tout « 1e-… », 1e-10 h', toutPiege]];
+for (const [nom, p] of variantes) {
+  const ecrit = ecrirePlanning(p);
+  const r = lirePlanning(ecrit);
+  if (!r.ok) throw new Error(`${nom} : planning du banc refusé : ${r.erreur}`);
+  if (ecrirePlanning(r.planning) !== ecrit) throw new Error(`${nom} : relu puis réécrit, le texte a changé`);
+}
+
 const lecture = comparer('lirePlanning / JSON.parse', () => lirePlanning(texte), () => JSON.parse(texte));
-const ecriture = comparer('ecrirePlanning / JSON.stringify(x, null, 2)', () => ecrirePlanning(planning), () => JSON.stringify(planning, null, 2));
-console.log(`lecture ${lecture.toFixed(2)} (cible ≤ 2.5) ; écriture ${ecriture.toFixed(2)} (cible ≤ 2)`);
+const ecritures = [comparer('ecrirePlanning / JSON.stringify(x, null, 2)', () => ecrirePlanning(planning), () => JSON.stringify(planning, null, 2))];
+for (const [nom, p] of variantes) ecritures.push(comparer(`  même, ${nom}`, () => ecrirePlanning(p), () => JSON.stringify(p, null, 2)));
+const pire = Math.max(...ecritures);
+console.log(`lecture ${lecture.toFixed(2)} (cible ≤ 2.5) ; écriture ${pire.toFixed(2)} au pire des ${ecritures.length} plannings (cible ≤ 2)`);

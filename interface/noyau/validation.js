@@ -76,19 +76,13 @@ function ecrireNombre(n) {
 
 const ignore = (v) => v === undefined || typeof v === 'function' || typeof v === 'symbol';
 
-// Iterative, so that a deeply nested value cannot exhaust the call stack. `pas` is the
-// indentation of one level; empty gives the compact form.
-function ecrireJson(racine, pas) {
+// The compact JSON form of any value, for messages that quote it. Iterative, so that a deeply
+// nested value from a file cannot exhaust the call stack as JSON.stringify would.
+function ecrireJson(racine) {
   const sortie = [];
-  const retraits = [pas === '' ? '' : '\n'];
-  const retrait = (niveau) => {
-    while (retraits.length <= niveau) retraits.push(retraits[retraits.length - 1] + pas);
-    return retraits[niveau];
-  };
-  const deuxPoints = pas === '' ? ':' : ': ';
   const pile = [];
   const ouverts = new Set();
-  const ecrire = (v, niveau) => {
+  const ecrire = (v) => {
     if (v === null || typeof v !== 'object') {
       if (typeof v === 'number') sortie.push(ecrireNombre(v));
       else if (typeof v === 'string') sortie.push(JSON.stringify(v));
@@ -99,39 +93,35 @@ function ecrireJson(racine, pas) {
     if (ouverts.has(v)) throw new TypeError('structure circulaire');
     const liste = Array.isArray(v);
     const cles = liste ? null : Object.keys(v).filter((k) => !ignore(v[k]));
-    if ((liste ? v.length : cles.length) === 0) {
-      sortie.push(liste ? '[]' : '{}');
-      return;
-    }
     sortie.push(liste ? '[' : '{');
     ouverts.add(v);
-    pile.push({ v, cles, i: 0, niveau: niveau + 1 });
+    pile.push({ v, cles, i: 0 });
   };
-  ecrire(racine, 0);
+  ecrire(racine);
   while (pile.length > 0) {
     const cadre = pile[pile.length - 1];
     const taille = cadre.cles ? cadre.cles.length : cadre.v.length;
     if (cadre.i === taille) {
       pile.pop();
       ouverts.delete(cadre.v);
-      sortie.push(retrait(cadre.niveau - 1) + (cadre.cles ? '}' : ']'));
+      sortie.push(cadre.cles ? '}' : ']');
       continue;
     }
-    sortie.push(cadre.i === 0 ? retrait(cadre.niveau) : ',' + retrait(cadre.niveau));
+    if (cadre.i > 0) sortie.push(',');
     const i = cadre.i++;
     if (cadre.cles) {
       const cle = cadre.cles[i];
-      sortie.push(JSON.stringify(cle) + deuxPoints);
-      ecrire(cadre.v[cle], cadre.niveau);
+      sortie.push(JSON.stringify(cle) + ':');
+      ecrire(cadre.v[cle]);
     } else {
       const element = cadre.v[i];
-      ecrire(ignore(element) ? null : element, cadre.niveau);
+      ecrire(ignore(element) ? null : element);
     }
   }
   return sortie.join('');
 }
 
-const texteJson = (v) => (v === undefined ? 'undefined' : ecrireJson(v, ''));
+const texteJson = (v) => (v === undefined ? 'undefined' : ecrireJson(v));
 
 // A message quotes at most this many characters of a name or value from the file: a member
 // name of 19 MiB would otherwise become a status line of 19 million characters.
@@ -582,12 +572,81 @@ export function lirePlanning(contenu) {
 }
 
 // The engine's own writer gives exactly the file's form (two-space layout, the same escapes,
-// shortest numbers) except for numbers it would write with an exponent; those rare documents
-// go through the slower writer above.
-const EXPOSANT = /[0-9]e[-+][0-9]/;
+// shortest numbers) except for numbers it writes with an exponent: below 1e-6 or from 1e21 on
+// (1e-10, 1e+21). Whether the planning holds one is asked of the values, never of the text, so
+// a title such as "cote 2e-3" costs nothing.
+const aExposant = (n) => n !== 0 && (Math.abs(n) < 1e-6 || Math.abs(n) >= 1e21) && Number.isFinite(n);
+
+function contientExposant(racine) {
+  const pile = [];
+  const voir = (x) => {
+    if (typeof x === 'number') return aExposant(x);
+    if (x !== null && typeof x === 'object') pile.push(x);
+    return false;
+  };
+  if (voir(racine)) return true;
+  while (pile.length > 0) {
+    const v = pile.pop();
+    if (Array.isArray(v)) {
+      for (let i = 0; i < v.length; i++) if (voir(v[i])) return true;
+    } else {
+      for (const cle of Object.keys(v)) if (voir(v[cle])) return true;
+    }
+  }
+  return false;
+}
+
+// Such a number is always the last thing on its line; a text never is (its closing quote is,
+// and a line feed inside a text is escaped). So only the ends of lines are looked at: there are
+// as many as values, however long or number-like the texts are.
+const estChiffre = (c) => c >= 48 && c <= 57;
+const POINT = 46;
+const MOINS = 45;
+const PLUS = 43;
+const VIRGULE = 44;
+const E = 101;
+
+// Start of the digits of a number with an exponent that ends at `fin`, or -1 (a minus sign
+// stays where it is, the rewritten digits keep their sign).
+function debutDExposant(texte, fin) {
+  let i = fin - 1;
+  while (i >= 0 && estChiffre(texte.charCodeAt(i))) i--;
+  if (i === fin - 1 || i < 2) return -1;
+  const signe = texte.charCodeAt(i);
+  if ((signe !== MOINS && signe !== PLUS) || texte.charCodeAt(i - 1) !== E || !estChiffre(texte.charCodeAt(i - 2))) return -1;
+  let debut = i - 2;
+  while (debut > 0 && (estChiffre(texte.charCodeAt(debut - 1)) || texte.charCodeAt(debut - 1) === POINT)) debut--;
+  return debut;
+}
+
+// The result is put together with "+": the engine joins the pieces once, when the text is first
+// read, instead of copying the whole text here as well.
+function recrireExposants(texte) {
+  let sortie = '';
+  let copie = 0;
+  let jeton = '';
+  let recrit = '';
+  for (let saut = texte.indexOf('\n'); ; saut = texte.indexOf('\n', saut + 1)) {
+    const finLigne = saut < 0 ? texte.length : saut;
+    const fin = finLigne > 0 && texte.charCodeAt(finLigne - 1) === VIRGULE ? finLigne - 1 : finLigne;
+    const debut = debutDExposant(texte, fin);
+    if (debut >= 0) {
+      const lu = texte.slice(debut, fin);
+      if (lu !== jeton) {
+        jeton = lu;
+        recrit = ecrireNombre(Number(lu));
+      }
+      sortie += texte.slice(copie, debut) + recrit;
+      copie = fin;
+    }
+    if (saut < 0) break;
+  }
+  return copie === 0 ? texte : sortie + texte.slice(copie);
+}
 
 export function ecrirePlanning(planning) {
-  let texteFichier = JSON.stringify(planning, null, 2);
-  if (EXPOSANT.test(texteFichier)) texteFichier = ecrireJson(planning, '  ');
-  return texteFichier + '\n';
+  // Written first: JSON.stringify refuses a circular structure, which the walk would not end on.
+  const texte = JSON.stringify(planning, null, 2);
+  // The line feed is added last: joined first, the whole text would be copied once more.
+  return (contientExposant(planning) ? recrireExposants(texte) : texte) + '\n';
 }

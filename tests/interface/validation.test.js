@@ -271,6 +271,33 @@ describe('ecrirePlanning', () => {
     }
     assert.equal(ecrirePlanning({ l: [1e21, 'x'], m: { k: 'texte 1e+5' } }),
       '{\n  "l": [\n    1000000000000000000000,\n    "x"\n  ],\n  "m": {\n    "k": "texte 1e+5"\n  }\n}\n');
+    // Alone, at the end of the text, or in a list beside texts that end like numbers.
+    assert.equal(ecrirePlanning(-2.5e-8), '-0.000000025\n');
+    assert.equal(ecrirePlanning(['a 1e-7', 1e-7, 'b\n3e+25', -3e25]),
+      '[\n  "a 1e-7",\n  0.0000001,\n  "b\\n3e+25",\n  -30000000000000000000000000\n]\n');
+  });
+
+  test('un titre qui ressemble à un nombre et une durée minuscule donnent le texte de toujours, octet pour octet', () => {
+    // Written by the former writer, which sent the whole file through its slow path whenever
+    // any text held "2e-3": titles, tags and a description that look like numbers, and
+    // durations of 1e-10 and 5e-10 h (valid: within the half-hour step's tolerance).
+    const attendu = readFileSync(new URL('./fixtures/nombres-pieges.ostrel', import.meta.url), 'utf8');
+    const r = lirePlanning(attendu);
+    assert.equal(r.ok, true, r.erreur);
+    assert.equal(r.planning.taches[0].titre, 'Réglage de la cote 2e-3');
+    assert.equal(r.planning.taches[1].duree_h, 1e-10);
+    assert.equal(ecrirePlanning(r.planning), attendu);
+    assert.match(attendu, /"duree_h": 0\.0000000001,\n/);
+  });
+
+  test('les listes et objets vides restent « [] » et « {} », là où un nombre à exposant est réécrit aussi', () => {
+    assert.equal(ecrirePlanning({ a: [], b: {}, n: 1e-10, l: [[], {}, 2e21], o: { p: {} } }), [
+      '{', '  "a": [],', '  "b": {},', '  "n": 0.0000000001,', '  "l": [', '    [],', '    {},', '    2000000000000000000000',
+      '  ],', '  "o": {', '    "p": {}', '  }', '}', ''].join('\n'));
+    // The compact writer of the messages, which quotes a value that is not one of the choices.
+    const r = refus((p) => { p.taches[0].statut = [[], {}, { a: [1, {}], b: [] }, 1e-7]; });
+    assert.equal(r.erreur, 'taches[0].statut : valeur inattendue ([[],{},{"a":[1,{}],"b":[]},0.0000001] ; possibles : a_faire, en_cours, bloque, fait)');
+    assert.equal(refus((p) => { p.taches[0].priorite = {}; }).erreur, 'taches[0].priorite : valeur inattendue ({} ; possibles : haute, moyenne, basse)');
   });
 
   test('un demi-caractère isolé reste échappé, donc relisible', () => {
