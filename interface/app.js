@@ -701,6 +701,19 @@ export async function ouvrirFichier() {
   }
 }
 
+// True when the command line named a planning: it was opened, or its failure was shown.
+async function ouvrirDemande() {
+  try {
+    const demande = await stockage.ouvrirDemande();
+    if (!demande) return false;
+    await adopterFichier(demande);
+    return true;
+  } catch (e) {
+    message(t('app.ouvertureImpossible', { e }));
+    return true;
+  }
+}
+
 let fermetureAvertie = false;
 
 async function surFermeture() {
@@ -1058,6 +1071,8 @@ async function demarrer() {
   stockage.version().then((v) => { infos.version = v; rendre(); }, () => { infos.version = '?'; });
   stockage.surFermeture(surFermeture);
   appliquerPreferences(await stockage.lirePreferences());
+  // A planning named on the command line opens like ⚙ → Ouvrir…, in place of the last one.
+  if (await ouvrirDemande()) { rendre(); return; }
   let rienARouvrir = false;
   try {
     const dernier = await stockage.rouvrirDernier();

@@ -26,6 +26,8 @@ export function horodatagePrecis(date = new Date()) {
 
 export const ouvrir = () => appeler('ouvrir');
 export const rouvrirDernier = () => (disponible ? appeler('rouvrir_dernier') : Promise.resolve(null));
+// The planning named on the command line (a file manager's "open with"), once; else null.
+export const ouvrirDemande = () => (disponible ? appeler('ouvrir_demande') : Promise.resolve(null));
 export const confirmerOuverture = (demonstration = false) => appeler('confirmer_ouverture', { demonstration });
 export const abandonnerOuverture = () => appeler('abandonner_ouverture');
 export const enregistrer = (contenu) => appeler('enregistrer', { contenu, horodatage: horodatage() });

@@ -123,6 +123,17 @@ Resultat rouvrir_dernier(Hote& hote) {
   return preparer_ouverture(hote.etat, chemin);
 }
 
+// The planning named on the command line, read once like a file chosen in the open dialog.
+Resultat ouvrir_demande(Hote& hote) {
+  std::optional<fs::path> chemin;
+  {
+    std::lock_guard garde(hote.etat.verrou);
+    chemin = std::exchange(hote.etat.fichier_demande, std::nullopt);
+  }
+  if (!chemin) return nullptr;
+  return preparer_ouverture(hote.etat, *chemin);
+}
+
 Resultat confirmer_ouverture(Hote& hote, bool demonstration) {
   std::lock_guard garde(hote.etat.verrou);
   auto attente = std::exchange(hote.etat.ouverture_en_attente, std::nullopt);
@@ -293,6 +304,7 @@ void ajouter_commandes_fichiers(Pont& pont, Hote& hote) {
   Hote* h = &hote;
   pont.ajouter({"ouvrir", {}, true, [h](const Json&) { return ouvrir(*h); }});
   pont.ajouter({"rouvrir_dernier", {}, true, [h](const Json&) { return rouvrir_dernier(*h); }});
+  pont.ajouter({"ouvrir_demande", {}, true, [h](const Json&) { return ouvrir_demande(*h); }});
   pont.ajouter({"confirmer_ouverture", {{"demonstration", booleen}}, true,
                 [h](const Json& a) { return confirmer_ouverture(*h, a["demonstration"].get<bool>()); }});
   pont.ajouter({"abandonner_ouverture", {}, false, [h](const Json&) { return abandonner_ouverture(*h); }});

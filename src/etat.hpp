@@ -12,6 +12,8 @@ struct Etat {
   std::optional<std::filesystem::path> fichier_courant;
   std::optional<std::filesystem::path> ouverture_en_attente;
   bool fermeture_demandee = false;
+  // The planning named on the command line, handed to the page once by `ouvrir_demande`.
+  std::optional<std::filesystem::path> fichier_demande;
 };
 
 // What the window does with a close request.

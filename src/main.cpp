@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "hote.hpp"
+#include "lancement.hpp"
 #include "ressources.hpp"
 
 namespace {
@@ -22,6 +23,7 @@ struct Configuration {
   plateforme::ConfigurationFenetre fenetre;
   std::optional<Ressources> ressources;
   Dossiers dossiers;
+  std::optional<std::filesystem::path> fichier_demande;
 };
 
 Configuration construire_configuration(bool automatisation) {
@@ -64,6 +66,7 @@ class Application final : public plateforme::Application {
  public:
   Application(Configuration& configuration, plateforme::Fenetre& fenetre, plateforme::Dialogues& dialogues)
       : ressources_(*configuration.ressources), hote_{{}, configuration.dossiers, dialogues, fenetre} {
+    hote_.etat.fichier_demande = configuration.fichier_demande;
     ajouter_commandes_application(pont_, hote_);
     ajouter_commandes_fichiers(pont_, hote_);
   }
@@ -95,6 +98,9 @@ int main(int argc, char** argv) {
     std::fputs("unable to create thread with 8MiB stack\n", stderr);
     return 1;
   }
+  std::error_code sans_dossier;
+  configuration.fichier_demande =
+      fichier_en_argument({argv + 1, argv + argc}, std::filesystem::current_path(sans_dossier));
   auto code = plateforme::lancer(configuration.fenetre, argc, argv,
                                  [&](plateforme::Fenetre& fenetre, plateforme::Dialogues& dialogues) {
                                    return std::make_unique<Application>(configuration, fenetre, dialogues);

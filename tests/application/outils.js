@@ -72,7 +72,8 @@ async function descendants(racine) {
 
 // One run of the application with a fresh per-user folder. `dialogues` lists the answers the
 // native dialogs will give, in order (a path, or "-" for cancel); null leaves the real dialogs.
-export async function lancerApplication(ecran, { dialogues = [], configuration, langue = 'fr_FR' } = {}) {
+// `arguments` follow "--automation" on the command line (a planning to open, for instance).
+export async function lancerApplication(ecran, { dialogues = [], configuration, langue = 'fr_FR', arguments: suite = [] } = {}) {
   const dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-app-'));
   const codeSortie = path.join(dossier, 'code-de-sortie');
   const fichierPid = path.join(dossier, 'pid');
@@ -94,7 +95,7 @@ export async function lancerApplication(ecran, { dialogues = [], configuration, 
   }, { quoi: 'WebKitWebDriver' });
   const session = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
     browserName: 'fr.brindavel.ostrel',
-    'webkitgtk:browserOptions': { binary: enveloppe, args: ['--automation'] },
+    'webkitgtk:browserOptions': { binary: enveloppe, args: ['--automation', ...suite] },
   }).build();
   const app = {
     session, dossier, configuration: xdg, env,

@@ -313,6 +313,7 @@ TEST_F(Ouverture, les_dialogues_et_les_fichiers_de_planning_tournent_hors_du_fil
   const Cas cas[] = {
       {"ouvrir", Json::object(), true},
       {"rouvrir_dernier", Json::object(), true},
+      {"ouvrir_demande", Json::object(), true},
       {"confirmer_ouverture", {{"demonstration", true}}, true},
       {"abandonner_ouverture", Json::object(), false},
       {"enregistrer", {{"contenu", texte}, {"horodatage", texte}}, true},
