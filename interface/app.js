@@ -15,6 +15,7 @@ import { dansKanban } from './noyau/indicateurs.js';
 import { construireContexte } from './rendu/contexte.js';
 import { rendreGrille, rendreResume } from './rendu/grille.js';
 import { rendrePanneau } from './rendu/panneau.js';
+import { rendreLicences } from './rendu/licences.js';
 import { el, classes } from './rendu/dom.js';
 import { avatar, papierPersonneCss, pourLecteur } from './rendu/postit.js';
 import { textePeriode, traduirePage, dateLongue, prenom } from './rendu/textes.js';
@@ -120,6 +121,7 @@ export function contexte() {
     etiquettes: toutesLesEtiquettes(p),
     nbTachesCsv: p.taches.filter((tache) => etat.projets === null || etat.projets.has(tache.projet)).length,
     version: infos.version,
+    notices,
     fichier: { nom: fichier.nom, statut: texteStatut(), disponible: stockage.disponible, demo: fichier.statut === 'demo' },
   });
 }
@@ -286,11 +288,20 @@ function rendrePlateau(haut) {
   const enfants = [];
   const personne = etat.vue === 'personne' && !etat.tableau ? ctx.personnes.get(etat.personneVue) : null;
   if (personne) enfants.push(rendreResume(ctx, personne));
-  if (etat.licences) enfants.push(el('div', { class: 'licences' }, el('h2', {}, t('licences.titre'))));
+  if (etat.licences) enfants.push(rendreLicences(ctx));
   else if (etat.importCsv) enfants.push(rendreImport(planning, etat.importCsv));
   else enfants.push(rendreGrille(ctx));
+  const focusDansLicences = plateau.querySelector('.licences')?.contains(document.activeElement) ?? false;
   plateau.replaceChildren(...enfants);
   if (etat.importCsv) completerImport(plateau, haut);
+  // The focus stays in the legal notices when they are drawn anew, and goes back to their
+  // button when they close; once the whole page is drawn, the panel included.
+  if (focusDansLicences) {
+    queueMicrotask(() => {
+      if (!etat.licences) document.querySelector('[data-action=licences]')?.focus();
+      else if (!document.querySelector('.licences')?.contains(document.activeElement)) document.querySelector('.licences .fermer')?.focus();
+    });
+  }
   marquer(plateau, 'avec-evidence', plateau.querySelector('.evidence') !== null);
   marquer(plateau, 'recherche-active', Boolean(etat.recherche));
 }
@@ -701,6 +712,17 @@ export async function ouvrirFichier() {
   }
 }
 
+// The legal notices are long: their module is read on first opening only.
+let notices = null;
+let lectureNotices = null;
+function ouvrirLicences() {
+  etat.licences = 'composants';
+  lectureNotices ??= import('./licences/notices.js').then(
+    (m) => { notices = m.NOTICES; }, () => { notices = 'indisponible'; }).finally(rendre);
+  rendre();
+  document.querySelector('.licences .fermer')?.focus();
+}
+
 // True when the command line named a planning: it was opened, or its failure was shown.
 async function ouvrirDemande() {
   try {
@@ -814,7 +836,7 @@ const COMMANDES = {
     const tache = tacheSelectionnee();
     if (tache) executer(t('h.retirerDependance'), retirerDependance(planning, tache.id, dep));
   },
-  licences: () => { etat.licences = 'composants'; rendre(); },
+  licences: ouvrirLicences,
   'fermer-licences': () => { etat.licences = null; rendre(); },
   'fermer-apropos': () => { fermerEcransDuPanneau(); etat.edition = null; rendre(); },
   'fermer-evidence': () => { etat.evidence = null; rendre(); },

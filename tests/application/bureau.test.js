@@ -1,12 +1,15 @@
 // Ostrel' as the desktop starts it: `ostrel chemin.ostrel` (a file manager's "open with")
-// opens that planning like ⚙ → Ouvrir…, with the same warnings, in place of the last one.
+// opens that planning like ⚙ → Ouvrir…, with the same warnings, in place of the last one;
+// and the legal notices of what the executable carries and links, in the real window.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdir, mkdtemp, writeFile, readFile, readdir, access, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { Key } from 'selenium-webdriver';
 import { demarrerEcran, lancerApplication, attendre } from './outils.js';
+import { NOTICES } from '../../interface/licences/notices.js';
 import { planningDeLaSemaine } from './planning-essai.js';
 
 const DEMONSTRATIONS = fileURLToPath(new URL('../../demonstrations/', import.meta.url));
@@ -89,4 +92,31 @@ describe('ostrel <fichier> dans la vraie fenêtre', () => {
       }
     });
   }
+});
+
+describe('les mentions légales dans la vraie fenêtre', () => {
+  let ecran;
+  before(async () => { ecran = await demarrerEcran(); });
+  after(() => ecran?.arreter());
+
+  test('⚙ → Licences… montre chaque licence embarquée dans l’exécutable, et Échap les ferme', async () => {
+    const app = await lancerApplication(ecran);
+    try {
+      await app.session.findElement({ css: '#reglages' }).click();
+      const bouton = await attendre(() => app.session.findElements({ css: '[data-action=licences]' }).then((l) => l[0]), { quoi: 'le bouton Licences…' });
+      await bouton.click();
+      await attendre(() => app.dans("return document.querySelectorAll('.licences .notice').length"), { quoi: 'les notices' });
+      // Every text as the page received it from the executable, unfolded.
+      const lues = await app.dans(`
+        for (const d of document.querySelectorAll('.licences .notice')) d.open = true;
+        return [...document.querySelectorAll('.licences .notice')].map((d) => ({
+          composant: d.querySelector('.composant').textContent, texte: d.querySelector('pre').textContent }));`);
+      assert.deepEqual(lues, NOTICES.map(({ composant, texte }) => ({ composant, texte })));
+      await app.session.switchTo().activeElement().sendKeys(Key.ESCAPE);
+      await attendre(() => app.dans("return document.querySelector('.licences') === null"), { quoi: 'la fermeture par Échap' });
+      assert.ok(await app.dans("return document.querySelector('#plateau .grille') !== null"), 'la grille revient');
+    } finally {
+      await app.arreter();
+    }
+  });
 });
