@@ -15,6 +15,7 @@ PAQUETS=(
   clang libclang-rt-14-dev
   libreoffice-calc-nogui
   desktop-file-utils xdg-utils shared-mime-info dpkg-dev file fakeroot
+  librsvg2-bin
 )
 
 manquants=()

@@ -17,6 +17,7 @@ suite "interface (node)" node --test tests/interface/
 suite "navigateur (chromium)" node --test tests/navigateur/
 suite "page exportée dans WebKit et Gecko" node --test tests/moteurs/
 suite "application (fenêtre sous Xvfb)" node --test --test-concurrency=1 tests/application/
+suite "installation (cmake --install, paquet Debian)" env OSTREL_CONSTRUCTION="$build" node --test tests/installation/
 
 if ((${#echecs[@]})); then
   echo "ÉCHEC : ${echecs[*]}"

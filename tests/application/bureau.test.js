@@ -3,9 +3,11 @@
 // and the legal notices of what the executable carries and links, in the real window.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
 import { mkdir, mkdtemp, writeFile, readFile, readdir, access, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
+import { promisify } from 'node:util';
 import { fileURLToPath } from 'node:url';
 import { Key } from 'selenium-webdriver';
 import { demarrerEcran, lancerApplication, attendre } from './outils.js';
@@ -119,4 +121,20 @@ describe('les mentions légales dans la vraie fenêtre', () => {
       await app.arreter();
     }
   });
+});
+
+test('la fenêtre porte la classe que le lanceur annonce, pour que le bureau les associe', async () => {
+  const lanceur = await readFile(fileURLToPath(new URL('../../bureau/fr.brindavel.ostrel.desktop', import.meta.url)), 'utf8');
+  const classe = /^StartupWMClass=(.+)$/m.exec(lanceur)?.[1];
+  assert.ok(classe, 'StartupWMClass dans le lanceur');
+  const ecran = await demarrerEcran();
+  const app = await lancerApplication(ecran);
+  try {
+    await attendre(() => app.fenetre(), { quoi: 'la fenêtre' });
+    const { stdout } = await promisify(execFile)('xprop', ['-name', "Ostrel'", 'WM_CLASS'], { env: app.env });
+    assert.match(stdout, new RegExp(`WM_CLASS\\(STRING\\) = "[^"]*", "${classe}"`));
+  } finally {
+    await app.arreter();
+    ecran.arreter();
+  }
 });
