@@ -4,7 +4,7 @@
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, readdir, rm, stat } from 'node:fs/promises';
+import { mkdtemp, readFile, readdir, rm, stat, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -111,10 +111,16 @@ describe('l’installation', () => {
     assert.match(sorte, /<comment xml:lang="fr">Planning Ostrel'<\/comment>/);
   });
 
-  test('le paquet Debian porte les mêmes fichiers sous /usr et dépend des bibliothèques de l’exécutable', async () => {
+  // CPack is slow: the package is built once, for the tests that read it.
+  let paquet;
+  const construirePaquet = () => (paquet ??= (async () => {
     const sortie = path.join(dossier, 'paquet');
     await executer('cpack', ['--config', path.join(CONSTRUCTION, 'CPackConfig.cmake'), '-B', sortie]);
-    const deb = path.join(sortie, 'ostrel_2.1.0_amd64.deb');
+    return path.join(sortie, 'ostrel_2.1.0_amd64.deb');
+  })());
+
+  test('le paquet Debian porte les mêmes fichiers sous /usr et dépend des bibliothèques de l’exécutable', async () => {
+    const deb = await construirePaquet();
     const { stdout: contenu } = await executer('dpkg-deb', ['-c', deb]);
     const fichiers = contenu.split('\n').filter((l) => l && !l.startsWith('d')).map((l) => l.slice(l.indexOf('./usr/') + 6)).sort();
     assert.deepEqual(fichiers, await attendus());
@@ -125,6 +131,24 @@ describe('l’installation', () => {
     const lies = new Set((await paquetsLies(path.join(CONSTRUCTION, 'ostrel'))).values());
     assert.deepEqual([...declares].sort(), [...lies].sort(), 'Depends nomme exactement les paquets des bibliothèques liées');
     for (const paquet of ['libgtk-3-0', 'libwebkit2gtk-4.1-0', 'libzstd1']) assert.ok(declares.has(paquet), paquet);
+  });
+
+  test('apt installerait le paquet sur un Debian 12 où rien n’est encore installé', async () => {
+    const deb = await construirePaquet();
+    // An empty dpkg status stands for a machine with nothing on it: apt must find every
+    // dependency, and theirs, in the Debian 12 archive this machine is set up with. Only a
+    // simulation, which writes neither the status nor apt's caches.
+    const vide = path.join(dossier, 'etat-dpkg-vide');
+    await writeFile(vide, '');
+    const options = ['-o', `Dir::State::status=${vide}`, '-o', 'Dir::Cache::pkgcache=', '-o', 'Dir::Cache::srcpkgcache='];
+    const { stdout: origine } = await executer('apt-cache', [...options, 'policy', 'libgtk-3-0']);
+    assert.match(origine, /bookworm/, 'les listes d’apt sont celles de Debian 12');
+    const { stdout } = await executer('apt-get', [...options, '--simulate', '--quiet', '--no-install-recommends', 'install', deb], { maxBuffer: 1 << 26 });
+    const installes = new Map([...stdout.matchAll(/^Inst (\S+) \((\S+) ([^)]*)\)/gm)].map((m) => [m[1], m[3]]));
+    assert.ok(installes.has('ostrel'), 'apt installe ostrel');
+    for (const paquet of (await executer('dpkg-deb', ['-f', deb, 'Depends'])).stdout.split(',').map((d) => d.trim().split(/[ (]/)[0])) {
+      assert.match(installes.get(paquet) ?? '', /^Debian(-Security)?:12[./]/, `${paquet} vient de Debian 12`);
+    }
   });
 
   test('chaque bibliothèque liée a sa mention dans les mentions légales, tirée du fichier copyright du poste', async () => {
