@@ -32,7 +32,9 @@ describe('aucune violation d’accessibilité dans les vues de la démonstration
   before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
   after(async () => { await navigateur?.close(); await serveur?.fermer(); });
 
-  for (const [langue, fichier] of [['fr-FR', 'Démonstration - atelier.ostrel'], ['en-GB', 'Demonstration - design studio.ostrel']]) {
+  const ATELIER = 'Démonstration - atelier.ostrel';
+  const STUDIO = 'Demonstration - design studio.ostrel';
+  for (const [langue, fichier] of [['fr-FR', ATELIER], ['en-GB', STUDIO], ['en-GB', ATELIER], ['fr-FR', STUDIO]]) {
     test(`${fichier} en ${langue} : chaque vue, chaque mode, chaque échelle, et le tableau de bord`, async () => {
       const contenu = await readFile(new URL(fichier, DEMONSTRATIONS), 'utf8');
       const page = await nouvellePage(navigateur, { langue, largeur: 1440, hauteur: 900 });
