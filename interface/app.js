@@ -4,9 +4,7 @@
 import { choisirLangue, langue, langueSysteme, t } from './i18n/i18n.js';
 import * as stockage from './stockage.js';
 import { planningVide, PALETTE_PERSONNES, PALETTE_PROJETS } from './noyau/modele.js';
-import { lirePlanning, ecrirePlanning } from './noyau/validation.js';
 import { Historique, changerStatut, modifierTache, supprimerTache, retirerDependance, deplacerTache } from './noyau/historique.js';
-import { demonstrationRecalee } from './noyau/demonstration.js';
 import { aujourdhui, ajouterJours, ecartJours } from './noyau/calendrier.js';
 import { semaineDe } from './noyau/charge.js';
 import { derniereReunion, reunionsRecentes, planningDeReunion } from './noyau/reunions.js';
@@ -23,13 +21,16 @@ import { COMMANDES_EDITION, installerEdition, clicEdition, toucheSaisie, noterFo
 import { rendreImport } from './rendu/importcsv.js';
 import {
   exporter, exporterCsv, modeleCsv, importerCsv, choisirImport, validerImport, cloreReunion, supprimerReunion,
-  completerImport,
+  completerImport, choisirSorteExport,
 } from './echanges.js';
+import {
+  fichier, texteStatut, rendreEtatFichier, programmerEnregistrement, enregistrerMaintenant, enregistrerSous, ouvrirFichier,
+  adopterFichier, ouvrirAuDemarrage, surFermeture, COMMANDES_FICHIERS,
+} from './fichiers.js';
 
 const VUES = ['equipe', 'projet', 'personne', 'kanban'];
 const ECHELLES = ['jour', 'semaine'];
 const MODES = ['postit', 'calcule'];
-const DELAI_ENREGISTREMENT = 1000;
 const DELAI_PREFERENCES = 500;
 const DUREE_MESSAGE = 3500;
 
@@ -42,7 +43,8 @@ let historique = null;
 let revue = null;
 let ctx = null;
 export const infos = { version: '…' };
-export const fichier = { nom: null, statut: 'vide', heure: null };
+// The file flow lives in fichiers.js; its entry points stay reachable from here.
+export { fichier, adopterFichier, enregistrerMaintenant, enregistrerSous, ouvrirFichier, programmerEnregistrement };
 
 export const etat = {
   vue: 'equipe', tableau: false, personneKanban: null, importCsv: null, echelle: 'jour', mode: 'postit',
@@ -61,7 +63,7 @@ const affiche = () => revue?.planning ?? planning;
 
 // For the controller's other flows (editing, drag and drop): the planning on screen, the
 // review under way, the last render context.
-export const acces = { planning: () => planning, revue: () => revue, ctx: () => ctx };
+export const acces = { planning: () => planning, revue: () => revue, ctx: () => ctx, historique: () => historique };
 
 // ── A. Adopting a planning ──
 
@@ -127,28 +129,6 @@ export function contexte() {
 }
 
 // ── C. Render ──
-
-function texteStatut() {
-  switch (fichier.statut) {
-    case 'vide': return t('app.f.vide');
-    case 'demo': return t('app.f.demo');
-    case 'enregistre': return fichier.heure ? t('app.f.enregistreA', { h: heureMinute(fichier.heure) }) : t('app.f.aJour');
-    case 'modifie': return t('app.f.modifie');
-    case 'enregistrement': return t('app.f.enregistrement');
-    default: return t('app.f.erreur');
-  }
-}
-
-const deux = (n) => String(n).padStart(2, '0');
-const heureMinute = (date) => t('date.heureMinute', { h: deux(date.getHours()), m: deux(date.getMinutes()) });
-
-function rendreEtatFichier() {
-  const zone = $('etat-fichier');
-  zone.textContent = texteStatut();
-  zone.className = classes('etat-fichier', fichier.statut);
-  zone.title = fichier.nom ? t('app.fichierX', { nom: fichier.nom })
-    : fichier.statut === 'demo' ? t('app.demoTitre') : t('app.videTitre');
-}
 
 function marquer(element, classe, oui) {
   element.classList.toggle(classe, Boolean(oui));
@@ -577,7 +557,7 @@ function retenirPreferences() {
   minuteriePreferences = setTimeout(ecrirePreferencesMaintenant, DELAI_PREFERENCES);
 }
 
-async function ecrirePreferencesMaintenant() {
+export async function ecrirePreferencesMaintenant() {
   clearTimeout(minuteriePreferences);
   minuteriePreferences = null;
   preferencesEnAttente = null;
@@ -592,126 +572,6 @@ async function ecrirePreferencesMaintenant() {
   }
 }
 
-// ── File workflow: saving, opening, closing ──
-
-let minuterieEnregistrement = null;
-let enregistrementEnCours = null;
-let encoreUneFois = false;
-
-export function programmerEnregistrement() {
-  if (fichier.nom === null) return;
-  // A change made while a save runs is written right after it, not a second later.
-  if (enregistrementEnCours) encoreUneFois = true;
-  fichier.statut = 'modifie';
-  rendreEtatFichier();
-  clearTimeout(minuterieEnregistrement);
-  minuterieEnregistrement = setTimeout(() => { enregistrerMaintenant(); }, DELAI_ENREGISTREMENT);
-}
-
-export async function enregistrerMaintenant() {
-  clearTimeout(minuterieEnregistrement);
-  minuterieEnregistrement = null;
-  if (fichier.nom === null) return;
-  if (enregistrementEnCours) {
-    encoreUneFois = true;
-    await enregistrementEnCours;
-    return;
-  }
-  enregistrementEnCours = (async () => {
-    do {
-      encoreUneFois = false;
-      clearTimeout(minuterieEnregistrement);
-      minuterieEnregistrement = null;
-      fichier.statut = 'enregistrement';
-      rendreEtatFichier();
-      try {
-        fichier.nom = await stockage.enregistrer(ecrirePlanning(planning));
-        fichier.statut = 'enregistre';
-        fichier.heure = new Date();
-      } catch (e) {
-        fichier.statut = 'erreur';
-        message(t('app.enregistrementImpossibleAuto', { e }));
-      }
-      rendreEtatFichier();
-    } while (encoreUneFois);
-  })();
-  try {
-    await enregistrementEnCours;
-  } finally {
-    enregistrementEnCours = null;
-  }
-}
-
-// Finishes a pending or running save before the planning changes hands. A running save
-// alone is waited for: what it writes is already the planning on screen.
-async function finirEnregistrement() {
-  if (minuterieEnregistrement !== null) await enregistrerMaintenant();
-  else if (enregistrementEnCours) await enregistrementEnCours;
-}
-
-export async function enregistrerSous() {
-  if (!stockage.disponible) {
-    message(t('app.navigateurEnregistrer'));
-    return;
-  }
-  // A save still running would finish after this one and put the old name back.
-  if (enregistrementEnCours) await enregistrementEnCours;
-  let nom;
-  try {
-    nom = await stockage.enregistrerSous(ecrirePlanning(planning), planning.nom);
-  } catch (e) {
-    message(t('app.enregistrementImpossible', { e }));
-    return;
-  }
-  if (nom === null) return;
-  clearTimeout(minuterieEnregistrement);
-  minuterieEnregistrement = null;
-  Object.assign(fichier, { nom, statut: 'enregistre', heure: new Date() });
-  rendre();
-  message(t('app.enregistreDans', { nom }));
-}
-
-export async function adopterFichier(ouvert, silencieux = false) {
-  let lu = lirePlanning(ouvert.contenu);
-  const demo = lu.ok && lu.planning.demonstration !== undefined;
-  if (demo) lu = demonstrationRecalee(lu.planning, aujourdhui());
-  if (!lu.ok) {
-    try { await stockage.abandonnerOuverture(); } catch { /* the host forgets it at the next opening */ }
-    message(t('app.fichierRefuse', { nom: ouvert.nom, e: lu.erreur }));
-    return false;
-  }
-  if (demo) {
-    await stockage.confirmerOuverture(true);
-    adopter(lu.planning);
-    Object.assign(fichier, { nom: null, statut: 'demo', heure: null });
-    rendre();
-    message(t('app.demoOuverte', { nom: ouvert.nom }));
-    return true;
-  }
-  await stockage.confirmerOuverture(false);
-  adopter(lu.planning);
-  Object.assign(fichier, { nom: ouvert.nom, statut: 'enregistre', heure: null });
-  rendre();
-  if (ouvert.verrou !== null && ouvert.verrou !== undefined) message(t('app.dejaOuvert', { nom: ouvert.nom, verrou: ouvert.verrou }));
-  else if (lu.convertiDepuis) message(t('app.ouvertConverti', { nom: ouvert.nom, v: lu.convertiDepuis }));
-  else if (!silencieux) message(t('app.ouvert', { nom: ouvert.nom }));
-  return true;
-}
-
-export async function ouvrirFichier() {
-  if (!stockage.disponible) {
-    message(t('app.navigateurOuvrir'));
-    return;
-  }
-  await finirEnregistrement();
-  try {
-    const ouvert = await stockage.ouvrir();
-    if (ouvert) await adopterFichier(ouvert);
-  } catch (e) {
-    message(t('app.ouvertureImpossible', { e }));
-  }
-}
-
 // The legal notices are long: their module is read on first opening only.
 let notices = null;
 let lectureNotices = null;
@@ -721,32 +581,6 @@ function ouvrirLicences() {
     (m) => { notices = m.NOTICES; }, () => { notices = 'indisponible'; }).finally(rendre);
   rendre();
   document.querySelector('.licences .fermer')?.focus();
-}
-
-// True when the command line named a planning: it was opened, or its failure was shown.
-async function ouvrirDemande() {
-  try {
-    const demande = await stockage.ouvrirDemande();
-    if (!demande) return false;
-    await adopterFichier(demande);
-    return true;
-  } catch (e) {
-    message(t('app.ouvertureImpossible', { e }));
-    return true;
-  }
-}
-
-let fermetureAvertie = false;
-
-async function surFermeture() {
-  if (!fermetureAvertie && historique.peutAnnuler && fichier.nom === null) {
-    fermetureAvertie = true;
-    message(t('app.fermetureNonEnregistre'));
-    return false;
-  }
-  await finirEnregistrement();
-  await ecrirePreferencesMaintenant();
-  return true;
 }
 
 // ── Presentation mode ──
@@ -875,8 +709,6 @@ const COMMANDES = {
   'comparer-reunion': (id) => { etat.reunionRef = id; rendre(); },
   'revoir-reunion': (id) => revoirReunion(id),
   'revenir-planning': () => revenirPlanning(),
-  ouvrir: () => ouvrirFichier(),
-  'enregistrer-sous': () => enregistrerSous(),
   lacher: () => { tenue = null; rendre(); message(t('app.placementAnnule')); },
   remettre: () => {
     const tache = tacheSelectionnee();
@@ -889,6 +721,7 @@ const COMMANDES = {
     if (tache) executer(t('pan.retirerEcheance'), modifierTache(planning, tache.id, { echeance: null }));
   },
   'basculer-details-projet': () => { etat.champsProjetOuverts = !etat.champsProjetOuverts; rendre(); },
+  'export-sorte': (sorte) => choisirSorteExport(sorte),
   'lancer-export': () => exporter(),
   'export-csv': () => exporterCsv(),
   'modele-csv': (id) => modeleCsv(id),
@@ -904,6 +737,7 @@ const COMMANDES = {
     }
   },
   ...COMMANDES_EDITION,
+  ...COMMANDES_FICHIERS,
 };
 
 function reglages() {
@@ -1093,18 +927,7 @@ async function demarrer() {
   stockage.version().then((v) => { infos.version = v; rendre(); }, () => { infos.version = '?'; });
   stockage.surFermeture(surFermeture);
   appliquerPreferences(await stockage.lirePreferences());
-  // A planning named on the command line opens like ⚙ → Ouvrir…, in place of the last one.
-  if (await ouvrirDemande()) { rendre(); return; }
-  let rienARouvrir = false;
-  try {
-    const dernier = await stockage.rouvrirDernier();
-    // A refused file has said why; only an empty answer gets the welcome text.
-    if (dernier) await adopterFichier(dernier, true);
-    else rienARouvrir = true;
-  } catch (e) {
-    message(t('app.rouvrirImpossible', { e }));
-  }
-  if (rienARouvrir && fichier.statut === 'vide') message(t('app.accueil'));
+  await ouvrirAuDemarrage();
   rendre();
 }
 

@@ -54,6 +54,20 @@ export async function exporter() {
   }
 }
 
+// The export screen's choices: the kind of export, and the person of a one-person export
+// (only a member of the team: an archived person is never offered).
+export function choisirSorteExport(sorte) {
+  if (!etat.exporter || !['equipe', 'personne', 'chacun'].includes(sorte)) return;
+  etat.exporter.sorte = sorte;
+  rendre();
+}
+
+export function choisirPersonneExport(id) {
+  if (!etat.exporter) return;
+  etat.exporter.personne = acces.planning().personnes.find((p) => p.id === id && !p.archivee)?.id ?? null;
+  rendre();
+}
+
 // ── CSV ──
 
 export async function modeleCsv(idProjet) {

@@ -18,7 +18,7 @@ import { semaineDe } from './noyau/charge.js';
 import { ajouterEtiquettes } from './noyau/etiquettes.js';
 import { dateLongue, prenom, traduirePage } from './rendu/textes.js';
 import { etat, executer, message, rendre, acces } from './app.js';
-import { choisirImport } from './echanges.js';
+import { choisirImport, choisirPersonneExport } from './echanges.js';
 
 // ── Reading what was typed ──
 
@@ -647,6 +647,7 @@ export const CHOIX = {
   },
   'import.defaut': (valeur, choix) => choisirImport(choix, valeur),
   'import.inconnu': (valeur, choix) => choisirImport(choix, valeur),
+  'export.personne': (id) => choisirPersonneExport(id),
   'reunion.ref': (id) => {
     if (!planning().reunions.some((r) => r.id === id)) return;
     etat.reunionRef = id;

@@ -843,4 +843,6 @@ export const EN = {
   'vis.genere': ({ j, m, a, h }) => `Exported on ${j} ${m} ${a} at ${h} · read-only`,
   'vis.lectureSeule': 'Export · read-only',
   'vis.erreur': ({ e }) => `This Ostrel' export cannot be displayed: ${e}.`,
+  'app.pasEnregistreAvant': ({ e }) => `The current schedule could not be saved (${e}): nothing else opens until its changes are kept. Try again (Ctrl+S) or use “Save as…”.`,
+  'app.fermetureErreur': ({ e }) => `This schedule could not be saved (${e}): use “Save as…” (Ctrl+Shift+S) to keep it elsewhere. Close the window again to quit without saving.`,
 };

@@ -843,4 +843,6 @@ export const FR = {
   'vis.genere': ({ j, m, a, h }) => `Export du ${j} ${m} ${a} à ${h} · lecture seule`,
   'vis.lectureSeule': 'Export · lecture seule',
   'vis.erreur': ({ e }) => `Cet export Ostrel' ne peut pas être affiché : ${e}.`,
+  'app.pasEnregistreAvant': ({ e }) => `Le planning actuel n'a pas pu être enregistré (${e}) : rien d'autre ne s'ouvre tant que ses modifications ne sont pas gardées. Réessayez (Ctrl+S) ou « Enregistrer sous… ».`,
+  'app.fermetureErreur': ({ e }) => `Ce planning n'a pas pu être enregistré (${e}) : « Enregistrer sous… » (Ctrl+Maj+S) pour le garder ailleurs. Fermez de nouveau la fenêtre pour quitter sans enregistrer.`,
 };

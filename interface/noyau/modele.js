@@ -199,3 +199,10 @@ export function placementJour(date) {
 export function placementSemaine(debut) {
   return { type: 'semaine', debut };
 }
+
+// The planning name a file name gives: without its ".ostrel", cleaned, each run of white space
+// made one space, at most 100 characters (never half of one). Empty when nothing is left.
+export function nomDepuisFichier(nomFichier) {
+  const texte = nettoyerTexte(String(nomFichier).replace(/\.ostrel$/iu, '')).replace(/\s+/gu, ' ');
+  return Array.from(texte).slice(0, 100).join('').trim();
+}

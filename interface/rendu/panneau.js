@@ -4,6 +4,8 @@
 import { t } from '../i18n/i18n.js';
 import { el, classes } from './dom.js';
 import { ecranReglages } from './reglages.js';
+import { ecranSauvegardes } from './sauvegardes.js';
+import { ecranExport } from './exportation.js';
 
 const ONGLETS = [
   ['afaire', (ctx) => (ctx.lectureSeule ? 'pan.nonPlanifiees' : 'grille.aPlanifier'), (ctx) => ctx.afaire.length],
@@ -21,6 +23,8 @@ function onglets(ctx) {
 }
 
 export function rendrePanneau(ctx) {
-  if (ctx.apropos && !ctx.exporter) return ecranReglages(ctx);
+  if (ctx.exporter) return ecranExport(ctx);
+  if (ctx.apropos && ctx.sauvegardes) return ecranSauvegardes(ctx);
+  if (ctx.apropos) return ecranReglages(ctx);
   return [onglets(ctx)];
 }

@@ -24,8 +24,12 @@ function sectionFichier(ctx) {
     ligne('cfg.etat', fichier.statut),
     el('p', { class: 'aide' }, t(navigateur ? 'cfg.aideNavigateur' : 'cfg.aideFichier')),
     el('div', { class: 'boutons-fichier' },
+      bouton('nouveau-planning', 'cfg.nouveau', t('cfg.nouveauTitre'), false),
+      bouton('nouveau-depuis-modele', 'cfg.modele', t('cfg.modeleTitre'), false),
+      bouton('sauvegardes', 'cfg.sauvegardes', t('cfg.sauvegardesTitre'), navigateur || fichier.nom === null),
       bouton('ouvrir', 'cfg.ouvrir', 'Ctrl+O', navigateur),
-      bouton('enregistrer-sous', 'cfg.enregistrerSous', t('cfg.raccourciEnregistrerSous'), navigateur)));
+      bouton('enregistrer-sous', 'cfg.enregistrerSous', t('cfg.raccourciEnregistrerSous'), navigateur),
+      bouton('importer-csv', 'cfg.importer', t('cfg.importerTitre'), false)));
 }
 
 const ORDRE_CALENDRIERS = ['FR', 'BE', 'CH', 'LU', 'DE'].filter((code) => Object.hasOwn(CALENDRIERS, code));

@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   FORMAT, VERSION_FORMAT, STATUTS, PRIORITES, DEMI_JOURNEES, PREFIXES, LONGUEUR_IDENTIFIANT, PALETTE_PERSONNES,
-  PALETTE_PROJETS, nouvelIdentifiant, nettoyerTexte, initialesDe, champsProjetDefaut, nouveauChampProjet, planningVide,
+  PALETTE_PROJETS, nouvelIdentifiant, nettoyerTexte, initialesDe, champsProjetDefaut, nouveauChampProjet, planningVide, nomDepuisFichier,
   planningDepuisModele, couleurLibre, couleurProjetLibre, codeDe, codeLibre, nouvellePersonne, nouveauProjet,
   nouvelleTache, placementJour, placementSemaine,
 } from '../../interface/noyau/modele.js';
@@ -195,4 +195,19 @@ test('planningDepuisModele garde l’équipe et les projets actifs, et ce qui n�
   assert.deepEqual([neuf.taches, neuf.reunions, neuf.nom], [[], [], 'Atelier Nord']);
   assert.notEqual(neuf.projets[0], modele.projets[0]);
   assert.equal(validerPlanning(neuf).ok, true);
+});
+
+test('nomDepuisFichier nomme un nouveau planning d’après son fichier', () => {
+  const cas = [
+    ['Atelier 2027.ostrel', 'Atelier 2027'],
+    ['Atelier 2027.OSTREL', 'Atelier 2027'],
+    ['  Équipe\t\tbleue  .ostrel', 'Équipe bleue'],
+    ['E\u0301quipe.ostrel', 'Équipe'],
+    ['notes.ostrel.ostrel', 'notes.ostrel'],
+    ['.ostrel', ''],
+    ['   .ostrel', ''],
+    [`${'a'.repeat(99)} b.ostrel`, 'a'.repeat(99)],
+    [`${'😀'.repeat(120)}.ostrel`, '😀'.repeat(100)],
+  ];
+  for (const [fichier, nom] of cas) assert.equal(nomDepuisFichier(fichier), nom, fichier);
 });
