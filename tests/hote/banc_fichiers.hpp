@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <filesystem>
@@ -74,6 +76,26 @@ inline std::vector<std::string> temporaires_dans(const fs::path& dossier) {
     if (nom.ends_with(".tmp")) noms.push_back(nom);
   return noms;
 }
+
+// What the system calls of this thread do next (tests/hote/appels_systeme.cpp): the next
+// `interruptions` reads or writes fail with EINTR, and each one moves at most `morceau` bytes
+// (0: as many as asked).
+struct Entraves {
+  int interruptions = 0;
+  int interruptions_faites = 0;
+  std::size_t morceau = 0;
+};
+extern thread_local Entraves entraves;
+
+// Puts the system calls in the way for one scope.
+class Entrave {
+ public:
+  Entrave(int interruptions, std::size_t morceau) { entraves = {interruptions, 0, morceau}; }
+  ~Entrave() { entraves = {}; }
+  Entrave(const Entrave&) = delete;
+  Entrave& operator=(const Entrave&) = delete;
+  int faites() const { return entraves.interruptions_faites; }
+};
 
 // A command's answer as one line of text: the JSON value, or "erreur : " and the message.
 inline std::string en_texte(const Resultat& r) { return r ? r->dump() : "erreur : " + r.error(); }
@@ -186,16 +208,33 @@ class BancFichiers : public ::testing::Test {
   Pont pont;
 };
 
+// Enters a mount namespace of this process's own before its first mount: whatever ends the
+// process (a failed assertion, a crash, the runner's kill at its time limit), the system drops
+// its mounts with it, and no other process ever sees them. A child process that mounts gets
+// its own in turn. False where the system refuses (mounting is then refused as well).
+inline bool espace_de_montage_prive() {
+  static pid_t entre_par = 0;
+  if (entre_par == ::getpid()) return true;
+  if (::unshare(CLONE_NEWNS) != 0) return false;
+  // Mounts made here must not travel back to the namespace this one was copied from.
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+  entre_par = ::getpid();
+  return true;
+}
+
 // A small tmpfs, for a disk that fills up or a folder the system refuses to write (root
-// writes through every permission). `monte` is false where mounting is not allowed.
+// writes through every permission). `monte` is false where mounting is not allowed. Unmounted
+// when the test ends, even by a failure; by a crash, with the process's namespace.
 class MontageTmpfs {
  public:
   MontageTmpfs(const fs::path& point, const std::string& options) : point_(point) {
     fs::create_directories(point_);
-    monte_ = ::mount("tmpfs", point_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    monte_ = espace_de_montage_prive() &&
+             ::mount("tmpfs", point_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
   }
   ~MontageTmpfs() {
-    if (monte_) ::umount2(point_.c_str(), MNT_DETACH);
+    if (monte_ && ::umount2(point_.c_str(), MNT_DETACH) != 0)
+      ADD_FAILURE() << "démontage de " << point_ << " : " << std::strerror(errno);
   }
   MontageTmpfs(const MontageTmpfs&) = delete;
   MontageTmpfs& operator=(const MontageTmpfs&) = delete;
@@ -208,5 +247,18 @@ class MontageTmpfs {
   fs::path point_;
   bool monte_ = false;
 };
+
+// Whether something is mounted at `point`, as this process sees it.
+inline bool monte_sur(const fs::path& point) {
+  std::ifstream table("/proc/self/mountinfo");
+  std::string ligne;
+  while (std::getline(table, ligne)) {
+    std::istringstream champs(ligne);
+    std::string id, parent, numeros, racine, lieu;
+    champs >> id >> parent >> numeros >> racine >> lieu;
+    if (lieu == point.string()) return true;
+  }
+  return false;
+}
 
 }  // namespace ostrel::essai

@@ -384,3 +384,61 @@ TEST(Retenir, un_dossier_par_utilisateur_impossible_a_creer_ne_fait_pas_echouer)
   retenir_dossier(d, SorteDossier::plannings, tmp / "a.ostrel");
   EXPECT_EQ(lire_fichier(tmp / "config"), "un fichier à la place du dossier");
 }
+
+TEST(LireEntier, un_fichier_plus_long_que_sa_taille_annoncee_est_lu_en_entier) {
+  // The backup copy reads the planning with this reader: a cut copy would be a lost version.
+  // /proc files announce 0 bytes and hold more.
+  for (const char* chemin : {"/proc/self/cmdline", "/proc/self/environ"}) {
+    std::ifstream flux(chemin, std::ios::binary);
+    const std::string attendu{std::istreambuf_iterator<char>(flux), {}};
+    ASSERT_FALSE(attendu.empty()) << chemin;
+    const auto lu = lire_entier(chemin);
+    ASSERT_TRUE(lu) << chemin << " : " << lu.error();
+    EXPECT_EQ(*lu, attendu) << chemin;
+    // Bounded, it is refused rather than cut at the limit.
+    const auto borne = lire_limite(chemin, attendu.size() - 1);
+    ASSERT_FALSE(borne) << chemin;
+    EXPECT_EQ(borne.error(), "fichier trop volumineux");
+    EXPECT_EQ(lire_limite(chemin, attendu.size()).value_or(""), attendu) << chemin;
+  }
+}
+
+TEST(LireEntier, une_lecture_interrompue_ou_ecourtee_est_reprise) {
+  DossierTemporaire tmp;
+  std::string contenu;
+  for (int i = 0; contenu.size() < 300 * 1024; ++i) contenu += "ligne " + std::to_string(i) + "\n";
+  ecrire_fichier(tmp / "equipe.ostrel", contenu);
+  for (const std::size_t morceau : {std::size_t{0}, std::size_t{4096}, std::size_t{1}}) {
+    // One byte at a time over 300 KiB would take long: a shorter file for that case.
+    const fs::path chemin = morceau == 1 ? tmp / "court.ostrel" : tmp / "equipe.ostrel";
+    if (morceau == 1) ecrire_fichier(chemin, contenu.substr(0, 3000));
+    const std::string attendu = lire_fichier(chemin);
+    {
+      Entrave entrave(5, morceau);
+      const auto lu = lire_entier(chemin);
+      EXPECT_EQ(entrave.faites(), 5) << morceau;
+      ASSERT_TRUE(lu) << morceau << " : " << lu.error();
+      EXPECT_EQ(*lu, attendu) << morceau;
+    }
+    {
+      Entrave entrave(5, morceau);
+      const auto lu = lire_limite(chemin, LIMITE_PLANNING);
+      EXPECT_EQ(entrave.faites(), 5) << morceau;
+      ASSERT_TRUE(lu) << morceau << " : " << lu.error();
+      EXPECT_EQ(*lu, attendu) << morceau;
+    }
+  }
+}
+
+TEST(EcrireAtomique, une_ecriture_interrompue_ou_ecourtee_est_reprise) {
+  DossierTemporaire tmp;
+  const fs::path cible = tmp / "equipe.ostrel";
+  const std::string contenu(200 * 1024, 'e');
+  {
+    Entrave entrave(5, 4096);
+    const auto ecrit = ecrire_atomique(cible, contenu);
+    EXPECT_EQ(entrave.faites(), 5);
+    ASSERT_TRUE(ecrit) << ecrit.error();
+  }
+  EXPECT_EQ(lire_fichier(cible), contenu);
+}

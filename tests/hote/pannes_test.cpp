@@ -228,3 +228,29 @@ TEST_F(Pannes, ouvrir_un_tube_le_refuse_sans_bloquer) {
   EXPECT_EQ(sans_blocage([&] { return en_texte(lire_entier(tube) ? Resultat(nullptr) : std::unexpected(lire_entier(tube).error())); }),
             "erreur : ce n'est pas un fichier ordinaire");
 }
+
+TEST(MontageTmpfs, un_processus_qui_meurt_sans_demonter_ne_laisse_aucun_montage) {
+  // A test killed at the runner's limit, or crashed, never reaches its destructors.
+  DossierTemporaire tmp;
+  const fs::path point = tmp / "petit";
+  const pid_t fils = ::fork();
+  ASSERT_GE(fils, 0);
+  if (fils == 0) {
+    auto* montage = new MontageTmpfs(point, "size=64k");  // never destroyed, as in a crash
+    ::_exit(montage->monte() && monte_sur(point) ? 0 : 3);
+  }
+  int statut = 0;
+  ASSERT_EQ(::waitpid(fils, &statut, 0), fils);
+  ASSERT_TRUE(WIFEXITED(statut));
+  if (WEXITSTATUS(statut) == 3) GTEST_SKIP() << "mount est interdit ici";
+  const bool reste = monte_sur(point);
+  if (reste) ::umount2(point.c_str(), MNT_DETACH);
+  EXPECT_FALSE(reste) << "le tmpfs du processus mort est resté monté";
+  // Within the test, the mount is seen, and gone at the end of its scope.
+  {
+    MontageTmpfs montage(point, "size=64k");
+    ASSERT_TRUE(montage.monte());
+    EXPECT_TRUE(monte_sur(point));
+  }
+  EXPECT_FALSE(monte_sur(point));
+}

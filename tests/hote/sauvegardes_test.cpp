@@ -241,3 +241,37 @@ TEST_F(Sauvegardes, un_dossier_de_copies_impossible_a_creer_empeche_l_enregistre
   EXPECT_EQ(lire_fichier(atelier), "version 0") << "rien n'est écrit";
   EXPECT_EQ(appeler("lister_sauvegardes"), Json::array()) << "un fichier à la place du dossier : liste vide";
 }
+
+TEST_F(Sauvegardes, un_dossier_de_copies_illisible_pour_une_autre_raison_que_son_absence_est_signale) {
+  // A link to itself cannot be read, even by root: the list must not claim there are no copies.
+  ouvrir_et_confirmer(atelier);
+  fs::create_symlink(dossier.filename(), dossier);
+  const std::string boucle = "Too many levels of symbolic links";
+  EXPECT_EQ(en_texte(appeler("lister_sauvegardes")), "erreur : sauvegardes illisibles : " + boucle);
+  EXPECT_EQ(en_texte(appeler("lire_sauvegarde", {{"nom", "atelier_2025-03-05_09.ostrel"}})),
+            "erreur : sauvegardes illisibles : " + boucle);
+  EXPECT_EQ(en_texte(enregistrer("version 1", "2025-03-05_09")), "erreur : copie de sauvegarde impossible : " + boucle);
+  EXPECT_EQ(lire_fichier(atelier), "version 0");
+  const auto liste = lister_copies(atelier);
+  ASSERT_FALSE(liste);
+  EXPECT_EQ(liste.error(), boucle);
+  // Missing, or a file in its place: no copies, and that is no failure.
+  fs::remove(dossier);
+  EXPECT_EQ(appeler("lister_sauvegardes"), Json::array());
+}
+
+TEST_F(Sauvegardes, des_lectures_et_des_ecritures_interrompues_donnent_des_copies_entieres) {
+  std::string gros;
+  for (int i = 0; gros.size() < 200 * 1024; ++i) gros += "tâche " + std::to_string(i) + "\n";
+  ecrire_fichier(atelier, gros);
+  ouvrir_et_confirmer(atelier);
+  {
+    Entrave entrave(20, 4096);
+    const auto r = enregistrer("version 1", "2025-03-05_09");
+    EXPECT_EQ(entrave.faites(), 20);
+    ASSERT_TRUE(r) << r.error();
+  }
+  EXPECT_EQ(copie("atelier_2025-03-05_09.ostrel"), gros);
+  EXPECT_EQ(copie("atelier_jour_2025-03-05.ostrel"), gros);
+  EXPECT_EQ(lire_fichier(atelier), "version 1");
+}
