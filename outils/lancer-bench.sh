@@ -11,3 +11,7 @@ for cible in $(sed -n 's/^add_executable(\(bench_[a-z_]*\).*/\1/p' bench/CMakeLi
   echo "══ $cible"
   cmake --build "$build" --target "$cible" >/dev/null && "./$build/bench/$cible" || echo "(échec de $cible)"
 done
+# The long form of the host's kill test: 1 000 instances killed during their saves.
+echo "══ coupures : 1 000 instances tuées pendant leurs enregistrements"
+cmake --build "$build" --target tests_hote >/dev/null &&
+  OSTREL_COUPURES=1000 "./$build/tests_hote" --gtest_filter='Coupures.*' --gtest_brief=1 || echo "(échec des coupures)"

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -139,6 +140,93 @@ inline std::optional<std::string> sans_blocage(const std::function<std::string()
   ::waitpid(fils, &statut, 0);
   if (!termine) return std::nullopt;
   return recu;
+}
+
+// A child process that runs `travail` and says, with one byte on a pipe, each time it has
+// finished a step (`etape()`): the parent waits for steps and kills it where it wants, at a
+// moment measured on the child's own pace rather than on the clock of a loaded machine.
+class FilsAEtapes {
+ public:
+  explicit FilsAEtapes(const std::function<void(const std::function<void()>& etape)>& travail) {
+    int tuyau[2];
+    if (::pipe(tuyau) != 0) throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork");
+    if (pid_ == 0) {
+      ::close(tuyau[0]);
+      const int sortie = tuyau[1];
+      travail([sortie] {
+        if (::write(sortie, ".", 1) != 1) ::_exit(2);
+      });
+      ::_exit(0);
+    }
+    ::close(tuyau[1]);
+    lecture_ = tuyau[0];
+    debut_ = std::chrono::steady_clock::now();
+  }
+  ~FilsAEtapes() {
+    if (pid_ > 0 && !fini_) tuer();
+    if (lecture_ >= 0) ::close(lecture_);
+  }
+  FilsAEtapes(const FilsAEtapes&) = delete;
+  FilsAEtapes& operator=(const FilsAEtapes&) = delete;
+
+  // The next step, waited for at most `delai`; false when it did not come (the child is stuck,
+  // or ended).
+  bool attendre_etape(std::chrono::milliseconds delai) {
+    pollfd attente{lecture_, POLLIN, 0};
+    if (::poll(&attente, 1, static_cast<int>(delai.count())) <= 0) return false;
+    char octet;
+    if (::read(lecture_, &octet, 1) != 1) return false;
+    ++etapes_;
+    const auto maintenant = std::chrono::steady_clock::now();
+    derniere_ = maintenant - debut_;
+    debut_ = maintenant;
+    return true;
+  }
+  // How long the last step waited for took.
+  std::chrono::steady_clock::duration derniere_etape() const { return derniere_; }
+
+  // SIGKILL, then the wait status; the steps finished before the kill are counted as well.
+  int tuer() {
+    ::kill(pid_, SIGKILL);
+    int statut = 0;
+    ::waitpid(pid_, &statut, 0);
+    fini_ = true;
+    char octets[256];
+    for (ssize_t n; (n = ::read(lecture_, octets, sizeof octets)) > 0;) etapes_ += static_cast<int>(n);
+    return statut;
+  }
+  int etapes() const { return etapes_; }
+
+ private:
+  pid_t pid_ = -1;
+  int lecture_ = -1;
+  bool fini_ = false;
+  int etapes_ = 0;
+  std::chrono::steady_clock::time_point debut_;
+  std::chrono::steady_clock::duration derniere_{};
+};
+
+// "debut <auteur> <n> <taille>\n", filler, "\nfin <auteur> <n>": a version that says how long
+// it is and who wrote it, so that a mixture or a cut shows. Sizes vary from one save to the next.
+inline std::string version_signee(char auteur, int n, std::size_t corps_minimal = 256 * 1024) {
+  const std::string fin = std::string("\nfin ") + auteur + " " + std::to_string(n);
+  const std::size_t corps = corps_minimal + static_cast<std::size_t>(n % 13) * 1531;
+  std::string debut = std::string("debut ") + auteur + " " + std::to_string(n) + " ";
+  const std::size_t taille = debut.size() + 8 + 1 + corps + fin.size();
+  char nombre[16];
+  std::snprintf(nombre, sizeof nombre, "%08zu", taille);
+  return debut + nombre + "\n" + std::string(corps, auteur) + fin;
+}
+
+// Whether `texte` is one whole version_signee.
+inline bool version_entiere(const std::string& texte) {
+  char auteur = 0;
+  int n = -1;
+  std::size_t taille = 0;
+  if (std::sscanf(texte.c_str(), "debut %c %d %zu", &auteur, &n, &taille) != 3) return false;
+  return taille == texte.size() && texte.ends_with(std::string("\nfin ") + auteur + " " + std::to_string(n));
 }
 
 // Answers each dialog with the next scripted choice (nothing = cancelled) and keeps the requests.

@@ -14,26 +14,6 @@ namespace {
 
 using Horloge = std::chrono::steady_clock;
 
-// "debut <auteur> <n> <taille>\n", filler, "\nfin <auteur> <n>": a version that says how long
-// it is and who wrote it, so that a mixture or a cut shows. Sizes vary from one save to the next.
-std::string version(char auteur, int n) {
-  const std::string fin = std::string("\nfin ") + auteur + " " + std::to_string(n);
-  const std::size_t corps = 256 * 1024 + static_cast<std::size_t>(n % 13) * 1531;
-  std::string debut = std::string("debut ") + auteur + " " + std::to_string(n) + " ";
-  const std::size_t taille = debut.size() + 8 + 1 + corps + fin.size();
-  char nombre[16];
-  std::snprintf(nombre, sizeof nombre, "%08zu", taille);
-  return debut + nombre + "\n" + std::string(corps, auteur) + fin;
-}
-
-bool entiere(const std::string& texte) {
-  char auteur = 0;
-  int n = -1;
-  std::size_t taille = 0;
-  if (std::sscanf(texte.c_str(), "debut %c %d %zu", &auteur, &n, &taille) != 3) return false;
-  return taille == texte.size() && texte.ends_with(std::string("\nfin ") + auteur + " " + std::to_string(n));
-}
-
 // Stamps that both writers go through in the same order, so that they race for each copy.
 std::string horodatage(int n) {
   char texte[16];
@@ -50,7 +30,7 @@ class DeuxInstances : public BancFichiers {
     int enregistrements = 0, echecs = 0;
     std::string premier_echec;
     for (int n = 0; Horloge::now() < fin; ++n) {
-      const Json arguments = {{"contenu", version(auteur, n)}, {"horodatage", horodatage(n / 3)}};
+      const Json arguments = {{"contenu", version_signee(auteur, n)}, {"horodatage", horodatage(n / 3)}};
       const auto r = pont.verifier({{"commande", "enregistrer"}, {"arguments", arguments}}).value()->executer(arguments);
       ++enregistrements;
       if (!r && echecs++ == 0) premier_echec = r.error();
@@ -65,7 +45,7 @@ class DeuxInstances : public BancFichiers {
 
 TEST_F(DeuxInstances, enregistrent_le_meme_planning_en_boucle_sans_echec_ni_lecture_dechiree) {
   const fs::path planning = tmp / "partage" / "equipe.ostrel";
-  ecrire_fichier(planning, version('0', 0));
+  ecrire_fichier(planning, version_signee('0', 0));
   ouvrir_et_confirmer(planning);
 
   int tuyau[2];
@@ -83,7 +63,7 @@ TEST_F(DeuxInstances, enregistrent_le_meme_planning_en_boucle_sans_echec_ni_lect
     ++lectures;
     if (!lu) {
       if (illisibles++ == 0) exemple = lu.error();
-    } else if (!entiere(*lu)) {
+    } else if (!version_entiere(*lu)) {
       if (dechirees++ == 0) exemple = lu->substr(0, 40) + "… (" + std::to_string(lu->size()) + " octets)";
     }
   }
@@ -110,11 +90,11 @@ TEST_F(DeuxInstances, enregistrent_le_meme_planning_en_boucle_sans_echec_ni_lect
   EXPECT_EQ(ecrivains_vus, 2);
   EXPECT_GT(lectures, 10);
 
-  ASSERT_TRUE(entiere(lire_fichier(planning)));
+  ASSERT_TRUE(version_entiere(lire_fichier(planning)));
   const fs::path copies = tmp / "partage" / "equipe.ostrel.sauvegardes";
   std::size_t vues = 0;
   for (const auto& nom : noms_dans(copies)) {
-    EXPECT_TRUE(entiere(lire_fichier(copies / nom))) << nom;
+    EXPECT_TRUE(version_entiere(lire_fichier(copies / nom))) << nom;
     ++vues;
   }
   EXPECT_GT(vues, 2u);

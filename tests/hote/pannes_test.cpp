@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <random>
+#include <thread>
 
 #include "banc_fichiers.hpp"
 #include "fichiers.hpp"
@@ -151,19 +152,21 @@ TEST(EcrireAtomique, un_processus_tue_au_hasard_laisse_toujours_l_ancien_ou_le_n
   ecrire_fichier(cible, a);
   const unsigned graine = std::random_device{}();
   std::mt19937 hasard(graine);
-  std::uniform_int_distribution<int> delai_us(0, 4000);
+  std::uniform_real_distribution<double> part(0.0, 1.5);
   int vus_a = 0, vus_b = 0;
   for (int tour = 0; tour < 150; ++tour) {
-    const pid_t fils = ::fork();
-    ASSERT_GE(fils, 0);
-    if (fils == 0) {
-      for (unsigned n = 0;; ++n)
+    // The child writes b, then a, then b…: once b is written, a kill within the next write
+    // leaves b, one after it leaves a. The delay follows the child's own pace.
+    FilsAEtapes fils([&](const std::function<void()>& etape) {
+      for (unsigned n = 0;; ++n) {
         if (!ecrire_atomique(cible, n % 2 ? a : b)) ::_exit(1);
-    }
-    ::usleep(static_cast<useconds_t>(delai_us(hasard)));
-    ::kill(fils, SIGKILL);
-    int statut = 0;
-    ASSERT_EQ(::waitpid(fils, &statut, 0), fils);
+        etape();
+      }
+    });
+    ASSERT_TRUE(fils.attendre_etape(std::chrono::seconds(30))) << "l'écriture a échoué ou bloque dans le fils";
+    const auto pas = fils.derniere_etape();
+    std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(pas * part(hasard)));
+    const int statut = fils.tuer();
     ASSERT_TRUE(WIFSIGNALED(statut)) << "l'écriture a échoué dans le fils";
     const std::string vu = lire_fichier(cible);
     ASSERT_TRUE(vu == a || vu == b) << "tour " << tour << " (graine " << graine << ") : " << vu.size() << " octets mêlés";
