@@ -9,7 +9,9 @@ for js in bench/*.js; do
 done
 for cible in $(sed -n 's/^add_executable(\(bench_[a-z_]*\).*/\1/p' bench/CMakeLists.txt); do
   echo "══ $cible"
-  cmake --build "$build" --target "$cible" >/dev/null && "./$build/bench/$cible" || echo "(échec de $cible)"
+  # Some open a window: without a screen, they get a virtual one.
+  ecran=(); [ -z "${DISPLAY:-}" ] && ecran=(xvfb-run -a -s "-screen 0 1280x800x24")
+  cmake --build "$build" --target "$cible" >/dev/null && "${ecran[@]}" "./$build/bench/$cible" || echo "(échec de $cible)"
 done
 # The long form of the host's kill test: 1 000 instances killed during their saves.
 echo "══ coupures : 1 000 instances tuées pendant leurs enregistrements"

@@ -76,8 +76,8 @@ class Application final : public plateforme::Application {
     if (!contenu) return std::nullopt;
     return plateforme::Ressource{std::move(*contenu), Ressources::type_de(chemin)};
   }
-  void message(std::string_view json, std::function<void(Resultat)> repondre) override {
-    pont_.recevoir(json, std::move(repondre));
+  void message(Json message, std::function<void(Resultat)> repondre) override {
+    pont_.recevoir_valeur(std::move(message), std::move(repondre));
   }
   bool fermeture(bool page_presente) override { return fermeture_acceptee(hote_, page_presente); }
 

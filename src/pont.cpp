@@ -101,6 +101,10 @@ void Pont::recevoir(std::string_view texte, std::function<void(Resultat)> repond
   Json message = lire_message(texte, doublon);
   if (message.is_discarded()) return repondre(std::unexpected("message mal formé : JSON illisible"));
   if (doublon) return repondre(std::unexpected("message mal formé : membre en double « " + extrait(*doublon) + " »"));
+  recevoir_valeur(std::move(message), std::move(repondre));
+}
+
+void Pont::recevoir_valeur(Json message, std::function<void(Resultat)> repondre) const {
   auto commande = verifier(message);
   if (!commande) return repondre(std::unexpected(commande.error()));
   Json arguments = message.contains("arguments") ? std::move(message["arguments"]) : Json::object();

@@ -38,6 +38,8 @@ class Pont {
   // Reads, checks and runs one message. `repondre` is called exactly once: at once for a
   // refusal or an ordinary command, from a worker thread for a dialog command.
   void recevoir(std::string_view texte, std::function<void(Resultat)> repondre) const;
+  // The same for a message the window has already read into a value.
+  void recevoir_valeur(Json message, std::function<void(Resultat)> repondre) const;
 
  private:
   std::unordered_map<std::string, Commande> table_;

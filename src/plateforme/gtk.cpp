@@ -6,10 +6,14 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <memory>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -53,6 +57,144 @@ void sur_fil_principal(std::function<void()> tache) {
       },
       boite, [](gpointer donnees) { delete static_cast<std::function<void()>*>(donnees); });
 }
+
+// ── Reading a message ──
+// The page's message arrives as a script value and is read straight into a Json value, with no
+// detour through JSON text: numbers, booleans and short texts at once; a long text (the planning
+// being saved) a slice at a time, a few milliseconds per turn of the main loop, so that the
+// window keeps painting and answering while a large planning is read.
+
+using Horloge = std::chrono::steady_clock;
+constexpr double TRANCHE = 1 << 18;                        // characters per slice
+constexpr auto BUDGET_PAR_TOUR = std::chrono::milliseconds(4);
+constexpr int PROFONDEUR_MAX = 64;
+
+// Evaluated once in the script context of the messages: the slice of `s` from `debut`, at most
+// `n` characters and never ending between the two halves of a pair, with where it ends and the
+// length of `s`; null when the slice holds a half alone, which no UTF-8 text can carry.
+constexpr const char* LIRE_TRANCHE = R"js((s, debut, n) => {
+  let fin = Math.min(s.length, debut + n);
+  const c = s.charCodeAt(fin - 1);
+  if (fin < s.length && c >= 0xd800 && c <= 0xdbff) fin += 1;
+  const tranche = s.substring(debut, fin);
+  return tranche.isWellFormed() ? [tranche, fin, s.length] : null;
+})js";
+
+class Lecture {
+ public:
+  // Reads at once all but the rest of the long texts.
+  Lecture(JSCValue* message, JSCValue* lire_tranche) : lire_tranche_(JSC_VALUE(g_object_ref(lire_tranche))) {
+    auto lu = lire(message, Json::json_pointer{}, 0);
+    if (lu) racine_ = std::move(*lu);
+    else erreur_ = std::move(lu.error());
+  }
+
+  // Reads slices until the message is whole or `limite` has passed; true once whole.
+  bool avancer(Horloge::time_point limite) {
+    while (!erreur_ && !longs_.empty()) {
+      TexteLong& t = longs_.back();
+      if (!lire_tranche(t.valeur.get(), t)) continue;
+      if (t.lu == t.longueur) {
+        racine_[t.place] = std::move(t.texte);
+        longs_.pop_back();
+      }
+      if (Horloge::now() >= limite) break;
+    }
+    return erreur_ || longs_.empty();
+  }
+
+  std::expected<Json, std::string> resultat() && {
+    if (erreur_) return std::unexpected(std::move(*erreur_));
+    return std::move(racine_);
+  }
+
+ private:
+  struct TexteLong {
+    Json::json_pointer place;
+    Ref<JSCValue> valeur;
+    double lu = 0, longueur = 0;  // characters
+    std::string texte;
+  };
+
+  // Appends the next slice of `valeur` to `t`; false (with the error kept) when it cannot.
+  bool lire_tranche(JSCValue* valeur, TexteLong& t) {
+    Ref<JSCValue> reponse(jsc_value_function_call(lire_tranche_.get(), JSC_TYPE_VALUE, valeur, G_TYPE_DOUBLE, t.lu,
+                                                  G_TYPE_DOUBLE, TRANCHE, G_TYPE_NONE));
+    if (!reponse.get() || !jsc_value_is_array(reponse.get())) {
+      erreur_ = "message mal formé : texte avec un demi-caractère isolé";
+      return false;
+    }
+    Ref<JSCValue> tranche(jsc_value_object_get_property_at_index(reponse.get(), 0));
+    Ref<JSCValue> fin(jsc_value_object_get_property_at_index(reponse.get(), 1));
+    Ref<JSCValue> longueur(jsc_value_object_get_property_at_index(reponse.get(), 2));
+    GBytes* octets = jsc_value_to_string_as_bytes(tranche.get());
+    if (!octets) {
+      erreur_ = "message mal formé : texte illisible";
+      return false;
+    }
+    gsize taille = 0;
+    const auto* donnees = static_cast<const char*>(g_bytes_get_data(octets, &taille));
+    if (t.texte.empty()) t.texte.reserve(3 * static_cast<std::size_t>(jsc_value_to_double(longueur.get())));  // untouched pages cost nothing
+    t.texte.append(donnees ? donnees : "", taille);
+    g_bytes_unref(octets);
+    t.lu = jsc_value_to_double(fin.get());
+    t.longueur = jsc_value_to_double(longueur.get());
+    return true;
+  }
+
+  std::expected<Json, std::string> lire(JSCValue* valeur, const Json::json_pointer& place, int profondeur) {
+    if (profondeur > PROFONDEUR_MAX) return std::unexpected("message mal formé : valeurs imbriquées trop profondément");
+    if (jsc_value_is_string(valeur)) {
+      TexteLong t{place, Ref<JSCValue>(JSC_VALUE(g_object_ref(valeur))), 0, 0, {}};
+      if (!lire_tranche(valeur, t)) return std::unexpected(*erreur_);
+      if (t.lu == t.longueur) return Json(std::move(t.texte));
+      longs_.push_back(std::move(t));
+      return Json(std::string());
+    }
+    if (jsc_value_is_boolean(valeur)) return Json(jsc_value_to_boolean(valeur) != FALSE);
+    if (jsc_value_is_number(valeur)) {
+      // As JSON would carry it: whole numbers stay whole, the others are null.
+      const double x = jsc_value_to_double(valeur);
+      if (!std::isfinite(x)) return Json(nullptr);
+      if (std::trunc(x) == x && std::fabs(x) < 9007199254740992.0) return Json(static_cast<std::int64_t>(x));
+      return Json(x);
+    }
+    if (jsc_value_is_array(valeur)) {
+      Ref<JSCValue> taille(jsc_value_object_get_property(valeur, "length"));
+      const auto n = static_cast<guint>(jsc_value_to_double(taille.get()));
+      Json tableau = Json::array();
+      for (guint i = 0; i < n; ++i) {
+        Ref<JSCValue> element(jsc_value_object_get_property_at_index(valeur, i));
+        auto lu = lire(element.get(), place / i, profondeur + 1);
+        if (!lu) return lu;
+        tableau.push_back(std::move(*lu));
+      }
+      return tableau;
+    }
+    if (jsc_value_is_object(valeur) && !jsc_value_is_function(valeur)) {
+      Json objet = Json::object();
+      gchar** noms = jsc_value_object_enumerate_properties(valeur);
+      for (gchar** nom = noms; nom && *nom; ++nom) {
+        Ref<JSCValue> membre(jsc_value_object_get_property(valeur, *nom));
+        if (jsc_value_is_undefined(membre.get()) || jsc_value_is_function(membre.get())) continue;  // as JSON drops them
+        auto lu = lire(membre.get(), place / *nom, profondeur + 1);
+        if (!lu) {
+          g_strfreev(noms);
+          return lu;
+        }
+        objet[*nom] = std::move(*lu);
+      }
+      g_strfreev(noms);
+      return objet;
+    }
+    return Json(nullptr);  // null, undefined
+  }
+
+  Ref<JSCValue> lire_tranche_;
+  Json racine_;
+  std::optional<std::string> erreur_;
+  std::vector<TexteLong> longs_;
+};
 
 // Defined in the page before any of its scripts: `ostrelHote.invoquer` sends one call and
 // settles with the host's value, or rejects with the host's message as a plain string.
@@ -100,6 +242,9 @@ constexpr const char* RELEVE_VIOLATIONS = R"js(
 class Coquille final : public Fenetre, public Dialogues {
  public:
   Coquille(const ConfigurationFenetre& configuration) : configuration_(configuration) {}
+  ~Coquille() {
+    if (source_lecture_) g_source_remove(source_lecture_);
+  }
 
   bool construire(const Construction& construire_application);
   int executer() {
@@ -117,6 +262,13 @@ class Coquille final : public Fenetre, public Dialogues {
 
  private:
   using FinDialogue = std::function<void(std::optional<std::filesystem::path>)>;
+  // A message being read, with the reply it waits for (one reference, given back once answered).
+  struct MessageEnLecture {
+    Lecture lecture;
+    WebKitScriptMessageReply* reponse;
+    JSCContext* contexte;
+  };
+
   struct DialogueOuvert {
     Ref<GtkFileChooserNative> dialogue;
     FinDialogue fin;
@@ -134,6 +286,8 @@ class Coquille final : public Fenetre, public Dialogues {
   static gboolean sur_menu_contextuel(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*, gpointer);
   static void sur_chargement(WebKitWebView* vue, WebKitLoadEvent evenement, gpointer);
   static void sur_automatisation(WebKitWebContext*, WebKitAutomationSession* session, gpointer moi);
+  bool lire_messages();
+  void transmettre(MessageEnLecture message);
   void ouvrir_dialogue(const DemandeDialogue& demande, FinDialogue fin);
   void finir_dialogue(GtkNativeDialog* dialogue, std::optional<std::filesystem::path> chemin);
   void annuler_dialogues();
@@ -146,6 +300,12 @@ class Coquille final : public Fenetre, public Dialogues {
   Ref<WebKitUserContentManager> contenus_;
   GtkWidget* fenetre_ = nullptr;  // owned by GTK once shown; null once destroyed
   WebKitWebView* vue_ = nullptr;  // owned by the window; null once destroyed
+  // The messages not yet whole, in their order of arrival, and the turn of the main loop that
+  // reads them (main thread only).
+  std::deque<MessageEnLecture> messages_en_lecture_;
+  guint source_lecture_ = 0;
+  Ref<JSCContext> contexte_lecture_;
+  Ref<JSCValue> lire_tranche_;
   // The native dialogs on screen, each with the worker waiting for its answer (main thread only).
   std::vector<DialogueOuvert> dialogues_ouverts_;
   // False from the death of the page's web process until a new page has loaded.
@@ -259,15 +419,47 @@ void Coquille::servir(WebKitURISchemeRequest* requete, gpointer moi) {
 }
 
 // The reply is kept (one reference, given back once answered) and answered later, on the
-// window's thread, whatever thread the command finishes on.
+// window's thread, whatever thread the command finishes on. Messages reach the application in
+// their order of arrival: one that arrives while a long one is being read waits behind it.
 gboolean Coquille::recevoir(WebKitUserContentManager*, JSCValue* valeur, WebKitScriptMessageReply* reponse, gpointer moi) {
   auto* coquille = static_cast<Coquille*>(moi);
-  gchar* json = jsc_value_to_json(valeur, 0);
-  const std::string texte = json ? json : "";
-  g_free(json);
+  JSCContext* contexte = jsc_value_get_context(valeur);
+  if (coquille->contexte_lecture_.get() != contexte) {
+    coquille->contexte_lecture_ = Ref<JSCContext>(JSC_CONTEXT(g_object_ref(contexte)));
+    coquille->lire_tranche_ = Ref<JSCValue>(jsc_context_evaluate(contexte, LIRE_TRANCHE, -1));
+  }
   webkit_script_message_reply_ref(reponse);
-  JSCContext* contexte = JSC_CONTEXT(g_object_ref(jsc_value_get_context(valeur)));
-  coquille->application_->message(texte, [reponse, contexte](Resultat resultat) {
+  MessageEnLecture message{Lecture(valeur, coquille->lire_tranche_.get()), reponse, JSC_CONTEXT(g_object_ref(contexte))};
+  if (coquille->messages_en_lecture_.empty() && message.lecture.avancer(Horloge::now())) {
+    coquille->transmettre(std::move(message));
+    return TRUE;
+  }
+  coquille->messages_en_lecture_.push_back(std::move(message));
+  if (!coquille->source_lecture_)
+    coquille->source_lecture_ = g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer moi) -> gboolean { return static_cast<Coquille*>(moi)->lire_messages() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE; },
+        coquille, nullptr);
+  return TRUE;
+}
+
+// One turn of the main loop: reads for a few milliseconds, passes on what is whole; false once
+// nothing is left to read.
+bool Coquille::lire_messages() {
+  const auto limite = Horloge::now() + BUDGET_PAR_TOUR;
+  while (!messages_en_lecture_.empty() && messages_en_lecture_.front().lecture.avancer(limite)) {
+    MessageEnLecture message = std::move(messages_en_lecture_.front());
+    messages_en_lecture_.pop_front();
+    transmettre(std::move(message));
+    if (Horloge::now() >= limite) break;
+  }
+  if (!messages_en_lecture_.empty()) return true;
+  source_lecture_ = 0;
+  return false;
+}
+
+void Coquille::transmettre(MessageEnLecture message) {
+  auto repondre = [reponse = message.reponse, contexte = message.contexte](Resultat resultat) {
     std::string json_reponse;
     if (resultat) json_reponse = resultat->dump(-1, ' ', false, Json::error_handler_t::replace);
     sur_fil_principal([reponse, contexte, resultat = std::move(resultat), json_reponse = std::move(json_reponse)]() {
@@ -281,8 +473,10 @@ gboolean Coquille::recevoir(WebKitUserContentManager*, JSCValue* valeur, WebKitS
       webkit_script_message_reply_unref(reponse);
       g_object_unref(contexte);
     });
-  });
-  return TRUE;
+  };
+  auto lu = std::move(message.lecture).resultat();
+  if (!lu) return repondre(std::unexpected(std::move(lu.error())));
+  application_->message(std::move(*lu), std::move(repondre));
 }
 
 gboolean Coquille::sur_fermeture(GtkWidget*, GdkEvent*, gpointer moi) {

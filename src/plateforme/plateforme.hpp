@@ -62,8 +62,9 @@ class Application {
  public:
   virtual ~Application() = default;
   virtual std::optional<Ressource> ressource(std::string_view chemin) = 0;
-  // `repondre` may be called from any thread; the shell moves the answer to the window's.
-  virtual void message(std::string_view json, std::function<void(Resultat)> repondre) = 0;
+  // One message of the page, {"commande": name, "arguments": {...}}, read from the script
+  // value. `repondre` may be called from any thread; the shell moves the answer to the window's.
+  virtual void message(Json message, std::function<void(Resultat)> repondre) = 0;
   // True lets the window close now. `page_presente` is false once the page's web process has
   // died and no page has come back: nobody is left to answer the close event.
   virtual bool fermeture(bool page_presente) = 0;

@@ -1,7 +1,7 @@
 // The real executable in a real window: size, policy, bridge, close protocol, full screen.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, writeFile, stat, rm } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, writeFile, stat, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { demarrerEcran, lancerApplication, attendre } from './outils.js';
@@ -105,6 +105,41 @@ describe('la fenêtre de l’application', () => {
       assert.deepEqual(await app.commande('version'), { valeur: '2.1.0' });
     } finally {
       await app.arreter();
+    }
+  });
+
+  test('un long texte passe le pont tel quel et à son rang ; un demi-caractère isolé est refusé sans rien écrire', async () => {
+    const planning = await dernierPlanning();
+    const app = await lancerApplication(ecran, { configuration: planning.configuration });
+    try {
+      await attendre(() => app.dans("return document.getElementById('nom-planning').textContent === 'Atelier essai'"), { quoi: 'le planning rouvert' });
+      // Des paires de demi-caractères à cheval sur toutes les frontières possibles, des accents,
+      // un caractère nul : le fichier écrit porte exactement ces caractères.
+      const texte = await app.dans(`const morceaux = [];
+        for (let i = 0; i < 5; i++) morceaux.push('é’ab'.repeat(65535 + i), '😀', '\\u0000« x »');
+        const texte = morceaux.join('') + 'fin';
+        const nom = await ostrelHote.invoquer('enregistrer', { contenu: texte, horodatage: '2025-03-05_09' });
+        return { texte, nom };`);
+      assert.equal(texte.nom, 'Atelier essai.ostrel');
+      const ecrit = await readFile(planning.fichier, 'utf8');
+      assert.equal(ecrit.length, texte.texte.length);
+      assert.ok(ecrit === texte.texte, 'le fichier porte le texte envoyé');
+      // Un message court envoyé derrière un long reçoit sa réponse après lui.
+      assert.deepEqual(await app.dans(`const ordre = [];
+        const long = ostrelHote.invoquer('version', { x: 'é'.repeat(3_000_000) }).catch(() => ordre.push('long'));
+        const court = ostrelHote.invoquer('version').then(() => ordre.push('court'));
+        await Promise.all([long, court]);
+        return ordre;`), ['long', 'court']);
+      for (const contenu of ["'a\\uD800b'", "'é'.repeat(600000) + '\\uDC00'"]) {
+        const refus = await app.commande('enregistrer', { contenu: 'remplacé', horodatage: '2025-03-05_09' }).then(() =>
+          app.dans(`try { await ostrelHote.invoquer('enregistrer', { contenu: ${contenu}, horodatage: '2025-03-05_09' }); return 'accepté'; }
+            catch (e) { return e; }`));
+        assert.match(refus, /demi-caractère isolé/, contenu);
+        assert.equal(await readFile(planning.fichier, 'utf8'), 'remplacé', contenu);
+      }
+    } finally {
+      await app.arreter();
+      await rm(planning.dossier, { recursive: true, force: true });
     }
   });
 
