@@ -590,7 +590,7 @@ function basculerPresentation() {
   marquer(document.body, 'presentation', presentation);
   etat.panneauOuvert = !presentation;
   rendre();
-  if (stockage.disponible) stockage.pleinEcran(presentation).catch(() => {});
+  if (stockage.disponible) stockage.pleinEcran(presentation).catch((e) => message(t('app.pleinEcranImpossible', { e })));
   else if (presentation) document.documentElement.requestFullscreen?.().catch(() => {});
   else if (document.fullscreenElement) document.exitFullscreen?.().catch(() => {});
 }

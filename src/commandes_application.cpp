@@ -18,7 +18,8 @@ void ajouter_commandes_application(Pont& pont, Hote& hote) {
                   hote.fenetre.terminer(0);
                   return nullptr;
                 }});
-  pont.ajouter({"plein_ecran", {{"actif", TypeArgument::booleen}}, false, [&hote](const Json& a) -> Resultat {
+  // Waits for the window system to confirm: on a worker, the window keeps painting meanwhile.
+  pont.ajouter({"plein_ecran", {{"actif", TypeArgument::booleen}}, true, [&hote](const Json& a) -> Resultat {
                   auto fait = hote.fenetre.plein_ecran(a["actif"].get<bool>());
                   if (!fait) return std::unexpected(fait.error());
                   return nullptr;

@@ -658,6 +658,7 @@ export const EN = {
   'app.restaure': ({ libelle }) => `Schedule restored: ${libelle}. The previous state is kept under “Before a restore” (⚙ → Backups) so you can go back.`,
   'app.navigateurOuvrir': "Nothing can be opened or saved in a browser: use the application to open a schedule.",
   'app.ouvertureImpossible': ({ e }) => `Could not open: ${e}`,
+  'app.pleinEcranImpossible': ({ e }) => `Full screen unavailable: ${e}`,
   'app.f.demo': 'demonstration, not saved',
   'app.f.demoNavigateur': 'demonstration (browser)',
   'app.f.nouveau': 'new, not saved',

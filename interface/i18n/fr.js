@@ -658,6 +658,7 @@ export const FR = {
   'app.restaure': ({ libelle }) => `Planning restauré : ${libelle}. L'état d'avant est gardé dans « Avant une restauration » (⚙ → Sauvegardes) pour revenir en arrière.`,
   'app.navigateurOuvrir': "Dans un navigateur, rien ne s'ouvre ni ne s'enregistre : utilisez l'application pour ouvrir un planning.",
   'app.ouvertureImpossible': ({ e }) => `Ouverture impossible : ${e}`,
+  'app.pleinEcranImpossible': ({ e }) => `Plein écran impossible : ${e}`,
   'app.f.demo': 'démonstration, non enregistrée',
   'app.f.demoNavigateur': 'démonstration (navigateur)',
   'app.f.nouveau': 'nouveau, non enregistré',

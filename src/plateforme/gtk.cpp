@@ -68,6 +68,7 @@ using Horloge = std::chrono::steady_clock;
 constexpr double TRANCHE = 1 << 18;                        // characters per slice
 constexpr auto BUDGET_PAR_TOUR = std::chrono::milliseconds(4);
 constexpr int PROFONDEUR_MAX = 64;
+constexpr auto DELAI_PLEIN_ECRAN = std::chrono::seconds(2);
 
 // Evaluated once in the script context of the messages: the slice of `s` from `debut`, at most
 // `n` characters and never ending between the two halves of a pair, with where it ends and the
@@ -311,7 +312,12 @@ class Coquille final : public Fenetre, public Dialogues {
   // False from the death of the page's web process until a new page has loaded.
   bool page_presente_ = true;
   bool rechargee_apres_panne_ = false;
+  // The window's full-screen state as its last window-state event told it, guarded for the
+  // worker waiting on a change.
+  std::mutex verrou_etat_;
+  std::condition_variable changement_etat_;
   bool plein_ecran_ = false;
+  unsigned evenements_etat_ = 0;
   int code_de_sortie_ = 0;
 };
 
@@ -516,7 +522,13 @@ void Coquille::sur_panne(WebKitWebView*, WebKitWebProcessTerminationReason, gpoi
 }
 
 gboolean Coquille::sur_etat(GtkWidget*, GdkEventWindowState* evenement, gpointer moi) {
-  static_cast<Coquille*>(moi)->plein_ecran_ = (evenement->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+  auto* coquille = static_cast<Coquille*>(moi);
+  {
+    std::lock_guard garde(coquille->verrou_etat_);
+    coquille->plein_ecran_ = (evenement->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
+    ++coquille->evenements_etat_;
+  }
+  coquille->changement_etat_.notify_all();
   return FALSE;
 }
 
@@ -578,13 +590,29 @@ void Coquille::sur_automatisation(WebKitWebContext*, WebKitAutomationSession* se
                    coquille);
 }
 
+// Called on a worker: asks the window system, then waits for the window-state event that says
+// the window has changed. A window system that leaves the window as it was (no window manager,
+// or one that refuses) is reported after a short wait rather than taken for a success.
 std::expected<void, std::string> Coquille::plein_ecran(bool actif) {
+  std::unique_lock attente(verrou_etat_);
+  if (plein_ecran_ == actif) return {};
+  const unsigned avant = evenements_etat_;
+  attente.unlock();
   sur_fil_principal([this, actif]() {
     if (!fenetre_) return;
     if (actif) gtk_window_fullscreen(GTK_WINDOW(fenetre_));
     else gtk_window_unfullscreen(GTK_WINDOW(fenetre_));
   });
-  return {};
+  attente.lock();
+  // A first event may be some other change (focus, maximised…): the wait goes on until the
+  // state asked for, or the delay.
+  const bool fait = changement_etat_.wait_for(attente, DELAI_PLEIN_ECRAN, [&] { return plein_ecran_ == actif; });
+  if (fait) return {};
+  const std::string quoi = actif ? "la mise en plein écran" : "la sortie du plein écran";
+  if (evenements_etat_ == avant)
+    return std::unexpected(quoi + " n'a pas eu lieu : le système de fenêtres n'a pas répondu en " +
+                           std::to_string(DELAI_PLEIN_ECRAN.count()) + " s (aucun gestionnaire de fenêtres ?)");
+  return std::unexpected(quoi + " a été refusée par le gestionnaire de fenêtres");
 }
 
 void Coquille::emettre(std::string_view evenement) {

@@ -36,6 +36,8 @@ class Dialogues {
 class Fenetre {
  public:
   virtual ~Fenetre() = default;
+  // Called from a worker thread: returns once the window system has made the change, or with
+  // the reason it did not.
   virtual std::expected<void, std::string> plein_ecran(bool actif) = 0;
   // Sends an event without payload to the page's listeners; callable from any thread.
   virtual void emettre(std::string_view evenement) = 0;

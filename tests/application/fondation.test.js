@@ -245,12 +245,34 @@ describe('la fenêtre de l’application', () => {
   test('le plein écran s’active et se désactive', async () => {
     const app = await lancerApplication(ecran);
     try {
+      // La réponse vient une fois la fenêtre changée : le gestionnaire de fenêtres l’a déjà notée.
       assert.deepEqual(await app.commande('plein_ecran', { actif: true }), { valeur: null });
+      assert.match(await app.etatFenetre(), /_NET_WM_STATE_FULLSCREEN/);
       await attendre(() => app.dans('return innerWidth === 1920 && innerHeight === 1080'), { quoi: 'le plein écran' });
+      assert.deepEqual(await app.commande('plein_ecran', { actif: true }), { valeur: null }, 'déjà en plein écran');
       assert.deepEqual(await app.commande('plein_ecran', { actif: false }), { valeur: null });
+      assert.doesNotMatch(await app.etatFenetre(), /_NET_WM_STATE_FULLSCREEN/);
       await attendre(() => app.dans('return innerWidth === 1280 && innerHeight === 800'), { quoi: 'le retour à la fenêtre' });
     } finally {
       await app.arreter();
+    }
+  });
+
+  test('sans gestionnaire de fenêtres, le plein écran est refusé en le disant, et la présentation l’affiche', async () => {
+    const nu = await demarrerEcran({ gestionnaire: false });
+    const app = await lancerApplication(nu);
+    try {
+      const debut = Date.now();
+      const r = await app.commande('plein_ecran', { actif: true });
+      assert.match(r.echec ?? '', /^la mise en plein écran n'a pas eu lieu : le système de fenêtres n'a pas répondu en 2 s/);
+      assert.ok(Date.now() - debut < 10_000, 'l’attente est bornée');
+      assert.deepEqual(await app.commande('version'), { valeur: '2.1.0' });
+      await app.dans("document.getElementById('presentation').click(); return true");
+      await attendre(() => app.dans("return document.getElementById('message').textContent.startsWith('Plein écran impossible : la mise en plein écran')"),
+        { quoi: 'le refus dans la ligne d’état' });
+    } finally {
+      await app.arreter();
+      nu.arreter();
     }
   });
 });

@@ -32,8 +32,9 @@ function portLibre() {
   });
 }
 
-// Xvfb on a display of its own choosing, and openbox (full screen needs a window manager).
-export async function demarrerEcran() {
+// Xvfb on a display of its own choosing, and openbox (full screen needs a window manager);
+// `gestionnaire: false` leaves the screen without one.
+export async function demarrerEcran({ gestionnaire: avecGestionnaire = true } = {}) {
   const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1920x1080x24', '-nolisten', 'tcp'],
     { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
   const numero = await new Promise((fait, echec) => {
@@ -42,6 +43,7 @@ export async function demarrerEcran() {
     xvfb.once('exit', (code) => echec(new Error(`Xvfb s'est arrêté (${code})`)));
   });
   const affichage = `:${numero}`;
+  if (!avecGestionnaire) return { affichage, arreter() { xvfb.kill(); } };
   const gestionnaire = spawn('openbox', [], { env: { ...process.env, DISPLAY: affichage }, stdio: 'ignore' });
   await attendre(async () => {
     try {
@@ -113,6 +115,11 @@ export async function lancerApplication(ecran, { dialogues = [], configuration, 
     attendreFin() { return attendre(() => app.codeDeSortie().then((c) => (c === null ? null : { code: c })), { quoi: 'la fin du processus' }); },
     // The window manager's close request, as the title-bar button sends it.
     fermerFenetre() { return executer('wmctrl', ['-c', "Ostrel'"], { env }); },
+    // The window's state as the window manager has written it (_NET_WM_STATE).
+    async etatFenetre() {
+      const { stdout } = await executer('xprop', ['-name', "Ostrel'", '_NET_WM_STATE'], { env });
+      return stdout.trim();
+    },
     async fenetre() {
       const { stdout } = await executer('wmctrl', ['-lG'], { env });
       return stdout.split('\n').find((l) => l.endsWith("Ostrel'")) ?? null;
