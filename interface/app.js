@@ -14,6 +14,7 @@ import { construireContexte } from './rendu/contexte.js';
 import { rendreGrille, rendreResume } from './rendu/grille.js';
 import { rendrePanneau } from './rendu/panneau.js';
 import { rendreLicences } from './rendu/licences.js';
+import { installerDeplacement } from './deplacement.js';
 import { el, classes } from './rendu/dom.js';
 import { avatar, papierPersonneCss, pourLecteur } from './rendu/postit.js';
 import { textePeriode, traduirePage, dateLongue, prenom } from './rendu/textes.js';
@@ -57,7 +58,8 @@ export const etat = {
 };
 
 let presentation = false;
-let tenue = null; // the task held for placement, drawn by the drag layer when it lands
+let deplacement = null; // drag and drop, and the task held for placement
+const tenue = () => deplacement?.tenue() ?? null;
 
 const affiche = () => revue?.planning ?? planning;
 
@@ -184,8 +186,8 @@ function rendreBandeau() {
       t('app.revueBandeau', { d: dateLongue(r.date), h: r.heure ? heureDeTexte(r.heure) : '' }), ' ',
       el('button', { type: 'button', 'data-action': 'revenir-planning' }, t('tab.revenir')), ' ',
       el('span', { class: 'discret' }, t('app.ouEchap'))];
-  } else if (tenue) {
-    enfants = ['✋ ', t(etat.vue === 'projet' ? 'app.enMainProjet' : 'app.enMain', { titre: tenue.titre }), ' ',
+  } else if (tenue()) {
+    enfants = ['✋ ', t(etat.vue === 'projet' ? 'app.enMainProjet' : 'app.enMain', { titre: tenue().titre }), ' ',
       el('button', { type: 'button', 'data-action': 'lacher' }, t('commun.annuler')), ' ',
       el('span', { class: 'discret' }, t('app.ouEchap'))];
   } else if (etat.evidence) {
@@ -196,7 +198,7 @@ function rendreBandeau() {
   }
   if (enfants) bandeau.append(...enfants.map((e) => (typeof e === 'string' ? document.createTextNode(e) : e)));
   bandeau.hidden = enfants === null;
-  marquer(bandeau, 'alerte', etat.evidence !== null && !tenue && !revue);
+  marquer(bandeau, 'alerte', etat.evidence !== null && !tenue() && !revue);
 }
 
 // "09:05" as stored in a meeting, written the language's way.
@@ -357,6 +359,7 @@ export function rendre() {
   const memeEcran = rendrePanneauLateral();
   remettreDefilements(defilements, memeEcran);
   restaurerFocus(focus);
+  deplacement?.apresRendu();
   retenirPreferences();
 }
 
@@ -499,7 +502,7 @@ function revoirReunion(id) {
   revue = { reunion, planning: planningDeReunion(planning, reunion) };
   etat.selection = null;
   etat.evidence = null;
-  tenue = null;
+  deplacement?.lacher();
   rendre();
 }
 
@@ -709,7 +712,17 @@ const COMMANDES = {
   'comparer-reunion': (id) => { etat.reunionRef = id; rendre(); },
   'revoir-reunion': (id) => revoirReunion(id),
   'revenir-planning': () => revenirPlanning(),
-  lacher: () => { tenue = null; rendre(); message(t('app.placementAnnule')); },
+  lacher: () => { deplacement.lacher(); rendre(); message(t('app.placementAnnule')); },
+  planifier: () => {
+    const tache = tacheSelectionnee();
+    if (!tache || revue) return;
+    if (etat.tableau || etat.vue === 'kanban') {
+      etat.tableau = false;
+      if (etat.vue === 'kanban') etat.vue = 'equipe';
+    }
+    deplacement.prendreEnMain(tache);
+    rendre();
+  },
   remettre: () => {
     const tache = tacheSelectionnee();
     if (tache && executer(t('h.retirerDate'), deplacerTache(planning, tache.id, tache.personne, null))) {
@@ -793,10 +806,10 @@ function surClic(evenement) {
   const fixe = cible.closest('.barre button[id]');
   if (fixe && BOUTONS[fixe.id]) return BOUTONS[fixe.id]();
   if (clicEdition(cible)) return;
-  // Until the drag layer takes them over, a click on a post-it opens its card.
+  // A click on a post-it belongs to the drag layer, which tells it from a drag.
   const postit = cible.closest('.postit[data-id]');
   const action = cible.closest('[data-action]');
-  if (postit && (!action || !postit.contains(action))) return selectionner(postit.dataset.id);
+  if (postit && (!action || !postit.contains(action))) return undefined;
   if (action && COMMANDES[action.dataset.action]) COMMANDES[action.dataset.action](action.dataset.valeur, action);
 }
 
@@ -813,10 +826,11 @@ export function chercher(texte) {
 
 // Escape closes the first open thing, in this order.
 function echap() {
-  if (tenue) {
-    tenue = null;
+  const enMain = tenue() !== null;
+  if (deplacement.annuler()) {
     rendre();
-    return message(t('app.placementAnnule'));
+    if (enMain) message(t('app.placementAnnule'));
+    return undefined;
   }
   // A screen of the panel counts only while the panel is shown: in presentation mode it is
   // hidden, and one Escape leaves presentation.
@@ -882,7 +896,7 @@ function surTouche(e) {
   if (ctrl && (touche === 'y' || (touche === 'z' && e.shiftKey))) { e.preventDefault(); retablir(); return; }
   if (e.key === 'Escape') { echap(); return; }
   if (e.key === 'Enter' && cible?.matches('.postit[data-id]')) { selectionner(cible.dataset.id); return; }
-  if (presentation && !ctrl && !(etat.vue === 'kanban' && !etat.tableau)) {
+  if (presentation && !ctrl && !deplacement.glisser.occupe && !(etat.vue === 'kanban' && !etat.tableau)) {
     if (e.key === 'ArrowLeft' || e.key === 'PageUp') { e.preventDefault(); BOUTONS.precedent(); }
     else if (e.key === 'ArrowRight' || e.key === 'PageDown') { e.preventDefault(); BOUTONS.suivant(); }
     else if (e.key === 'Home') { e.preventDefault(); BOUTONS.aujourdhui(); }
@@ -909,6 +923,10 @@ function suivreLargeurPlateau() {
 
 function installerEcouteurs() {
   document.addEventListener('click', surClic);
+  deplacement = installerDeplacement({
+    planning: () => planning, affiche, contexte: () => ctx ?? contexte(), etat, enRevue: () => revue !== null,
+    executer, message, rendre, selectionner,
+  });
   document.addEventListener('keydown', surTouche);
   installerEdition();
   for (const type of ['pointerdown', 'keydown', 'change']) document.addEventListener(type, noterRepere, true);

@@ -146,7 +146,7 @@ function visionneuse(document, planning, exportation) {
   const plateau = el('main', { id: 'plateau', class: 'plateau', 'aria-label': t('cfg.planning') });
   const panneau = el('aside', { id: 'panneau', class: 'panneau', 'aria-label': t('barre.panneau') });
   document.body.prepend(barre, el('section', { class: 'ligne-filtres', 'aria-label': t('barre.filtres') }, filtres, champ), bandeau,
-    el('div', { class: 'corps' }, plateau, panneau));
+    el('div', { class: 'corps' }, el('div', { class: 'zones' }, plateau, panneau)));
   document.body.classList.add('lecture-seule');
 
   // ── Render ──

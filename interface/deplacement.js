@@ -1,0 +1,171 @@
+// The controller's side of moving post-its: it installs the drag layer, turns each drop into
+// one undoable edit, holds a task "in hand" for placement from the card, announces keyboard
+// moves, and keeps today's column in view as the planning scrolls sideways.
+import { t } from './i18n/i18n.js';
+import { STATUTS } from './noyau/modele.js';
+import { aujourdhui, indisponibilite } from './noyau/calendrier.js';
+import { changerStatut, deplacerTache, deposerDansCase } from './noyau/historique.js';
+import { installerGlisser } from './interactions/glisser.js';
+import { calculerDepot, cibleAcceptee, caseOrdonnable, nouvelOrdre } from './interactions/depot.js';
+import { postit } from './rendu/postit.js';
+import { el } from './rendu/dom.js';
+import { dateLongue, numeroSemaine, prenom } from './rendu/textes.js';
+
+const POURQUOI = { ferie: (i) => t('app.pourquoiFerie', { nom: i.nom }), repos: () => t('app.pourquoiRepos'), absence: () => t('app.pourquoiAbsent') };
+
+// "« Titre » → Alice, mar. 8 déc." with, on a day she is wholly away, why the post-it stays there.
+export function messageNouvellePlace(planning, tache, personneId, placement) {
+  const personne = planning.personnes.find((p) => p.id === personneId) ?? null;
+  const titre = tache.titre;
+  if (placement === null) {
+    return personne ? t('app.versSansDate', { titre, nom: prenom(personne) }) : t('app.aPlanifierSansPersonne', { titre });
+  }
+  const nom = personne ? prenom(personne) : t('reunion.repere.nonAffectee');
+  const quand = placement.type === 'jour' ? dateLongue(placement.date) : t('pan.semaineN', { n: numeroSemaine(placement.debut) });
+  let texte = t('app.vers', { titre, nom, quand });
+  if (!texte.endsWith('.')) texte += '.';
+  if (personne && placement.type === 'jour') {
+    const indispo = indisponibilite(planning, personne, placement.date);
+    if (indispo && !indispo.partielle) texte += ` ${t('app.indisponible', { nom, pourquoi: POURQUOI[indispo.type](indispo) })}`;
+  }
+  return texte;
+}
+
+// What a keyboard user hears for a cell.
+function lieuDe(planning, c) {
+  const nomLigne = () => planning.personnes.find((p) => p.id === c.ligne)?.nom ?? planning.projets.find((j) => j.id === c.ligne)?.nom ?? '';
+  switch (c.cible) {
+    case 'jour': return `${nomLigne()}, ${dateLongue(c.date)}`;
+    case 'bande': return `${nomLigne()}, ${t('grille.dansSemaine')} (${t('pan.semaineN', { n: numeroSemaine(c.debut) })})`;
+    case 'semaine': return `${nomLigne()}, ${t('pan.semaineN', { n: numeroSemaine(c.debut) })}`;
+    case 'afaire': return `${nomLigne()}, ${t('grille.aPlanifier')}`;
+    case 'panneau': return t('grille.aPlanifier');
+    case 'kanban': return t(`statut.${c.statut}`);
+    default: return '';
+  }
+}
+
+// Brings an element of the planning area into view sideways, past the sticky head column.
+function montrerDansPlateau(plateau, element) {
+  if (!element) return;
+  const zone = plateau.getBoundingClientRect();
+  const tete = plateau.querySelector('.entete.coin')?.getBoundingClientRect().width ?? 0;
+  const b = element.getBoundingClientRect();
+  const gauche = zone.left + tete;
+  if (b.right > zone.right && b.width <= zone.right - gauche) plateau.scrollLeft += b.right - zone.right;
+  else if (b.left < gauche) plateau.scrollLeft -= gauche - b.left;
+}
+
+// `app`: accessors to the controller's state and its operations.
+export function installerDeplacement(app) {
+  const plateau = document.getElementById('plateau');
+  const annonce = el('div', { id: 'annonce-deplacement', class: 'visuellement-cache', role: 'status', 'aria-live': 'assertive' });
+  document.body.appendChild(annonce);
+  let periodeMontree = null;
+  let aMontrer = null;
+
+  const dire = (texte) => { annonce.textContent = texte; };
+
+  function accepte(id, c) {
+    if (app.enRevue()) return false;
+    const ctx = app.contexte();
+    const tache = ctx.taches.get(id);
+    return Boolean(tache) && ctx.visible(tache) && cibleAcceptee(tache, c, app.etat.vue);
+  }
+
+  function executerDepot(id, c) {
+    const planning = app.planning();
+    const tache = planning.taches.find((x) => x.id === id);
+    if (!tache) return app.rendre();
+    const vue = app.etat.vue;
+    if (vue === 'kanban' || c.cible === 'kanban') {
+      if (!(vue === 'kanban' && c.cible === 'kanban' && STATUTS.includes(c.statut))) {
+        app.message(t('app.kanbanColonne'));
+        return app.rendre();
+      }
+      if (c.statut === tache.statut) return app.rendre();
+      const s = t(`statut.${c.statut}`);
+      if (app.executer(t('h.statutX', { titre: tache.titre, s }), changerStatut(planning, id, c.statut, aujourdhui()))) {
+        app.message(t('app.passeEn', { titre: tache.titre, s }));
+      }
+      return undefined;
+    }
+    const r = calculerDepot(planning, tache, c, { vue, echelle: app.etat.echelle });
+    if (r.refus) {
+      app.message(r.refus);
+      return app.rendre();
+    }
+    const personne = r.inchange ? tache.personne : r.personne;
+    const placement = r.inchange ? tache.placement : r.placement;
+    const libelle = r.inchange ? 'h.ranger' : placement ? 'h.placer' : 'h.remettre';
+    let changements;
+    if (caseOrdonnable(c) && Array.isArray(c.ids)) {
+      changements = deposerDansCase(planning, id, personne, placement, nouvelOrdre(c.ids, id, c.avant));
+      if (changements.length === 0) return app.rendre();
+    } else {
+      if (r.inchange) return app.rendre();
+      changements = deplacerTache(planning, id, personne, placement);
+    }
+    aMontrer = id;
+    if (app.executer(t(libelle, { titre: tache.titre }), changements)) {
+      app.message(r.inchange ? t('app.range', { titre: tache.titre }) : messageNouvellePlace(planning, tache, personne, placement));
+    }
+    return undefined;
+  }
+
+  function surDepot(id, c, { clavier = false } = {}) {
+    executerDepot(id, c);
+    if (clavier) {
+      const element = [...document.querySelectorAll('.postit[data-id]')].find((p) => p.dataset.id === id && !p.classList.contains('fantome'));
+      element?.focus({ preventScroll: true });
+    }
+  }
+
+  const glisser = installerGlisser({
+    plateau,
+    accepte,
+    surDepot,
+    surClic: (id) => app.selectionner(id),
+    peutGlisser: () => !app.enRevue(),
+    annoncer: ({ cible, acceptee, rang, nombre }) => {
+      let texte = lieuDe(app.affiche(), cible);
+      if (rang !== null && nombre > 0) texte += `, ${t('clavier.place', { i: rang + 1, n: nombre + 1 })}`;
+      if (!acceptee) texte += `, ${t('clavier.refusee')}`;
+      dire(texte);
+    },
+    surClavier: (quoi, id) => {
+      const tache = app.affiche().taches.find((x) => x.id === id);
+      if (quoi === 'pris') dire(t('clavier.pris', { titre: tache?.titre ?? '' }));
+      else dire(t('clavier.annule'));
+    },
+  });
+
+  return {
+    glisser,
+    // The task held for placement, for the banner.
+    tenue: () => {
+      const id = glisser.idEnMain;
+      return id === null ? null : app.planning().taches.find((x) => x.id === id) ?? null;
+    },
+    prendreEnMain(tache) {
+      const ctx = app.contexte();
+      glisser.prendreEnMain(tache.id, postit(ctx, tache, { compact: true }));
+    },
+    lacher: () => glisser.lacher(),
+    annuler: () => glisser.annuler(),
+    // After a render: a new period shows today's column; a post-it just moved stays in view.
+    apresRendu() {
+      const e = app.etat;
+      const periode = JSON.stringify([e.vue, e.echelle, e.debut, e.tableau, e.panneauOuvert]);
+      if (periode !== periodeMontree) {
+        periodeMontree = periode;
+        montrerDansPlateau(plateau, plateau.querySelector('.entete.aujourdhui'));
+      }
+      if (aMontrer !== null) {
+        const id = aMontrer;
+        aMontrer = null;
+        montrerDansPlateau(plateau, [...plateau.querySelectorAll('.postit[data-id]')].find((p) => p.dataset.id === id));
+      }
+    },
+  };
+}
