@@ -129,14 +129,14 @@ export function installerDeplacement(app) {
     peutGlisser: () => !app.enRevue(),
     annoncer: ({ cible, acceptee, rang, nombre }) => {
       let texte = lieuDe(app.affiche(), cible);
-      if (rang !== null && nombre > 0) texte += `, ${t('clavier.place', { i: rang + 1, n: nombre + 1 })}`;
-      if (!acceptee) texte += `, ${t('clavier.refusee')}`;
+      if (rang !== null && nombre > 0) texte += `, ${t('app.clavierPlace', { i: rang + 1, n: nombre + 1 })}`;
+      if (!acceptee) texte += `, ${t('app.clavierRefusee')}`;
       dire(texte);
     },
     surClavier: (quoi, id) => {
       const tache = app.affiche().taches.find((x) => x.id === id);
-      if (quoi === 'pris') dire(t('clavier.pris', { titre: tache?.titre ?? '' }));
-      else dire(t('clavier.annule'));
+      if (quoi === 'pris') dire(t('app.clavierPris', { titre: tache?.titre ?? '' }));
+      else dire(t('app.clavierAnnule'));
     },
   });
 
