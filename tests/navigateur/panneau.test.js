@@ -26,9 +26,8 @@ describe('le panneau latéral : listes et fiche', () => {
   const textes = (s) => page.locator(s).allTextContents();
   const message = () => texte('#message');
   const panneau = () => texte('#panneau');
-  // The post-its inside the lists are the grid's own, audited with the grid.
   const sansFaute = async (quoi) => assert.deepEqual(
-    await auditer(page, { contexte: { include: [['#panneau']], exclude: [['#panneau .postit']] } }), [], quoi);
+    await auditer(page, { contexte: { include: [['#panneau']] } }), [], quoi);
   const ouvrirFiche = (id) => page.click(`#plateau .postit[data-id="${id}"]`);
 
   test('l’onglet « À planifier » liste les tâches sans date, se vide, et sert de dépôt', async () => {
