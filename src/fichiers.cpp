@@ -262,8 +262,14 @@ std::string extrait(std::string_view texte) {
   const char* p = texte.data();
   const char* fin = texte.data() + texte.size();
   for (std::size_t n = 0; n < CARACTERES && p < fin; ++n) p = valide && *p != '\0' ? g_utf8_next_char(p) : p + 1;
-  if (p >= fin) return std::string(texte);
-  return std::string(texte.data(), p) + "…";
+  std::string cite;
+  // The window hands messages on as C strings: a NUL would cut the message there.
+  for (const char c : std::string_view(texte.data(), static_cast<std::size_t>(p - texte.data())))
+    if (c == '\0')
+      cite += "\uFFFD";
+    else
+      cite += c;
+  return p >= fin ? cite : cite + "…";
 }
 
 fs::path fichier_reel(const fs::path& chemin) {

@@ -84,7 +84,8 @@ bool utf8_valide(std::string_view octets);
 std::string sans_espaces_autour(std::string_view texte);
 // The description of an `errno` value.
 std::string erreur_systeme(int code);
-// An outside value fit to be quoted in a message: at most 80 characters, then "…".
+// An outside value fit to be quoted in a message: at most 80 characters, then "…"; a NUL
+// shows as U+FFFD.
 std::string extrait(std::string_view texte);
 // The path with a link at its last component followed to the real file (a chain of links
 // too), so that the lock, the temporary file and the backups sit beside the file itself.

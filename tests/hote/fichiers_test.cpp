@@ -321,6 +321,9 @@ TEST(Extrait, cite_au_plus_80_caracteres_puis_des_points_de_suspension) {
       {std::string(81, 'x'), std::string(80, 'x') + "…"},
       {std::string(19u << 20, 'x'), std::string(80, 'x') + "…"},
       {lettres, quatre_vingts + "…"},
+      // A NUL would end the message where the window reads it as a C string.
+      {std::string("version\0a", 9), "version\uFFFDa"},
+      {std::string(79, 'x') + std::string(2, '\0'), std::string(79, 'x') + "\uFFFD…"},
   };
   for (const auto& [texte, attendu] : cas) EXPECT_EQ(extrait(texte), attendu) << texte.size();
 }

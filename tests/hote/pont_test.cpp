@@ -114,6 +114,8 @@ TEST(Pont, un_refus_cite_au_plus_80_caracteres_de_ce_qu_il_a_recu) {
        "message mal formé : membre en double « " + cite + " »"},
       {R"({"commande":")" + std::string(19u << 20, 'x') + R"("})",
        "commande inconnue : « " + std::string(80, 'x') + "… »"},
+      {R"({"commande":"version\u0000"})", "commande inconnue : « version\uFFFD »"},
+      {R"({"commande":"version","arguments":{"\u0000":1}})", "argument inattendu pour « version » : « \uFFFD »"},
   };
   std::atomic<int> executions = 0;
   const Pont pont = pont_d_essai(executions);
