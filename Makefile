@@ -1,7 +1,7 @@
 # Two entry points: `make run` builds and starts Ostrel', `make test` runs every test suite.
 # Both install what they need first (outils/installer.sh: apt packages, then npm ci).
 BUILD ?= build
-.PHONY: run test installer construire bench
+.PHONY: run test installer construire bench fuzz-hote
 
 run: construire
 	./$(BUILD)/ostrel
@@ -18,3 +18,10 @@ construire: installer
 
 bench: construire
 	@./outils/lancer-bench.sh $(BUILD)
+
+# The host's libFuzzer targets for long, side by side: DUREE seconds each (10 minutes unless
+# told), in the sanitizer build that make test also uses.
+DUREE ?= 600
+fuzz-hote: installer
+	@./outils/construire-sanitiseurs.sh $(BUILD)-sanitiseurs >/dev/null
+	@./outils/lancer-fuzz.sh $(BUILD)-sanitiseurs $(DUREE)

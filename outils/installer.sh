@@ -12,7 +12,7 @@ PAQUETS=(
   webkit2gtk-driver xvfb xauth openbox wmctrl x11-utils locales
   fonts-noto-color-emoji
   chromium firefox-esr poppler-utils
-  clang libclang-rt-14-dev
+  clang-16 libclang-rt-16-dev
   libreoffice-calc-nogui
   desktop-file-utils xdg-utils shared-mime-info dpkg-dev file fakeroot
   librsvg2-bin

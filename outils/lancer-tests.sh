@@ -6,6 +6,14 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 echecs=()
 
+# The host's second build, under AddressSanitizer and UndefinedBehaviorSanitizer with clang,
+# made in the background while the first suites run; the last two suites use it.
+sanitiseurs="${build}-sanitiseurs"
+mkdir -p "$sanitiseurs"
+nice -n 15 outils/construire-sanitiseurs.sh "$sanitiseurs" >"$sanitiseurs/construction.log" 2>&1 &
+construction=$!
+sanitiseurs_construits=0
+
 suite() {
   local nom=$1; shift
   echo "══ $nom"
@@ -18,6 +26,21 @@ suite "navigateur (chromium)" node --test tests/navigateur/
 suite "page exportée dans WebKit et Gecko" node --test tests/moteurs/
 suite "application (fenêtre sous Xvfb)" node --test --test-concurrency=1 tests/application/
 suite "installation (cmake --install, paquet Debian)" env OSTREL_CONSTRUCTION="$build" node --test tests/installation/
+
+sous_sanitiseurs() {
+  if ! wait "$construction"; then
+    tail -40 "$sanitiseurs/construction.log"
+    return 1
+  fi
+  sanitiseurs_construits=1
+  (cd "$sanitiseurs" && ctest --output-on-failure -j4)
+}
+fuzz_de_l_hote() {
+  ((sanitiseurs_construits)) || { echo "pas de construction sous sanitiseurs"; return 1; }
+  outils/lancer-fuzz.sh "$sanitiseurs" 15
+}
+suite "hôte sous ASan et UBSan (ctest, $sanitiseurs)" sous_sanitiseurs
+suite "fuzz de l'hôte (libFuzzer, 15 s par cible)" fuzz_de_l_hote
 
 if ((${#echecs[@]})); then
   echo "ÉCHEC : ${echecs[*]}"
