@@ -1,7 +1,7 @@
 # Two entry points: `make run` builds and starts Ostrel', `make test` runs every test suite.
 # Both install what they need first (outils/installer.sh: apt packages, then npm ci).
 BUILD ?= build
-.PHONY: run test installer construire bench fuzz-hote
+.PHONY: run test installer construire bench fuzz fuzz-hote fuzz-page
 
 run: construire
 	./$(BUILD)/ostrel
@@ -25,3 +25,10 @@ DUREE ?= 600
 fuzz-hote: installer
 	@./outils/construire-sanitiseurs.sh $(BUILD)-sanitiseurs >/dev/null
 	@./outils/lancer-fuzz.sh $(BUILD)-sanitiseurs $(DUREE)
+
+# The page's fuzz drivers for long (DUREE seconds per target); every fault found is kept in
+# tests/fuzz/corpus/, which the test command replays. `make fuzz` runs both families.
+fuzz-page: construire
+	@node outils/fuzz.js $(DUREE)
+
+fuzz: fuzz-hote fuzz-page

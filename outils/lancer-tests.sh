@@ -23,6 +23,7 @@ suite() {
 suite "hôte (ctest)" bash -c "cd '$build' && ctest --output-on-failure -j2"
 suite "interface (node)" node --test tests/interface/
 suite "navigateur (chromium)" node --test tests/navigateur/
+suite "fuzz de la page (lecture, CSV, visionneuse)" node --test tests/fuzz/
 suite "page exportée dans WebKit et Gecko" node --test tests/moteurs/
 suite "application (fenêtre sous Xvfb)" node --test --test-concurrency=1 tests/application/
 suite "installation (cmake --install, paquet Debian)" env OSTREL_CONSTRUCTION="$build" node --test tests/installation/

@@ -3,7 +3,7 @@
 // the files and hands over decoded text.
 import { t, nombre } from '../i18n/i18n.js';
 import { nettoyerTexte, nouveauProjet, nouvelleTache, codeLibre, couleurProjetLibre } from './modele.js';
-import { LIMITES, validerTache, validerProjet, ErreurValidation } from './validation.js';
+import { LIMITES, validerTache, validerProjet, ErreurValidation, extrait } from './validation.js';
 import { boucle } from './dependances.js';
 import { creerObjet } from './historique.js';
 
@@ -179,9 +179,9 @@ export function lireDuree(s) {
   const brut = (s ?? '').trim();
   const texte = brut.replace(/\s*[hH]$/u, '').replace(',', '.');
   if (texte === '') return { valeur: null };
-  if (!/^(\d+(\.\d*)?|\.\d+)$/u.test(texte)) return { valeur: null, erreur: t('csv.dureeInvalide', { s: brut }) };
+  if (!/^(\d+(\.\d*)?|\.\d+)$/u.test(texte)) return { valeur: null, erreur: t('csv.dureeInvalide', { s: extrait(brut) }) };
   const lue = Number(texte);
-  if (!(lue >= 0 && lue <= LIMITES.dureeMax)) return { valeur: null, erreur: t('csv.dureeInvalide', { s: brut }) };
+  if (!(lue >= 0 && lue <= LIMITES.dureeMax)) return { valeur: null, erreur: t('csv.dureeInvalide', { s: extrait(brut) }) };
   const valeur = Math.round(lue * 2) / 2;
   if (valeur === lue) return { valeur };
   return { valeur, avertissement: t('csv.dureeArrondie', { de: nombre(lue), a: nombre(valeur) }) };
@@ -193,7 +193,7 @@ export function lirePriorite(s) {
   if (cle === '') return { valeur: 'moyenne' };
   const valeur = PRIORITES_LUES.get(cle);
   if (valeur) return { valeur };
-  return { valeur: 'moyenne', avertissement: t('csv.prioriteInconnue', { s: (s ?? '').trim() }) };
+  return { valeur: 'moyenne', avertissement: t('csv.prioriteInconnue', { s: extrait((s ?? '').trim()) }) };
 }
 
 export function lireListe(s) {
@@ -260,7 +260,7 @@ function analyserLigne(numero, cellules, position, projetsConnus, inconnus) {
   if (texteEcheance === '') avertissements.push(t('csv.sansEcheance'));
   else {
     echeance = lireDate(texteEcheance);
-    if (echeance === null) erreurs.push(t('csv.echeanceInvalide', { s: texteEcheance }));
+    if (echeance === null) erreurs.push(t('csv.echeanceInvalide', { s: extrait(texteEcheance) }));
   }
 
   const etiquettes = [...new Set(lireListe(cell('etiquettes')))];
@@ -313,14 +313,14 @@ function lierReferences(rangees) {
   for (const r of rangees) {
     if (r.ref === '') continue;
     const avant = premiere.get(r.ref);
-    if (avant) r.erreurs.push(t('csv.refDouble', { ref: r.ref, ligne: avant.numero }));
+    if (avant) r.erreurs.push(t('csv.refDouble', { ref: extrait(r.ref), ligne: avant.numero }));
     else premiere.set(r.ref, r);
   }
   for (const r of rangees) {
     const gardees = [];
     for (const ref of new Set(r.champs.dependances)) {
       if (ref === r.ref) r.avertissements.push(t('csv.dependSoi'));
-      else if (!premiere.has(ref)) r.avertissements.push(t('csv.dependAbsente', { ref }));
+      else if (!premiere.has(ref)) r.avertissements.push(t('csv.dependAbsente', { ref: extrait(ref) }));
       else gardees.push(ref);
     }
     r.champs.dependances = gardees;
@@ -333,7 +333,7 @@ function lierReferences(rangees) {
     const dernier = premiere.get(cycle[cycle.length - 1]);
     dernier.champs.dependances = dernier.champs.dependances.filter((ref) => ref !== premier);
     noeuds.find((n) => n.rangee === dernier).dependances = dernier.champs.dependances;
-    dernier.avertissements.push(t('csv.boucle', { ref: premier, chaine: [...cycle, premier].join(' → ') }));
+    dernier.avertissements.push(t('csv.boucle', { ref: extrait(premier), chaine: extrait([...cycle, premier].join(' → ')) }));
   }
 }
 
@@ -389,7 +389,7 @@ export function changementsImport(planning, analyse, choix) {
   const projetDe = resolveurProjets(planning, choix);
   for (const ligne of gardees) {
     let projet = projetDe(ligne);
-    if (projet === null) throw new ErreurImport(t('csv.projetAChoisir', { ligne: ligne.numero, nom: ligne.projetNom }));
+    if (projet === null) throw new ErreurImport(t('csv.projetAChoisir', { ligne: ligne.numero, nom: extrait(ligne.projetNom) }));
     if (projet.startsWith('creer:')) {
       const nom = projet.slice('creer:'.length);
       const cle = cleTexte(nom);

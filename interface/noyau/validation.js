@@ -124,16 +124,21 @@ function ecrireJson(racine) {
 const texteJson = (v) => (v === undefined ? 'undefined' : ecrireJson(v));
 
 // A message quotes at most this many characters of a name or value from the file: a member
-// name of 19 MiB would otherwise become a status line of 19 million characters.
+// name of 19 MiB would otherwise become a status line of 19 million characters. A lone half
+// of a pair (a member name may hold one) is quoted as U+FFFD: the message itself must stay a
+// text the host can carry.
 const CITATION_MAX = 80;
-function extrait(s) {
-  if (s.length <= CITATION_MAX) return s;
-  let fin = 0;
-  for (let n = 0; n < CITATION_MAX && fin < s.length; n++) {
-    const c = s.charCodeAt(fin);
-    fin += c >= 0xd800 && c <= 0xdbff && fin + 1 < s.length && (s.charCodeAt(fin + 1) & 0xfc00) === 0xdc00 ? 2 : 1;
+export function extrait(s) {
+  let fin = s.length;
+  if (s.length > CITATION_MAX) {
+    fin = 0;
+    for (let n = 0; n < CITATION_MAX && fin < s.length; n++) {
+      const c = s.charCodeAt(fin);
+      fin += c >= 0xd800 && c <= 0xdbff && fin + 1 < s.length && (s.charCodeAt(fin + 1) & 0xfc00) === 0xdc00 ? 2 : 1;
+    }
   }
-  return fin >= s.length ? s : `${s.slice(0, fin)}…`;
+  const cite = fin >= s.length ? s : `${s.slice(0, fin)}…`;
+  return bienForme(cite) ? cite : cite.replace(DEMI_CARACTERES, '\ufffd');
 }
 
 // ── elementary checks ──
@@ -176,6 +181,7 @@ const RETOUR = /[\n\t]/;
 // Half of a UTF-16 pair alone: the text has no UTF-8 form, so the host could not write it.
 const DEMI_CARACTERE = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/;
 const bienForme = typeof ''.isWellFormed === 'function' ? (v) => v.isWellFormed() : (v) => !DEMI_CARACTERE.test(v);
+const DEMI_CARACTERES = new RegExp(DEMI_CARACTERE.source, 'g');
 const ESPACE = /^\s$/;
 
 const espace = (c) => (c <= 0x20 ? c === 0x20 || (c >= 0x09 && c <= 0x0d) : c >= 0x7f && ESPACE.test(String.fromCharCode(c)));
