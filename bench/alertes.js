@@ -1,5 +1,7 @@
 // Median time of the alert computation, Post-it and Calculated mode, on generated plannings:
 // at the format limits (50 people, 10 000 placed tasks), at 100 tasks, and for a typical team.
+// One seed per team: the 100 tasks are the first 100 of the 10 000. Sizes and modes take turns
+// round by round, so a busy moment of the machine falls on all of them alike.
 // Run: node bench/alertes.js
 import { performance } from 'node:perf_hooks';
 import { planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementJour, placementSemaine } from '../interface/noyau/modele.js';
@@ -20,7 +22,7 @@ function aleatoire(graine) {
 }
 
 function planningGenere(nbPersonnes, nbTaches) {
-  const hasard = aleatoire(nbPersonnes * 100003 + nbTaches);
+  const hasard = aleatoire(nbPersonnes * 100003);
   const entier = (n) => Math.floor(hasard() * n);
   const planning = planningVide('Banc d\'essai');
   const debut = ajouterJours(JOUR, -28);
@@ -65,17 +67,12 @@ function planningGenere(nbPersonnes, nbTaches) {
   return planning;
 }
 
-function mediane(fonction, { minimum = 5, budgetMs = 3000 } = {}) {
-  const durees = [];
-  const fin = performance.now() + budgetMs;
-  while (durees.length < minimum || (performance.now() < fin && durees.length < 200)) {
-    const t0 = performance.now();
-    fonction();
-    durees.push(performance.now() - t0);
-  }
-  durees.sort((a, b) => a - b);
-  return { ms: durees[Math.floor(durees.length / 2)], n: durees.length };
-}
+const mediane = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const duree = (fonction) => {
+  const t0 = performance.now();
+  fonction();
+  return performance.now() - t0;
+};
 
 const ms = (x) => `${x.toFixed(2).padStart(9)} ms`;
 const tailles = [
@@ -83,28 +80,39 @@ const tailles = [
   ['100 tâches (50 personnes)', 50, 100],
   ['équipe type (10 personnes, 500 tâches)', 10, 500],
 ];
+const TOURS = 101;
 
-console.log(`Alertes, médianes (aujourd'hui ${JOUR}, surcharges sur 28 jours)`);
-const resultats = [];
-for (const [nom, nbPersonnes, nbTaches] of tailles) {
+console.log(`Alertes, médianes de ${TOURS} tours entrelacés (aujourd'hui ${JOUR}, surcharges sur 28 jours)`);
+const cas = tailles.map(([nom, nbPersonnes, nbTaches]) => {
   const planning = planningGenere(nbPersonnes, nbTaches);
-  const calcul = calculer(planning, JOUR);
-  const postit = mediane(() => toutesLesAlertes(planning, JOUR));
-  const calcule = mediane(() => toutesLesAlertes(planning, JOUR, { calcul }));
-  const ordonnancement = mediane(() => calculer(planning, JOUR));
-  const alertes = toutesLesAlertes(planning, JOUR);
-  const textes = mediane(() => alertes.forEach((a) => texteAlerte(planning, a)));
-  resultats.push({ nom, postit: postit.ms, calcule: calcule.ms });
-  console.log(`\n${nom}`);
-  console.log(`  mode post-it       ${ms(postit.ms)}  (${postit.n} tours, ${alertes.length} alertes)`);
-  console.log(`  mode calculé       ${ms(calcule.ms)}  (${calcule.n} tours, ${toutesLesAlertes(planning, JOUR, { calcul }).length} alertes, calcul fourni)`);
-  console.log(`  calculer seul      ${ms(ordonnancement.ms)}  (pour comparaison)`);
-  console.log(`  texteAlerte, toutes${ms(textes.ms)}`);
-  console.log(`  calculé / post-it  ${(calcule.ms / postit.ms).toFixed(2)}`);
+  return { nom, planning, calcul: calculer(planning, JOUR), postit: [], calcule: [], ordonnancement: [], textes: [] };
+});
+for (const c of cas) { toutesLesAlertes(c.planning, JOUR); toutesLesAlertes(c.planning, JOUR, { calcul: c.calcul }); }
+for (let tour = 0; tour < TOURS; tour++) {
+  for (const c of cas) {
+    c.postit.push(duree(() => toutesLesAlertes(c.planning, JOUR)));
+    c.calcule.push(duree(() => toutesLesAlertes(c.planning, JOUR, { calcul: c.calcul })));
+    if (tour % 10 === 0) {
+      c.ordonnancement.push(duree(() => calculer(c.planning, JOUR)));
+      const alertes = toutesLesAlertes(c.planning, JOUR);
+      c.textes.push(duree(() => alertes.forEach((a) => texteAlerte(c.planning, a))));
+    }
+  }
 }
+const resultats = cas.map((c) => {
+  const r = { nom: c.nom, postit: mediane(c.postit), calcule: mediane(c.calcule) };
+  console.log(`\n${c.nom}`);
+  console.log(`  mode post-it       ${ms(r.postit)}  (${toutesLesAlertes(c.planning, JOUR).length} alertes)`);
+  console.log(`  mode calculé       ${ms(r.calcule)}  (${toutesLesAlertes(c.planning, JOUR, { calcul: c.calcul }).length} alertes, calcul fourni)`);
+  console.log(`  calculer seul      ${ms(mediane(c.ordonnancement))}  (pour comparaison)`);
+  console.log(`  texteAlerte, toutes${ms(mediane(c.textes))}`);
+  console.log(`  calculé / post-it  ${(r.calcule / r.postit).toFixed(2)}`);
+  return r;
+});
 const [limites, cent, type] = resultats;
 console.log('\nRapports');
 for (const mode of ['postit', 'calcule']) {
   console.log(`  ${mode === 'postit' ? 'post-it ' : 'calculé '}  limites / 100 tâches ${(limites[mode] / cent[mode]).toFixed(1).padStart(7)}`
     + `   limites / équipe type ${(limites[mode] / type[mode]).toFixed(1).padStart(7)}`);
 }
+console.log(`alertes en mode calculé, 10 000 tâches / 100 : rapport ${(limites.calcule / cent.calcule).toFixed(1)} (objectif ≤ 120, linéaire : 100)`);

@@ -26,42 +26,53 @@ const ouverte = (tache) => tache.statut !== 'fait';
 
 export function alertesTache(planning, tache, jour) {
   const alertes = [];
-  const ajouter = (code, donnees = {}) => alertes.push({ code, tache: tache.id, ...donnees });
-  const seuils = planning.reglages.alertes;
-  const { echeance, placement } = tache;
-  const debut = debutPlacement(placement);
+  ajouterAlertesTache(alertes, planning, tache, jour, false);
+  return alertes;
+}
 
-  if (ouverte(tache) && echeance !== null && echeance < jour) ajouter(CODES.ECHEANCE_DEPASSEE, { echeance });
+// The computed schedule skips unavailable days, overloads nobody and waits for placed
+// dependencies: with `calcule`, those Post-it alerts are not even looked for.
+function ajouterAlertesTache(alertes, planning, tache, jour, calcule) {
+  const seuils = planning.reglages.alertes;
+  const { id, echeance, placement } = tache;
+  const debut = debutPlacement(placement);
+  const ouv = ouverte(tache);
+
+  if (ouv && echeance !== null && echeance < jour) alertes.push({ code: CODES.ECHEANCE_DEPASSEE, tache: id, echeance });
 
   if (tache.statut === 'bloque' && tache.statut_depuis !== null) {
     const jours = ecartJours(tache.statut_depuis, jour);
-    if (jours > seuils.bloquee_jours) ajouter(CODES.BLOQUEE, { depuis: tache.statut_depuis, jours });
+    if (jours > seuils.bloquee_jours) alertes.push({ code: CODES.BLOQUEE, tache: id, depuis: tache.statut_depuis, jours });
   }
 
   // A week placement starts on its first day: only a week wholly after the deadline is late.
-  if (ouverte(tache) && echeance !== null && debut !== null && debut > echeance) ajouter(CODES.APRES_ECHEANCE, { echeance });
+  if (!calcule && ouv && echeance !== null && debut !== null && debut > echeance) alertes.push({ code: CODES.APRES_ECHEANCE, tache: id, echeance });
 
-  for (const { dep, motif } of dependancesNonTenues(planning, tache)) ajouter(CODES.DEPENDANCE, { dep, motif });
+  if (tache.dependances.length > 0) {
+    for (const { dep, motif } of dependancesNonTenues(planning, tache)) {
+      if (!calcule || motif !== 'avant') alertes.push({ code: CODES.DEPENDANCE, tache: id, dep, motif });
+    }
+  }
 
-  if (ouverte(tache) && placement !== null && placement.type === 'jour' && tache.personne !== null) {
+  if (!calcule && ouv && placement !== null && placement.type === 'jour' && tache.personne !== null) {
     const personne = planning.personnes.find((p) => p.id === tache.personne);
     const indispo = personne ? indisponibilite(planning, personne, placement.date) : null;
     if (indispo !== null && !indispo.partielle) {
-      ajouter(CODES.INDISPONIBLE, {
-        personne: tache.personne, date: placement.date, motif: indispo.type, nom: indispo.type === 'ferie' ? indispo.nom : null,
+      alertes.push({
+        code: CODES.INDISPONIBLE, tache: id, personne: tache.personne, date: placement.date, motif: indispo.type,
+        nom: indispo.type === 'ferie' ? indispo.nom : null,
       });
     }
   }
 
   // The count stops one past the threshold, so a deadline years away costs a few days of walking.
-  if (ouverte(tache) && placement === null && echeance !== null && echeance >= jour) {
+  if (ouv && placement === null && echeance !== null && echeance >= jour) {
     const seuil = seuils.seuil_echeance_jours;
-    if (joursOuvresEntre(planning, jour, echeance, seuil) <= seuil) ajouter(CODES.NON_AFFECTEE_PROCHE, { echeance });
+    if (joursOuvresEntre(planning, jour, echeance, seuil) <= seuil) alertes.push({ code: CODES.NON_AFFECTEE_PROCHE, tache: id, echeance });
   }
 
-  if (ouverte(tache) && tache.duree_h === null) ajouter(CODES.SANS_DUREE, { info: true });
-  if (ouverte(tache) && echeance === null) ajouter(CODES.SANS_ECHEANCE, { info: true });
-  return alertes;
+  if (ouv && tache.duree_h === null) alertes.push({ code: CODES.SANS_DUREE, tache: id, info: true });
+  if (ouv && echeance === null) alertes.push({ code: CODES.SANS_ECHEANCE, tache: id, info: true });
 }
 
 // Each person's loads are measured on a view of the planning that holds only that person's
@@ -117,18 +128,9 @@ export function alertesCalcul(planning, calcul) {
   return alertes;
 }
 
-// The computed schedule skips unavailable days, overloads nobody and waits for placed
-// dependencies, so those Post-it alerts would only contradict what is shown.
-const horsCalcul = (alerte) => alerte.code === CODES.APRES_ECHEANCE || alerte.code === CODES.INDISPONIBLE
-  || (alerte.code === CODES.DEPENDANCE && alerte.motif === 'avant');
-
 export function toutesLesAlertes(planning, jour, { debut = semaineDe(planning, jour), nbJours = NB_JOURS_DEFAUT, calcul = null } = {}) {
   const alertes = [];
-  for (const tache of planning.taches) {
-    for (const alerte of alertesTache(planning, tache, jour)) {
-      if (calcul === null || !horsCalcul(alerte)) alertes.push(alerte);
-    }
-  }
+  for (const tache of planning.taches) ajouterAlertesTache(alertes, planning, tache, jour, calcul !== null);
   if (calcul === null) alertes.push(...alertesSurcharge(planning, debut, nbJours));
   else alertes.push(...alertesCalcul(planning, calcul));
   return alertes;

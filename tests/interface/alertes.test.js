@@ -343,3 +343,15 @@ test('une période qui commence en milieu de semaine compte toute la semaine mai
   const alertes = alertesSurcharge(planning, '2026-03-11', 3);
   assert.deepEqual(alertes.map((a) => [a.code, a.date ?? a.debut, a.heures]), [[CODES.SURCHARGE_SEMAINE, '2026-03-09', 36]]);
 });
+
+test('en mode Calculé, les alertes sont celles des tâches moins ce que le calcul évite, puis celles du calcul, dans le même ordre', async () => {
+  const { planningEquipe, JOUR } = await import('../fixtures/equipe.js');
+  const planning = planningEquipe();
+  planning.taches.forEach((tache, i) => { if (i % 3 === 0 && tache.statut !== 'fait') tache.echeance = '2026-05-01'; });
+  const calcul = calculer(planning, JOUR);
+  const evitees = (a) => a.code === CODES.APRES_ECHEANCE || a.code === CODES.INDISPONIBLE
+    || (a.code === CODES.DEPENDANCE && a.motif === 'avant');
+  const parTache = planning.taches.flatMap((tache) => alertesTache(planning, tache, JOUR));
+  assert.ok(parTache.some(evitees) && parTache.some((a) => !evitees(a)), 'le planning porte des alertes des deux sortes');
+  assert.deepEqual(toutesLesAlertes(planning, JOUR, { calcul }), [...parTache.filter((a) => !evitees(a)), ...alertesCalcul(planning, calcul)]);
+});
