@@ -1,11 +1,20 @@
-// One full render of the Team view (render context and drawing), in headless Chromium:
-// the week on screen over 100 and over 10 000 stored tasks, then a team of 10 with 500 tasks.
+// One full render of the Team view, in headless Chromium:
+//   1. the render context and the drawing of the week on screen, over 100 and over 10 000 stored
+//      tasks, in Post-it and in Calculated mode. The fixture has thousands of alerts off screen
+//      (a passed deadline on every other open task); the 100 tasks are the first 100 of the
+//      10 000, same seed. Sizes and modes take turns round by round in the same page.
+//   2. the application's own rendre(), layout included, for a team of 10 with 500 tasks, against
+//      one 16 ms frame.
 // Run with: node bench/rendu.js
 import { servir, lancerNavigateur, nouvellePage } from '../tests/navigateur/outils.js';
 import { pagesRendu, ouvrirPageRendu } from '../tests/navigateur/pages/page-rendu.js';
 import { planningVolumineux, JOUR, LUNDI } from '../tests/fixtures/equipe.js';
+import { ajouterJours } from '../interface/noyau/calendrier.js';
 
-const AFFICHAGE = { vue: 'equipe', echelle: 'jour', debut: LUNDI, mode: 'postit' };
+const TOURS = 15;
+const PAR_TOUR = 3;
+const MODES = ['postit', 'calcule'];
+const TAILLES = [100, 10_000];
 
 const mediane = (valeurs) => {
   const triees = [...valeurs].sort((a, b) => a - b);
@@ -14,11 +23,14 @@ const mediane = (valeurs) => {
 };
 const ms = (v) => `${v.toFixed(2)} ms`;
 
-async function mesurer(page, planning, fois) {
-  await page.evaluate(([p, a, j]) => { window.planningBanc = p; window.essai.mesurer(p, a, j, 3); }, [planning, AFFICHAGE, JOUR]);
-  const { rendus, avecMiseEnPage } = await page.evaluate(([a, j, n]) => window.essai.mesurer(window.planningBanc, a, j, n), [AFFICHAGE, JOUR, fois]);
-  const postits = await page.$$eval('#plateau .postit', (ps) => ps.length);
-  return { rendu: mediane(rendus), miseEnPage: mediane(avecMiseEnPage), postits };
+// Every other open task past its deadline: thousands of alerts at 10 000 tasks, nearly all of
+// them for tasks far from the week shown.
+function avecAlertes(planning) {
+  let ouvertes = 0;
+  for (const tache of planning.taches) {
+    if (tache.statut !== 'fait' && ouvertes++ % 2 === 0) tache.echeance = ajouterJours(JOUR, -10);
+  }
+  return planning;
 }
 
 const serveur = await servir(undefined, { pages: pagesRendu() });
@@ -26,17 +38,77 @@ const navigateur = await lancerNavigateur();
 try {
   const page = await nouvellePage(navigateur);
   await ouvrirPageRendu(page, serveur.adresse);
+  for (const n of TAILLES) await page.evaluate(([cle, p]) => { (window.bancs ??= {})[cle] = p; }, [n, avecAlertes(planningVolumineux(n))]);
 
-  const petit = await mesurer(page, planningVolumineux(100), 40);
-  const grand = await mesurer(page, planningVolumineux(10_000), 20);
-  console.log('Vue Équipe, une semaine au jour, mode Post-it (médiane, contexte + DOM ; avec la mise en page entre parenthèses)');
-  console.log(`  100 tâches stockées    : ${ms(petit.rendu)} (${ms(petit.miseEnPage)}), ${petit.postits} post-it à l'écran`);
-  console.log(`  10 000 tâches stockées : ${ms(grand.rendu)} (${ms(grand.miseEnPage)}), ${grand.postits} post-it à l'écran`);
-  console.log(`  rapport                : ${(grand.rendu / petit.rendu).toFixed(2)} (objectif ≤ 3)`);
-
-  const equipe = await mesurer(page, planningVolumineux(500, { personnes: 10, proches: 0.25 }), 40);
-  console.log(`10 personnes, 500 tâches : ${ms(equipe.rendu)} (${ms(equipe.miseEnPage)}), ${equipe.postits} post-it à l'écran (objectif < 16 ms)`);
+  const mesures = new Map();
+  const cle = (mode, n) => `${mode} ${n}`;
+  const un = async (mode, n, fois) => {
+    const affichage = { vue: 'equipe', echelle: 'jour', debut: LUNDI, mode };
+    return page.evaluate(([k, a, j, f]) => {
+      const r = window.essai.mesurer(window.bancs[k], a, j, f);
+      return { ...r, alertes: window.essai.afficher(window.bancs[k], a, j).alertes, postits: document.querySelectorAll('#plateau .postit').length };
+    }, [n, affichage, JOUR, fois]);
+  };
+  for (const mode of MODES) for (const n of TAILLES) await un(mode, n, 3); // warm-up
+  for (let tour = 0; tour < TOURS; tour++) {
+    for (const mode of MODES) {
+      for (const n of TAILLES) {
+        const r = await un(mode, n, PAR_TOUR);
+        const m = mesures.get(cle(mode, n)) ?? { rendus: [], avecMiseEnPage: [], alertes: r.alertes, postits: r.postits };
+        m.rendus.push(...r.rendus);
+        m.avecMiseEnPage.push(...r.avecMiseEnPage);
+        mesures.set(cle(mode, n), m);
+      }
+    }
+  }
+  console.log(`Vue Équipe, une semaine au jour, ${TOURS} tours entrelacés (médiane, contexte + DOM ; avec la mise en page entre parenthèses)`);
+  const rapports = [];
+  for (const mode of MODES) {
+    const [petit, grand] = TAILLES.map((n) => mesures.get(cle(mode, n)));
+    const rapport = mediane(grand.rendus) / mediane(petit.rendus);
+    rapports.push(rapport);
+    console.log(`  mode ${mode === 'postit' ? 'Post-it' : 'Calculé'}`);
+    for (const [n, m] of [[100, petit], [10_000, grand]]) {
+      console.log(`    ${String(n).padStart(6)} tâches stockées : ${ms(mediane(m.rendus))} (${ms(mediane(m.avecMiseEnPage))}), `
+        + `${m.postits} post-it à l'écran, ${m.alertes} alertes`);
+    }
+    console.log(`    rapport 10 000 / 100 : ${rapport.toFixed(2)}`);
+  }
   if (page.violations.length || page.erreurs.length) console.log('incidents :', page.violations, page.erreurs);
+
+  // The application itself, in a browser without host: rendre() then the layout it leaves.
+  const app = await nouvellePage(navigateur);
+  await app.goto(`${serveur.adresse}/index.html`);
+  await app.waitForFunction(() => document.getElementById('message').textContent !== '');
+  const equipe = planningVolumineux(500, { personnes: 10, proches: 0.25 });
+  await app.evaluate(async ([p, lundi]) => {
+    const a = await import('/app.js');
+    await a.pret;
+    a.adopter(p);
+    a.etat.debut = lundi;
+    a.rendre();
+  }, [equipe, LUNDI]);
+  const rendreApp = (mode) => app.evaluate(([m, fois]) => import('/app.js').then((a) => {
+    a.etat.mode = m;
+    const durees = [];
+    for (let i = 0; i < fois; i++) {
+      const debut = performance.now();
+      a.rendre();
+      void document.getElementById('plateau').offsetHeight;
+      durees.push(performance.now() - debut);
+    }
+    return durees;
+  }), [mode, PAR_TOUR]);
+  const app10 = { postit: [], calcule: [] };
+  for (const mode of MODES) await rendreApp(mode);
+  for (let tour = 0; tour < TOURS; tour++) for (const mode of MODES) app10[mode].push(...await rendreApp(mode));
+  const postits = await app.$$eval('#plateau .postit', (ps) => ps.length);
+  for (const mode of MODES) {
+    console.log(`rendre() de l'application, 10 personnes, 500 tâches, mode ${mode === 'postit' ? 'Post-it' : 'Calculé'} : `
+      + `${ms(mediane(app10[mode]))}, mise en page comprise (${postits} post-it ; repère : une image, 16 ms)`);
+  }
+  if (app.violations.length || app.erreurs.length) console.log('incidents :', app.violations, app.erreurs);
+  console.log(`rendu 10 000 / 100 tâches, avec alertes : rapport ${rapports.map((r) => r.toFixed(2)).join(' (Post-it), ')} (Calculé), objectif ≤ 3`);
 } finally {
   await navigateur.close();
   await serveur.fermer();

@@ -86,11 +86,25 @@ function listeAlertes(planning, alertes, taches, personnes, visible) {
       if (qa !== qb) return qa < qb ? -1 : 1;
       return a.i - b.i;
     });
-  return triees.map(({ alerte }) => {
-    const tache = alerte.tache ? taches.get(alerte.tache) : null;
-    const titre = tache ? tache.titre : personnes.get(alerte.personne)?.nom ?? '?';
-    return { cle: cleAlerte(alerte), titre, texte: texteAlerte(planning, alerte), alerte };
-  });
+  return triees.map(({ alerte }) => entreeAlerte(planning, alerte, taches, personnes));
+}
+
+// Key, title and text are written when first read: the panel shows counts until a list is
+// opened, and thousands of alerts off screen then cost no text at all.
+function entreeAlerte(planning, alerte, taches, personnes) {
+  let cle, titre, texte;
+  return {
+    get cle() { return (cle ??= cleAlerte(alerte)); },
+    get titre() {
+      if (titre === undefined) {
+        const tache = alerte.tache ? taches.get(alerte.tache) : null;
+        titre = tache ? tache.titre : personnes.get(alerte.personne)?.nom ?? '?';
+      }
+      return titre;
+    },
+    get texte() { return (texte ??= texteAlerte(planning, alerte)); },
+    alerte,
+  };
 }
 
 const debutDePlacement = (placement) => (placement === null ? null : placement.type === 'jour' ? placement.date : placement.debut);
@@ -160,7 +174,8 @@ export function construireContexte(planning, affichage, jour) {
   const alertes = listeAlertes(planning, toutes, taches, personnes, visible);
 
   // 5–6. Index and loads.
-  const index = calcul ? indexerCalcule(planning, visible, calcul) : indexer(planning, visible);
+  const periode = { debut, fin: ajouterJours(debut, joursAffiches(echelle) - 1) };
+  const index = calcul ? indexerCalcule(planning, visible, calcul, periode) : indexer(planning, visible);
   const charge = calcul ? chargesCalcul(planning, personnes, calcul) : chargesPostit(planning, personnes);
 
   // 7. Search.

@@ -199,7 +199,21 @@ export function placementCalcule(calcul, id) {
 
 // A spread task shows its post-it on its first day and a continuation on each later day; in a
 // week only its first piece there counts. Nothing goes in the week strip: all is day by day.
-export function indexerCalcule(planning, visible, calcul) {
+// Given the period on screen ({ debut, fin }), only the pieces inside it are filed: a task
+// computed wholly outside costs one comparison. A look-up outside the period still gets its
+// answer, from the whole index, built the first time one is asked.
+export function indexerCalcule(planning, visible, calcul, periode = null) {
+  if (periode === null) return indexCalcule(planning, visible, calcul, null);
+  const limite = indexCalcule(planning, visible, calcul, periode);
+  let entier = null;
+  const selon = (nom) => (ligne, date) => {
+    const index = date >= periode.debut && date <= periode.fin ? limite : (entier ??= indexCalcule(planning, visible, calcul, null));
+    return index[nom](ligne, date);
+  };
+  return { ...limite, jour: selon('jour'), semaine: selon('semaine'), suites: selon('suites'), suitesSemaine: selon('suitesSemaine') };
+}
+
+function indexCalcule(planning, visible, calcul, periode) {
   const debutCalcule = (tache) => placementCalcule(calcul, tache.id).debut;
   // Array sort is stable: equal computed starts keep planning order; day lists keep it too.
   const jours = new Table();
@@ -215,6 +229,7 @@ export function indexerCalcule(planning, visible, calcul) {
     if (!visible(tache)) continue;
     const calcule = placementCalcule(calcul, tache.id);
     if (!calcule) continue;
+    if (periode !== null && (calcule.fin < periode.debut || calcule.debut > periode.fin)) continue;
     const morceaux = calcule.parts.length > 0 ? calcule.parts : [{ date: calcule.debut, heures: 0 }];
     const nb = morceaux.length;
     let semainePrecedente = null;
@@ -223,6 +238,7 @@ export function indexerCalcule(planning, visible, calcul) {
       // Pieces come in date order: a new week is one that differs from the last piece's.
       const premierDeSemaine = semaine !== semainePrecedente;
       semainePrecedente = semaine;
+      if (periode !== null && (morceau.date < periode.debut || morceau.date > periode.fin)) return;
       const suite = i === 0 ? null : { t: tache, rang: i + 1, nb, heures: morceau.heures };
       for (const ligne of [tache.personne, tache.projet]) {
         if (ligne === null || ligne === undefined) continue;

@@ -8,12 +8,33 @@ import { ajouterJours } from '../../interface/noyau/calendrier.js';
 import { chargeJour, chargeSemaine } from '../../interface/noyau/charge.js';
 import { nouvelleReunion } from '../../interface/noyau/reunions.js';
 import { construireContexte, cleAlerte } from '../../interface/rendu/contexte.js';
+import { texteAlerte } from '../../interface/noyau/alertes.js';
 import { planningEquipe, JOUR, LUNDI } from '../fixtures/equipe.js';
 import { deuxProjets } from './fixtures/deux-projets.js';
 
 const titres = (liste) => liste.map((tache) => tache.titre);
 const affichage = (autres = {}) => ({ vue: 'equipe', echelle: 'jour', debut: LUNDI, mode: 'postit', ...autres });
 
+
+test('la liste des alertes porte pour chacune sa clé, son titre et son texte, dans les deux modes', () => {
+  choisirLangue('fr');
+  const planning = planningEquipe();
+  // Des échéances passées sur une tâche ouverte sur deux : des alertes loin de la semaine affichée.
+  planning.taches.forEach((tache, i) => { if (i % 2 === 0 && tache.statut !== 'fait') tache.echeance = ajouterJours(JOUR, -10); });
+  const taches = new Map(planning.taches.map((tache) => [tache.id, tache]));
+  const personnes = new Map(planning.personnes.map((p) => [p.id, p]));
+  for (const mode of ['postit', 'calcule']) {
+    const ctx = construireContexte(planning, affichage({ mode }), JOUR);
+    assert.ok(ctx.alertes.length > 20, `${mode} : ${ctx.alertes.length} alertes`);
+    const vues = ctx.alertes.map(({ cle, titre, texte }) => ({ cle, titre, texte }));
+    assert.deepEqual(vues, ctx.alertes.map(({ alerte }) => ({
+      cle: cleAlerte(alerte),
+      titre: alerte.tache ? taches.get(alerte.tache).titre : personnes.get(alerte.personne).nom,
+      texte: texteAlerte(planning, alerte),
+    })), mode);
+    assert.deepEqual(JSON.parse(JSON.stringify(ctx.alertes[0])), { ...vues[0], alerte: ctx.alertes[0].alerte }, 'une entrée se copie comme avant');
+  }
+});
 
 test('avec un filtre de projets la liste des alertes perd les tâches cachées mais garde les surcharges', () => {
   choisirLangue('fr');

@@ -9,6 +9,8 @@ import {
   trierTaches, indexer, indexerCalcule, colonnesDe, joursAffiches, indisponibiliteEquipe, cleAlerte, ORDRE_ALERTES,
 } from '../../interface/rendu/disposition.js';
 import { deuxProjets } from './fixtures/deux-projets.js';
+import { planningEquipe, JOUR, LUNDI } from '../fixtures/equipe.js';
+import { ajouterJours, joursDe } from '../../interface/noyau/calendrier.js';
 
 const tous = () => true;
 
@@ -100,6 +102,38 @@ test('en mode Calculé une tâche sans durée se montre sur son jour de départ,
   assert.deepEqual(titres(index.jour(ana.id, '2026-03-10')), ['Sans durée']);
   assert.deepEqual(titres(index.semaine(ana.id, '2026-03-09')), ['Sans durée', 'Tard']);
   assert.deepEqual(titres(index.afaire(banc.id)), ['À faire un jour']);
+});
+
+test('en mode Calculé l’index fait pour la période affichée donne les mêmes listes que l’index entier, dedans comme dehors', () => {
+  const planning = planningEquipe();
+  const [camille] = planning.personnes;
+  const projet = planning.projets[0].id;
+  // Long tasks across each edge of the periods: begun the week before, or running on after them.
+  planning.taches.push(
+    nouvelleTache({ titre: 'Commencée avant', projet, personne: camille.id, placement: placementJour(ajouterJours(LUNDI, -3)), duree_h: 40 }),
+    nouvelleTache({ titre: 'Finit après', projet, personne: camille.id, placement: placementJour(ajouterJours(LUNDI, 25)), duree_h: 60 }),
+  );
+  const calcul = calculer(planning, JOUR);
+  const entier = indexerCalcule(planning, tous, calcul);
+  const lignes = [...planning.personnes.map((p) => p.id), ...planning.projets.map((p) => p.id)];
+  const vu = (index, debut, jours) => lignes.map((ligne) => joursDe(debut, jours).map((date) => [
+    index.jour(ligne, date), index.suites(ligne, date), index.semaine(ligne, date), index.suitesSemaine(ligne, date),
+  ]));
+  let pieces = 0;
+  for (const debut of [LUNDI, ajouterJours(LUNDI, 7), ajouterJours(LUNDI, -7)]) {
+    for (const echelle of ['jour', 'semaine']) {
+      const jours = joursAffiches(echelle);
+      const limite = indexerCalcule(planning, tous, calcul, { debut, fin: ajouterJours(debut, jours - 1) });
+      const attendu = vu(entier, debut, jours);
+      assert.deepEqual(vu(limite, debut, jours), attendu, `${echelle} du ${debut}`);
+      pieces += attendu.flat(3).length;
+      // Outside the period, the answers are those of the whole index too.
+      for (const autre of [ajouterJours(debut, jours), ajouterJours(debut, -7)]) {
+        assert.deepEqual(vu(limite, autre, 7), vu(entier, autre, 7), `hors de la période du ${debut}, semaine du ${autre}`);
+      }
+    }
+  }
+  assert.ok(pieces > 100, `la comparaison porte sur ${pieces} entrées`);
 });
 
 test('colonnes, jours affichés et jours de repos de l’équipe', () => {
