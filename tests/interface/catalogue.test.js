@@ -106,3 +106,41 @@ test('chaque clé que le code demande existe dans les deux catalogues', () => {
     assert.ok(CLES.some((c) => c.startsWith(prefixe)), `${lieu} : aucune clé ne commence par ${prefixe}`);
   }
 });
+
+// Keys also reach `t` through a helper (`ligne('cfg.planning', …)`, `refus('app.s.titreVide')`)
+// or a table. So every quoted text of the modules shaped like a key of a known family is taken
+// for one, except a member name (`'reunion.ref': (id) => …`, an action), the value of a data-
+// attribute other than data-t (`'data-choix': 'reunion.ref'`, the same action) and a prefix
+// ending in a dot (`'reunion.nom.'`).
+function textesEnFormeDeCle(source, familles) {
+  const cles = [];
+  for (const m of source.matchAll(/'([a-z][A-Za-z]*\.[\w.]*)'|"([a-z][A-Za-z]*\.[\w.]*)"/g)) {
+    const texte = m[1] ?? m[2];
+    if (!familles.has(texte.slice(0, texte.indexOf('.'))) || texte.endsWith('.')) continue;
+    const debut = source.slice(Math.max(0, m.index - 200), m.index).trimEnd();
+    const avant = debut.at(-1);
+    const apres = source.slice(m.index + m[0].length).trimStart()[0];
+    if (apres === ':' && (avant === '{' || avant === ',' || avant === undefined)) continue;
+    if (/['"]data-(?!t(?:-title|-aria|-placeholder)?['"])[\w-]+['"]\s*:$/.test(debut)) continue;
+    cles.push(texte);
+  }
+  return cles;
+}
+
+test('chaque texte du code en forme de clé, passé par une fonction ou une table, existe dans les deux catalogues', () => {
+  const familles = new Set(CLES.map((c) => c.slice(0, c.indexOf('.'))));
+  assert.deepEqual(textesEnFormeDeCle(`ligne('cfg.planning', x); f(a ? "pan.un" : 'pan.deux'); const A = { 'reunion.ref': 1,\n  'h.x': 2 };`
+    + ` import('./app.js'); 'reunion.nom.'; 'inconnu.cle'; el('select', { 'data-choix': 'reunion.ref', 'data-t': 'cfg.nom' })`, familles),
+  ['cfg.planning', 'pan.un', 'pan.deux', 'cfg.nom']);
+  const absentes = [];
+  for (const chemin of fichiers(join(racine, 'interface'))) {
+    if (!chemin.endsWith('.js') || chemin.includes(`${join('interface', 'i18n')}`)) continue;
+    const lieu = chemin.slice(racine.length);
+    for (const cle of textesEnFormeDeCle(readFileSync(chemin, 'utf8'), familles)) {
+      for (const [nom, catalogue] of [['fr', FR], ['en', EN]]) {
+        if (!Object.hasOwn(catalogue, cle)) absentes.push(`${lieu} : ${cle} (${nom})`);
+      }
+    }
+  }
+  assert.deepEqual(absentes, []);
+});
