@@ -21,12 +21,14 @@ suite() {
 }
 
 suite "hôte (ctest)" bash -c "cd '$build' && ctest --output-on-failure -j2"
-suite "interface (node)" node --test tests/interface/
-suite "navigateur (chromium)" node --test tests/navigateur/
+# tests/delai.js: a test that hangs fails within seconds, with its name. The fuzz campaigns run
+# for as long as they are told to, and time each case themselves.
+suite "interface (node)" node --import ./tests/delai.js --test tests/interface/
+suite "navigateur (chromium)" node --import ./tests/delai.js --test tests/navigateur/
 suite "fuzz de la page (lecture, CSV, visionneuse)" node --test tests/fuzz/
-suite "page exportée dans WebKit et Gecko" node --test tests/moteurs/
-suite "application (fenêtre sous Xvfb)" node --test --test-concurrency=1 tests/application/
-suite "installation (cmake --install, paquet Debian)" env OSTREL_CONSTRUCTION="$build" node --test tests/installation/
+suite "page exportée dans WebKit et Gecko" node --import ./tests/delai.js --test tests/moteurs/
+suite "application (fenêtre sous Xvfb)" node --import ./tests/delai.js --test --test-concurrency=1 tests/application/
+suite "installation (cmake --install, paquet Debian)" env OSTREL_CONSTRUCTION="$build" node --import ./tests/delai.js --test tests/installation/
 
 sous_sanitiseurs() {
   if ! wait "$construction"; then
