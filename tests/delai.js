@@ -34,7 +34,7 @@ parentPort.on('message', ({ id, nom, debut }) => {
 setInterval(() => {
   if (Date.now() - depuis <= limite) return;
   const nom = enCours.size > 0 ? '« ' + [...enCours.values()].at(-1) + ' »'
-    : dernier === null ? 'le chargement du fichier ou un hook avant le premier essai'
+    : dernier === null ? 'aucun essai commencé, le chargement du fichier ou un hook'
     : 'un hook ou le code qui suit « ' + dernier + ' »';
   writeSync(2, '\\nessai bloqué depuis plus de ' + limite / 1000 + ' s : ' + nom + ' (' + fichier + ')\\n');
   process.kill(process.pid, 'SIGKILL');

@@ -41,7 +41,7 @@ test('un essai qui boucle, attend sans fin ou dont le hook ne rend pas la main f
       /« sous-essai muet »/],
     ['hook', `test('premier', () => {});\ndescribe('groupe', () => { before(attendreSansFin); test('dedans', () => {}); });`,
       /un hook ou le code qui suit « premier »/],
-    ['chargement', `for (;;);\ntest('jamais déclaré', () => {});`, /le chargement du fichier ou un hook avant le premier essai/],
+    ['chargement', `for (;;);\ntest('jamais déclaré', () => {});`, /aucun essai commencé, le chargement du fichier ou un hook/],
   ];
   const resultats = await Promise.all(cas.map(([nom, source]) => lancer(nom, source)));
   cas.forEach(([nom, , motif], i) => {
