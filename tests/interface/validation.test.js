@@ -5,7 +5,9 @@ import {
   LIMITES, ErreurValidation, validerPlanning, lirePlanning, ecrirePlanning, validerNomPlanning, validerReglages,
   validerPersonne, validerChampProjet, validerChampsProjet, validerProjet, validerTache, validerReunion,
 } from '../../interface/noyau/validation.js';
-import { nouvelIdentifiant, nouvelleTache, placementSemaine, planningVide } from '../../interface/noyau/modele.js';
+import {
+  nouvelIdentifiant, nouvelleTache, nouvellePersonne, nouveauChampProjet, placementSemaine, planningVide,
+} from '../../interface/noyau/modele.js';
 import { choisirLangue } from '../../interface/i18n/i18n.js';
 import { planningComplet } from './fixtures/planning.js';
 
@@ -450,4 +452,105 @@ test('un planning vide est valide et sa forme écrite commence par format et ver
   const texte = ecrirePlanning(planningVide());
   assert.equal(lirePlanning(texte).ok, true);
   assert.ok(texte.startsWith('{\n  "format": "ostrel",\n  "version": 3,\n  "nom": "Nouveau planning",\n'));
+});
+
+describe('un vrai fichier dont un seul champ est faussé', () => {
+  // `chemin` names the field in the file's own notation; the value replaces it, or is added as
+  // a member of that name. A function gives a value taken from the planning itself.
+  function poser(racine, chemin, valeur) {
+    const etapes = chemin.match(/[^.[\]]+/g);
+    const dernier = etapes.pop();
+    const parent = etapes.reduce((o, e) => o[e], racine);
+    parent[dernier] = typeof valeur === 'function' ? valeur(racine) : valeur;
+  }
+  const mauvaisId = (prefixe) => `${prefixe}-COURT`;
+  const DATE = 'date AAAA-MM-JJ attendue (entre 2000 et 2100)';
+  const CAS = [
+    ['reglages.inconnu', 1, 'reglages : champ inconnu « inconnu »'],
+    ['reglages.equipe.inconnu', 1, 'reglages.equipe : champ inconnu « inconnu »'],
+    ['reglages.equipe.feries_ajoutes', {}, 'reglages.equipe.feries_ajoutes : liste attendue'],
+    ['reglages.equipe.feries_ajoutes[0].date', '2026-02-30', `reglages.equipe.feries_ajoutes[0].date : ${DATE}`],
+    ['reglages.equipe.feries_ajoutes[0].nom', '', 'reglages.equipe.feries_ajoutes[0].nom : texte vide'],
+    ['reglages.equipe.feries_retires', '2026-05-25', 'reglages.equipe.feries_retires : liste attendue'],
+    ['reglages.alertes.seuil_echeance_jours', -1, 'reglages.alertes.seuil_echeance_jours : valeur hors bornes (-1, entre 0 et 60)'],
+    ['champs_projet[0].inconnu', 1, 'champs_projet[0] : champ inconnu « inconnu »'],
+    ['champs_projet[0].nom', '', 'champs_projet[0].nom : texte vide'],
+    ['champs_projet[0].entete', 'non', 'champs_projet[0].entete : vrai ou faux attendu'],
+    ['champs_projet[1].id', (p) => p.champs_projet[0].id, 'champs_projet[1].id : identifiant en double'],
+    ['personnes[0].id', mauvaisId('p'), 'personnes[0].id : identifiant de personne invalide'],
+    ['personnes[0].nom', '', 'personnes[0].nom : texte vide'],
+    ['personnes[0].jours_travailles[0]', 0, 'personnes[0].jours_travailles[0] : valeur hors bornes (0, entre 1 et 7)'],
+    ['personnes[0].feries_retires', ['2026-13-01'], `personnes[0].feries_retires[0] : ${DATE}`],
+    ['personnes[1].absences', null, 'personnes[1].absences : liste attendue'],
+    ['personnes[0].absences[0].inconnu', 1, 'personnes[0].absences[0] : champ inconnu « inconnu »'],
+    ['personnes[0].absences[0].debut', '2026-13-16', `personnes[0].absences[0].debut : ${DATE}`],
+    ['personnes[0].absences[0].fin', '2026-03-32', `personnes[0].absences[0].fin : ${DATE}`],
+    ['personnes[0].absences[0].motif', 5, 'personnes[0].absences[0].motif : texte attendu'],
+    ['projets', {}, 'projets : liste attendue'],
+    ['projets[0].inconnu', 1, 'projets[0] : champ inconnu « inconnu »'],
+    ['projets[0].id', mauvaisId('j'), 'projets[0].id : identifiant de projet invalide'],
+    ['projets[1].id', (p) => p.projets[0].id, 'projets[1].id : identifiant en double'],
+    ['projets[0].couleur', 'rouge', 'projets[0].couleur : couleur #rrggbb attendue'],
+    ['projets[0].archive', 0, 'projets[0].archive : vrai ou faux attendu'],
+    ['projets[1].champs', [], 'projets[1].champs : objet attendu'],
+    ['projets[1].champs', (p) => Object.fromEntries(Array.from({ length: 31 }, (_, i) => [`c-${String(i).padStart(16, 'a')}`, 'x'])),
+      'projets[1].champs : trop de valeurs'],
+    ['taches', {}, 'taches : liste attendue'],
+    ['taches[0].projet', mauvaisId('j'), 'taches[0].projet : identifiant de projet invalide'],
+    ['taches[0].placement', 'jour', 'taches[0].placement : objet attendu'],
+    ['taches[0].placement.date', '10/03/2026', `taches[0].placement.date : ${DATE}`],
+    ['taches[1].placement.date', '2026-03-09', 'taches[1].placement : champ inconnu « date »'],
+    ['taches[1].statut_depuis', '2026-3-2', `taches[1].statut_depuis : ${DATE}`],
+    ['taches[1].dependances', (p) => p.taches[0].id, 'taches[1].dependances : liste attendue'],
+    ['taches[1].dependances[0]', mauvaisId('t'), 'taches[1].dependances[0] : identifiant de tache invalide'],
+    ['reunions', null, 'reunions : liste attendue'],
+    ['reunions[0].inconnu', 1, 'reunions[0] : champ inconnu « inconnu »'],
+    ['reunions[0].id', mauvaisId('r'), 'reunions[0].id : identifiant de reunion invalide'],
+    ['reunions[0].taches', {}, 'reunions[0].taches : liste attendue'],
+    ['reunions[0].taches[0].id', mauvaisId('t'), 'reunions[0].taches[0].id : identifiant de tache invalide'],
+    ['reunions[0].taches[0].titre', '', 'reunions[0].taches[0].titre : texte vide'],
+    ['reunions[0].taches[0].projet', null, 'reunions[0].taches[0].projet : identifiant de projet invalide'],
+    ['reunions[0].taches[0].personne', mauvaisId('p'), 'reunions[0].taches[0].personne : identifiant de personne invalide'],
+    ['reunions[0].taches[0].placement', [], 'reunions[0].taches[0].placement : objet attendu'],
+    ['reunions[0].taches[0].statut', 'fini', 'reunions[0].taches[0].statut : valeur inattendue ("fini" ; possibles : a_faire, en_cours, bloque, fait)'],
+    ['reunions[0].taches[0].duree_h', -0.5, 'reunions[0].taches[0].duree_h : valeur hors bornes (-0.5, entre 0 et 1000)'],
+    ['reunions[0].taches[0].echeance', '2026-04-31', `reunions[0].taches[0].echeance : ${DATE}`],
+  ];
+
+  test('chaque champ faussé fait refuser le fichier, avec son message', () => {
+    const original = JSON.parse(FICHIER);
+    assert.equal(lirePlanning(FICHIER).ok, true);
+    for (const [chemin, valeur, attendu] of CAS) {
+      const copie = structuredClone(original);
+      poser(copie, chemin, valeur);
+      const r = lirePlanning(JSON.stringify(copie, null, 2));
+      assert.equal(r.erreur, attendu, `${chemin} = ${JSON.stringify(typeof valeur === 'function' ? valeur(copie) : valeur)}`);
+      assert.equal(r.ok, false);
+    }
+  });
+  test('chaque liste du fichier passe à sa limite exacte et est refusée un élément au-delà', () => {
+    const original = JSON.parse(FICHIER);
+    const projet = original.projets[0].id;
+    // 51 tasks of their own for the dependencies, after the file's three.
+    original.taches.push(...Array.from({ length: 51 }, (_, i) => nouvelleTache({ titre: `Prérequis ${i}`, projet })));
+    const jour = (i) => new Date(Date.UTC(2030, 0, 1 + i)).toISOString().slice(0, 10);
+    const BORNES = [
+      ['taches[0].dependances', 50, (p, i) => p.taches[3 + i].id],
+      ['taches[0].etiquettes', 20, (p, i) => `e${i}`],
+      ['personnes[1].absences', 500, (p, i) => ({ debut: jour(i), fin: jour(i), demi_journee: null, motif: null })],
+      ['reglages.equipe.feries_ajoutes', 200, (p, i) => ({ date: jour(i), nom: `Jour ${i}` })],
+      ['personnes[1].feries_retires', 200, (p, i) => jour(i)],
+      ['champs_projet', 30, (p, i) => (i < 2 ? p.champs_projet[i] : nouveauChampProjet({ nom: `Champ ${i}` }))],
+      ['personnes', 50, (p, i) => p.personnes[i] ?? nouvellePersonne({ nom: `Membre ${i}` })],
+    ];
+    for (const [chemin, limite, element] of BORNES) {
+      for (const n of [limite, limite + 1]) {
+        const copie = structuredClone(original);
+        poser(copie, chemin, (p) => Array.from({ length: n }, (_, i) => element(p, i)));
+        const r = lirePlanning(JSON.stringify(copie, null, 2));
+        if (n === limite) assert.equal(r.ok, true, `${chemin} à ${n} : ${r.erreur}`);
+        else assert.equal(r.erreur, `${chemin} : liste trop longue (${n} éléments, ${limite} au maximum)`);
+      }
+    }
+  });
 });
