@@ -539,3 +539,44 @@ describe('au hasard', () => {
     });
   }
 });
+
+describe('une liste qui atteint sa limite par une action', () => {
+  const nouvelleReunion = (i) => ({ id: nouvelIdentifiant('reunion'), nom: `Réunion ${i}`, date: '2026-03-09', heure: '09:00', taches: [] });
+  // Each list filled to one below its limit, then one action adds to it, then another.
+  const CAS = [
+    ['personnes', 50, (i) => creerObjet('personnes', nouvellePersonne({ nom: `Membre ${i}` }))],
+    ['projets', 200, (i) => creerObjet('projets', nouveauProjet({ nom: `Projet ${i}` }))],
+    ['taches', 10_000, (i, f) => creerObjet('taches', nouvelleTache({ titre: `Tâche ${i}`, projet: f.banc.id }))],
+    ['reunions', 2000, (i) => creerObjet('reunions', nouvelleReunion(i))],
+  ];
+
+  test('est acceptée à la limite et refusée un au-delà, sans rien changer', () => {
+    for (const [collection, limite, action] of CAS) {
+      const f = avecHistorique();
+      const liste = f.planning[collection];
+      while (liste.length < limite - 1) liste.push(action(liste.length, f)[0].apres);
+      assert.equal(f.h.executer('ajouter', action(limite, f)), true, collection);
+      assert.equal(liste.length, limite, collection);
+      const avant = texte(f.planning);
+      assert.throws(() => f.h.executer('ajouter', action(limite + 1, f)),
+        { message: `ajouter [0] : liste trop longue (${limite + 1} éléments, ${limite} au maximum)` }, collection);
+      assert.equal(texte(f.planning), avant, collection);
+    }
+  });
+
+  test('les dépendances et les étiquettes d’une tâche aussi : 50 et 20 acceptées, une de plus refusée', () => {
+    const f = avecHistorique();
+    const autres = Array.from({ length: 51 }, (_, i) => nouvelleTache({ titre: `Prérequis ${i}`, projet: f.banc.id }));
+    f.planning.taches.push(...autres);
+    const cas = [
+      ['dependances', 50, autres.map((x) => x.id)],
+      ['etiquettes', 20, Array.from({ length: 21 }, (_, i) => `e${i}`)],
+    ];
+    for (const [champ, limite, valeurs] of cas) {
+      assert.equal(f.h.executer('modifier', modifierTache(f.planning, f.d.id, { [champ]: valeurs.slice(0, limite) })), true, champ);
+      assert.equal(f.planning.taches.find((x) => x.id === f.d.id)[champ].length, limite, champ);
+      assert.throws(() => f.h.executer('modifier', modifierTache(f.planning, f.d.id, { [champ]: valeurs.slice(0, limite + 1) })),
+        { message: `modifier [0].${champ} : liste trop longue (${limite + 1} éléments, ${limite} au maximum)` }, champ);
+    }
+  });
+});

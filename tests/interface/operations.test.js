@@ -293,6 +293,21 @@ describe('découpage', () => {
     assert.equal(decouperTache(planning, a.id, 2)[0].apres.titre, `${'a'.repeat(192)}… (1/2)`);
   });
 
+  test('un titre qui remplit juste la place que laisse le suffixe reste entier ; un caractère de plus, il est coupé', () => {
+    const { planning, a } = fixture();
+    tache(planning, a.id).duree_h = null;
+    // " (k/10)" takes 7 characters up to 9, and " (10/10)" 8: 193 + 7 fills the 200 exactly.
+    tache(planning, a.id).titre = `${'é'.repeat(192)}😀`;
+    const titres = decouperTache(planning, a.id, 10).map((c) => c.apres.titre);
+    assert.equal(titres[8], `${'é'.repeat(192)}😀 (9/10)`);
+    assert.equal(titres[9], `${'é'.repeat(191)}… (10/10)`);
+    assert.deepEqual(titres.map((x) => [...x].length), Array(10).fill(200));
+    tache(planning, a.id).titre = 'b'.repeat(194);
+    assert.deepEqual(decouperTache(planning, a.id, 2).map((c) => c.apres.titre), [`${'b'.repeat(194)} (1/2)`, `${'b'.repeat(194)} (2/2)`]);
+    tache(planning, a.id).titre = 'b'.repeat(195);
+    assert.equal(decouperTache(planning, a.id, 2)[0].apres.titre, `${'b'.repeat(193)}… (1/2)`);
+  });
+
   test('le découpage refuse un nombre de parts hors de 2 à 10 et une durée trop courte', () => {
     const { planning, a, c } = fixture();
     for (const n of [1, 11, 2.5, '3']) assert.throws(() => decouperTache(planning, a.id, n), { message: 'découpage en 2 à 10 parts' });
