@@ -64,8 +64,11 @@ const tenue = () => deplacement?.tenue() ?? null;
 const affiche = () => revue?.planning ?? planning;
 
 // For the controller's other flows (editing, drag and drop): the planning on screen, the
-// review under way, the last render context.
-export const acces = { planning: () => planning, revue: () => revue, ctx: () => ctx, historique: () => historique };
+// review under way, the last render context, whether a post-it is being dragged or held.
+export const acces = {
+  planning: () => planning, revue: () => revue, ctx: () => ctx, historique: () => historique,
+  occupe: () => deplacement?.glisser.occupe ?? false,
+};
 
 // ── A. Adopting a planning ──
 

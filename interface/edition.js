@@ -17,6 +17,9 @@ import { aujourdhui, estDateValide } from './noyau/calendrier.js';
 import { semaineDe } from './noyau/charge.js';
 import { ajouterEtiquettes } from './noyau/etiquettes.js';
 import { dateLongue, prenom, traduirePage } from './rendu/textes.js';
+import { lireCible } from './interactions/glisser.js';
+import { nouvelleTacheSur } from './interactions/depot.js';
+import { messageNouvellePlace } from './deplacement.js';
 import { etat, executer, message, rendre, acces } from './app.js';
 import { choisirImport, choisirPersonneExport } from './echanges.js';
 
@@ -319,16 +322,6 @@ export function projetParDefaut() {
   return actifs[0]?.id ?? null;
 }
 
-// The rule that gives a new task its project, person and placement on a cell, and the
-// new-place message, belong to the drop rules; they are looked up once, so that this module
-// loads without them.
-let regleNouvelleTache = null;
-let texteNouvellePlace = null;
-export const pretCreation = import('./interactions/depot.js').then((depot) => {
-  regleNouvelleTache = depot.nouvelleTacheSur ?? null;
-  texteNouvellePlace = depot.texteNouvellePlace ?? null;
-}, () => {});
-
 // `cible`: null (the "New task" button), or a target record read on the planning.
 export function creerTache(cible = null) {
   const p = planning();
@@ -341,8 +334,7 @@ export function creerTache(cible = null) {
     personne = p.personnes.some((x) => x.id === etat.personneKanban) ? etat.personneKanban : null;
     statut = cible.statut ?? 'a_faire';
   } else {
-    if (!regleNouvelleTache) return false;
-    const regle = regleNouvelleTache(p, cible, { projetParDefaut: projetParDefaut() });
+    const regle = nouvelleTacheSur(p, cible, { vue: etat.vue, projetParDefaut: projetParDefaut() });
     if (regle.refus) {
       message(regle.refus);
       return false;
@@ -689,8 +681,7 @@ export const CHOIX = {
     if (!tache || personne === tache.personne || (personne && !planning().personnes.some((x) => x.id === personne))) return;
     const placement = personne ? tache.placement : null;
     if (executer(t(personne ? 'h.changerPersonne' : 'h.retirerPersonne'), deplacerTache(planning(), tache.id, personne, placement))) {
-      const apres = planning().taches.find((x) => x.id === tache.id);
-      if (texteNouvellePlace && apres) message(texteNouvellePlace(apres));
+      message(messageNouvellePlace(planning(), tache, personne, placement));
     }
   },
 };
@@ -841,6 +832,16 @@ function surSaisie(e) {
   if (champ instanceof Element && champ.matches('[data-saisie]')) brouillon = { nom: champ.dataset.saisie, texte: champ.value };
 }
 
+// A double click on a spot of the planning area that is not a post-it creates a task on the
+// cell under the pointer; not while a post-it is dragged or held, nor during a review.
+function surDoubleClic(e) {
+  const cible = e.target instanceof Element ? e.target : null;
+  if (!cible?.closest('#plateau') || cible.closest('.postit, .morceau, input, select, textarea')) return;
+  if (acces.revue() || acces.occupe()) return;
+  const lue = lireCible(e.clientX, e.clientY);
+  if (lue && lue.cible !== 'panneau') creerTache(lue);
+}
+
 function surChangement(e) {
   const menu = e.target instanceof Element ? e.target.closest('[data-choix]') : null;
   if (!menu || menu.disabled) return;
@@ -856,6 +857,7 @@ export function installerEdition() {
   document.addEventListener('focusout', surSortie);
   document.addEventListener('input', surSaisie);
   document.addEventListener('change', surChangement);
+  document.addEventListener('dblclick', surDoubleClic);
 }
 
 // How an element is found again once the render has replaced it: a value and its input are

@@ -415,7 +415,7 @@ function formulaireDecoupe(tache) {
   if (parts.length === 0) return el('div', { class: 'decoupe' }, el('p', { class: 'aide' }, t('pan.decoupeCourt')));
   return el('div', { class: 'decoupe' },
     el('label', { for: 'nombre-parts' }, t('pan.decouperEn')), ' ',
-    el('select', { id: 'nombre-parts', 'aria-label': t('pan.nbParts') }, parts.map((n) =>
+    el('select', { id: 'nombre-parts', name: 'decoupe-parts', 'aria-label': t('pan.nbParts') }, parts.map((n) =>
       el('option', { value: String(n) }, t('pan.parts', { n, apercu: apercuDecoupe(tache.duree_h, n) })))),
     el('p', { class: 'aide' }, t('pan.aideDecoupe')),
     el('div', { class: 'boutons-fiche' },
