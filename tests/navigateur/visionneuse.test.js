@@ -12,6 +12,7 @@ import {
   ecrireExports, titresDeLaSemaine, PIEGES, NOM_REUNION, LUNDI, JOUR,
 } from '../fixtures/exports.js';
 import { ajouterJours } from '../../interface/noyau/calendrier.js';
+import { rechercher } from '../../interface/noyau/recherche.js';
 
 const MAINTENANT = new Date(`${JOUR}T09:00:00+02:00`);
 
@@ -256,6 +257,98 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
     await page.keyboard.press('Escape');
     assert.equal(await page.$('#plateau .postit.selection'), null, 'Échap ferme la fiche');
     assert.deepEqual(await auditerVisionneuse(page), []);
+    await fermer(page);
+  });
+
+  // What the panel holds that could change the planning, or a command the viewer does not
+  // handle: both must stay empty on every screen of the panel.
+  const COMMANDES_DU_PANNEAU = new Set(['onglet', 'aller-alerte', 'aller-resultat', 'chercher-etiquette', 'fermer-fiche']);
+  async function ecritures(page) {
+    const { saisies, commandes } = await page.$eval('#panneau', (p) => ({
+      saisies: [...p.querySelectorAll('input, select, textarea, [contenteditable], [data-editer], [data-choix], [data-saisie], [draggable="true"], [data-cible]')]
+        .map((e) => e.outerHTML.slice(0, 100)),
+      commandes: [...p.querySelectorAll('[data-action]')].map((e) => e.dataset.action),
+    }));
+    return [...saisies, ...new Set(commandes.filter((c) => !COMMANDES_DU_PANNEAU.has(c)))];
+  }
+
+  test('le panneau montre ses listes en lecture seule : non planifiées, alertes, changements et résultats', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
+    const onglet = async (nom) => {
+      await cliquer(page, 'onglet', nom);
+      assert.equal(await page.getAttribute(`[data-action=onglet][data-valeur=${nom}]`, 'aria-selected'), 'true', nom);
+      assert.deepEqual(await ecritures(page), [], `${nom} : rien ne s’y modifie`);
+      assert.deepEqual(await auditerVisionneuse(page), [], nom);
+      return page.$eval('#panneau [role=tabpanel]', (p) => p.innerText);
+    };
+
+    const sansDate = planning.taches.filter((x) => x.placement === null);
+    const liste = await onglet('afaire');
+    assert.match(liste, /Tâches sans date/);
+    assert.deepEqual(await titres(page, '#panneau'), sansDate.map((x) => x.titre).sort());
+    assert.equal(await texte(page, '[data-valeur=afaire] .compte'), String(sansDate.length));
+    assert.doesNotMatch(liste, /Nouvelle tâche|Glissez/);
+    const premiere = sansDate.find((x) => planning.taches.filter((y) => y.titre === x.titre).length === 1);
+    await page.click(`#panneau .postit[data-id="${premiere.id}"]`);
+    assert.equal(await texte(page, '#panneau .titre-fiche'), premiere.titre, 'un post-it de la liste ouvre sa fiche');
+    await page.keyboard.press('Escape');
+
+    await onglet('alertes');
+    const lignes = await page.$$eval('#panneau .ligne-alerte', (l) => l.map((e) => e.innerText));
+    assert.equal(String(lignes.length), await texte(page, '#nb-alertes'));
+    assert.ok(lignes.some((l) => /Échéance dépassée/.test(l)), lignes.join(' | '));
+    await page.click('#panneau .ligne-alerte');
+    assert.equal(await page.isVisible('#bandeau-info'), true, 'une alerte se montre sur le planning');
+    await page.click('[data-action=fermer-evidence]');
+    await page.click('#panneau [data-action=fermer-fiche]');
+
+    const changements = await onglet('changements');
+    assert.ok(changements.includes(`« ${NOM_REUNION} »`), changements);
+    assert.match(changements, /Terminées \(1\)/);
+    assert.doesNotMatch(changements, /Clore|Comparer|Revoir/);
+    assert.equal(await page.$('#panneau b'), null, 'le nom de la réunion reste du texte');
+
+    await page.fill('#recherche', 'achat');
+    const resultats = await onglet('resultats');
+    const achats = planning.taches.filter((x) => rechercher(planning, 'achat').has(x.id)).map((x) => x.titre).sort();
+    assert.ok(achats.length > 1);
+    assert.deepEqual(await page.$$eval('#panneau .ligne-tache > strong', (l) => l.map((e) => e.textContent).sort()), achats, resultats);
+    await fermer(page);
+  });
+
+  test('la fiche d’une tâche se lit sans rien pouvoir changer, ses étiquettes et dépendances y mènent', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
+    const tache = planning.taches.find((x) => x.titre === 'Textes de la page équipe');
+    const [dep] = tache.dependances.map((id) => planning.taches.find((x) => x.id === id));
+    await page.fill('#recherche', tache.titre);
+    await page.click(`#panneau [data-action=aller-resultat][data-valeur="${tache.id}"]`);
+    assert.equal(await texte(page, '#panneau .titre-fiche'), tache.titre);
+    const fiche = await page.$eval('#panneau .fiche', (f) => f.innerText);
+    for (const attendu of ['Théo Chevalier', 'Dans la semaine 20', 'terrain', dep.titre, 'Basse', 'À faire', `Placée avant « ${dep.titre} »`]) {
+      assert.ok(fiche.includes(attendu), `${attendu} dans ${fiche}`);
+    }
+    assert.doesNotMatch(fiche, /Planifier|Déplacer|Découper|Supprimer|Retirer la date/);
+    assert.deepEqual(await ecritures(page), []);
+    assert.deepEqual(await auditerVisionneuse(page), []);
+
+    await page.click(`#panneau [data-action=aller-resultat][data-valeur="${dep.id}"]`);
+    assert.equal(await texte(page, '#panneau .titre-fiche'), dep.titre, 'la dépendance ouvre sa fiche');
+    await page.click('#panneau [data-action=fermer-fiche]');
+    const etiquette = planning.taches.find((x) => x.etiquettes.includes('sécurité'));
+    await page.fill('#recherche', etiquette.titre);
+    await page.click(`#panneau [data-action=aller-resultat][data-valeur="${etiquette.id}"]`);
+    await page.click('#panneau [data-action=chercher-etiquette][data-valeur="sécurité"]');
+    assert.equal(await page.inputValue('#recherche'), 'sécurité', 'une étiquette se cherche');
+    assert.equal(await page.$$eval('#panneau .ligne-tache', (l) => l.length), rechercher(planning, 'sécurité').size);
+
+    // The card of a hostile title: its title and description stay text.
+    const piege = planning.taches.find((x) => x.titre === PIEGES[0]);
+    await page.click(`#plateau .postit[data-id="${piege.id}"]`);
+    assert.equal(await texte(page, '#panneau .titre-fiche'), PIEGES[0]);
+    assert.equal(await texte(page, '#panneau .description'), '<b>gras</b> <!-- x');
+    assert.equal(await page.$('#panneau .fiche b, #panneau .fiche script'), null);
+    await page.keyboard.press('Escape');
+    assert.equal(await page.$('#panneau .fiche'), null, 'Échap ferme la fiche');
     await fermer(page);
   });
 
