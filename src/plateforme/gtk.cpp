@@ -12,6 +12,7 @@
 #include <deque>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <memory>
 #include <sstream>
@@ -65,7 +66,7 @@ void sur_fil_principal(std::function<void()> tache) {
 // window keeps painting and answering while a large planning is read.
 
 using Horloge = std::chrono::steady_clock;
-constexpr double TRANCHE = 1 << 18;                        // characters per slice
+constexpr double TRANCHE = 1 << 16;                        // characters per slice
 constexpr auto BUDGET_PAR_TOUR = std::chrono::milliseconds(4);
 constexpr int PROFONDEUR_MAX = 64;
 constexpr auto DELAI_PLEIN_ECRAN = std::chrono::seconds(2);
@@ -205,11 +206,31 @@ constexpr const char* AMORCE = R"js(
   const canal = window.webkit.messageHandlers.ostrel;
   const ecouteurs = new Map();
   const texte = (e) => (e instanceof Error ? e.message : String(e));
+  // A long text argument goes ahead in pieces, one message each, that the window reads between
+  // two frames; the call then carries what is left of it. No piece ends between the two halves
+  // of a pair.
+  const MORCEAU = 1 << 18;
+  const enMorceaux = (args) => {
+    if (typeof args !== 'object' || args === null || Array.isArray(args)) return args;
+    const reste = {};
+    for (const [nom, valeur] of Object.entries(args)) {
+      let debut = 0;
+      while (typeof valeur === 'string' && valeur.length - debut > MORCEAU) {
+        let fin = debut + MORCEAU;
+        const c = valeur.charCodeAt(fin - 1);
+        if (c >= 0xd800 && c <= 0xdbff) fin += 1;
+        canal.postMessage({ morceau: valeur.slice(debut, fin), argument: nom }).catch(() => {});
+        debut = fin;
+      }
+      reste[nom] = debut > 0 ? valeur.slice(debut) : valeur;
+    }
+    return reste;
+  };
   const hote = Object.freeze({
     invoquer(commande, args = {}) {
       let envoi;
       try {
-        envoi = canal.postMessage({ commande, arguments: args });
+        envoi = canal.postMessage({ commande, arguments: enMorceaux(args) });
       } catch (e) {
         return Promise.reject(texte(e));
       }
@@ -268,6 +289,7 @@ class Coquille final : public Fenetre, public Dialogues {
     Lecture lecture;
     WebKitScriptMessageReply* reponse;
     JSCContext* contexte;
+    bool morceau;  // a piece of a long text, sent ahead of its call
   };
 
   struct DialogueOuvert {
@@ -304,6 +326,9 @@ class Coquille final : public Fenetre, public Dialogues {
   // The messages not yet whole, in their order of arrival, and the turn of the main loop that
   // reads them (main thread only).
   std::deque<MessageEnLecture> messages_en_lecture_;
+  // The pieces of long texts received ahead of their call, by argument name.
+  std::map<std::string, std::string> morceaux_;
+  std::optional<std::string> erreur_morceaux_;  // why one of them could not be read
   guint source_lecture_ = 0;
   Ref<JSCContext> contexte_lecture_;
   Ref<JSCValue> lire_tranche_;
@@ -435,7 +460,8 @@ gboolean Coquille::recevoir(WebKitUserContentManager*, JSCValue* valeur, WebKitS
     coquille->lire_tranche_ = Ref<JSCValue>(jsc_context_evaluate(contexte, LIRE_TRANCHE, -1));
   }
   webkit_script_message_reply_ref(reponse);
-  MessageEnLecture message{Lecture(valeur, coquille->lire_tranche_.get()), reponse, JSC_CONTEXT(g_object_ref(contexte))};
+  const bool morceau = jsc_value_is_object(valeur) && jsc_value_object_has_property(valeur, "morceau");
+  MessageEnLecture message{Lecture(valeur, coquille->lire_tranche_.get()), reponse, JSC_CONTEXT(g_object_ref(contexte)), morceau};
   if (coquille->messages_en_lecture_.empty() && message.lecture.avancer(Horloge::now())) {
     coquille->transmettre(std::move(message));
     return TRUE;
@@ -481,7 +507,34 @@ void Coquille::transmettre(MessageEnLecture message) {
     });
   };
   auto lu = std::move(message.lecture).resultat();
-  if (!lu) return repondre(std::unexpected(std::move(lu.error())));
+  if (!lu) {
+    // A piece that cannot be read spoils its call: it must not run on the rest of its text.
+    if (message.morceau && !erreur_morceaux_) erreur_morceaux_ = lu.error();
+    if (!message.morceau) {
+      morceaux_.clear();
+      erreur_morceaux_.reset();
+    }
+    return repondre(std::unexpected(std::move(lu.error())));
+  }
+  if (lu->is_object() && lu->size() == 2 && lu->contains("morceau") && lu->contains("argument") &&
+      (*lu)["morceau"].is_string() && (*lu)["argument"].is_string()) {
+    morceaux_[(*lu)["argument"].get<std::string>()] += (*lu)["morceau"].get_ref<const std::string&>();
+    return repondre(Json(nullptr));
+  }
+  if (auto erreur = std::exchange(erreur_morceaux_, std::nullopt)) {
+    morceaux_.clear();
+    return repondre(std::unexpected(std::move(*erreur)));
+  }
+  if (!morceaux_.empty()) {
+    auto morceaux = std::exchange(morceaux_, {});
+    Json* arguments = lu->is_object() && lu->contains("arguments") ? &(*lu)["arguments"] : nullptr;
+    for (auto& [nom, debut] : morceaux) {
+      if (!arguments || !arguments->is_object() || !arguments->contains(nom) || !(*arguments)[nom].is_string())
+        return repondre(std::unexpected("message mal formé : morceaux d'un texte sans l'argument « " + nom + " »"));
+      debut += (*arguments)[nom].get_ref<const std::string&>();
+      (*arguments)[nom] = std::move(debut);
+    }
+  }
   application_->message(std::move(*lu), std::move(repondre));
 }
 
@@ -503,7 +556,11 @@ void Coquille::sur_destruction(GtkWidget*, gpointer moi) {
 // are cancelled, so that a late choice never changes the host's state behind the new page.
 void Coquille::sur_chargement_page(WebKitWebView*, WebKitLoadEvent evenement, gpointer moi) {
   auto* coquille = static_cast<Coquille*>(moi);
-  if (evenement == WEBKIT_LOAD_STARTED) coquille->annuler_dialogues();
+  if (evenement == WEBKIT_LOAD_STARTED) {
+    coquille->annuler_dialogues();
+    coquille->morceaux_.clear();  // a call the old page never finished sending
+    coquille->erreur_morceaux_.reset();
+  }
   if (evenement == WEBKIT_LOAD_FINISHED) coquille->page_presente_ = true;
 }
 

@@ -117,7 +117,8 @@ describe('la fenêtre de l’application', () => {
       // un caractère nul : le fichier écrit porte exactement ces caractères.
       const texte = await app.dans(`const morceaux = [];
         for (let i = 0; i < 5; i++) morceaux.push('é’ab'.repeat(65535 + i), '😀', '\\u0000« x »');
-        const texte = morceaux.join('') + 'fin';
+        // Et des paires coupées en deux par une frontière de 2^16 ou de 2^18 caractères.
+        const texte = 'a'.repeat(2 ** 16 - 1) + '😀' + 'b'.repeat(2 ** 18 - 2 ** 16 - 2) + '😀' + morceaux.join('') + 'fin';
         const nom = await ostrelHote.invoquer('enregistrer', { contenu: texte, horodatage: '2025-03-05_09' });
         return { texte, nom };`);
       assert.equal(texte.nom, 'Atelier essai.ostrel');
@@ -130,10 +131,15 @@ describe('la fenêtre de l’application', () => {
         const court = ostrelHote.invoquer('version').then(() => ordre.push('court'));
         await Promise.all([long, court]);
         return ordre;`), ['long', 'court']);
-      for (const contenu of ["'a\\uD800b'", "'é'.repeat(600000) + '\\uDC00'"]) {
-        const refus = await app.commande('enregistrer', { contenu: 'remplacé', horodatage: '2025-03-05_09' }).then(() =>
-          app.dans(`try { await ostrelHote.invoquer('enregistrer', { contenu: ${contenu}, horodatage: '2025-03-05_09' }); return 'accepté'; }
-            catch (e) { return e; }`));
+      // Des morceaux envoyés d’avance sans l’argument qu’ils complètent font refuser l’appel qui suit, et lui seul.
+      assert.deepEqual(await app.dans(`window.webkit.messageHandlers.ostrel.postMessage({ morceau: 'x', argument: 'contenu' });
+        const r = await ostrelHote.invoquer('version').catch((e) => e);
+        return [r, await ostrelHote.invoquer('version')];`), ["message mal formé : morceaux d'un texte sans l'argument « contenu »", '2.1.0']);
+      for (const contenu of ["'a\\uD800b'", "'é'.repeat(600000) + '\\uDC00'", "'\\uDC00' + 'é'.repeat(600000)", "'é'.repeat(300000) + '\\uD800' + 'é'.repeat(300000)"]) {
+        // Un refus ne laisse rien derrière lui : l’enregistrement suivant passe entier.
+        assert.deepEqual(await app.commande('enregistrer', { contenu: 'remplacé', horodatage: '2025-03-05_09' }), { valeur: 'Atelier essai.ostrel' });
+        const refus = await app.dans(`try { await ostrelHote.invoquer('enregistrer', { contenu: ${contenu}, horodatage: '2025-03-05_09' }); return 'accepté'; }
+            catch (e) { return e; }`);
         assert.match(refus, /demi-caractère isolé/, contenu);
         assert.equal(await readFile(planning.fichier, 'utf8'), 'remplacé', contenu);
       }
