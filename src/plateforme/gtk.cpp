@@ -252,12 +252,26 @@ constexpr const char* AMORCE = R"js(
 })();
 )js";
 
-// Under automation only: the page's policy violations, for the tests to read.
+// Under automation only: the page's policy violations and every message of its status line
+// (which empties after a few seconds, sooner than a test on a busy machine may read it).
 constexpr const char* RELEVE_VIOLATIONS = R"js(
 (() => {
   const violations = [];
+  const messages = [];
   Object.defineProperty(window, 'ostrelViolations', { value: violations });
+  Object.defineProperty(window, 'ostrelMessages', { value: messages });
   document.addEventListener('securitypolicyviolation', (e) => violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+  const suivre = () => {
+    const zone = document.getElementById('message');
+    if (!zone) return false;
+    new MutationObserver(() => { if (zone.textContent) messages.push(zone.textContent); })
+      .observe(zone, { childList: true, characterData: true, subtree: true });
+    return true;
+  };
+  if (!suivre()) {
+    const attente = new MutationObserver(() => { if (suivre()) attente.disconnect(); });
+    attente.observe(document, { childList: true, subtree: true });
+  }
 })();
 )js";
 

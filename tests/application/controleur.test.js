@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Key } from 'selenium-webdriver';
-import { demarrerEcran, lancerApplication, attendre } from './outils.js';
+import { demarrerEcran, lancerApplication, attendre, messages, dernierMessage } from './outils.js';
 import { planningDeLaSemaine } from './planning-essai.js';
 
 const DEMONSTRATIONS = fileURLToPath(new URL('../../demonstrations/', import.meta.url));
@@ -17,9 +17,6 @@ async function titresAffiches(app) {
   return app.dans("return [...document.querySelectorAll('#plateau .postit .postit-titre')].map((e) => e.textContent)");
 }
 
-async function message(app) {
-  return app.dans("return document.getElementById('message').textContent");
-}
 
 // A per-user folder that remembers `fichier` as the last planning.
 async function configurationAvecDernier(dossier, fichier) {
@@ -43,7 +40,7 @@ describe('l’interface dans la fenêtre de l’application', () => {
   test('démarre sur le planning vide avec le message d’accueil', async () => {
     const app = await lancerApplication(ecran);
     try {
-      await attendre(async () => (await message(app)).startsWith('Nouveau planning, pas encore enregistré'), { quoi: 'l’accueil' });
+      await attendre(async () => (await dernierMessage(app)).startsWith('Nouveau planning, pas encore enregistré'), { quoi: 'l’accueil' });
       assert.equal(await app.dans("return document.getElementById('nom-planning').textContent"), 'Nouveau planning');
       assert.equal(await app.dans("return document.getElementById('etat-fichier').textContent"), 'non enregistré');
       assert.deepEqual(await titresAffiches(app), []);
@@ -64,7 +61,7 @@ describe('l’interface dans la fenêtre de l’application', () => {
       assert.deepEqual((await titresAffiches(app)).sort(), ['Câbler le banc', 'Monter le carter', 'Relire la notice']);
       assert.equal(await app.dans("return document.getElementById('nom-planning').textContent"), 'Atelier essai');
       assert.equal(await app.dans("return document.getElementById('etat-fichier').textContent"), 'à jour');
-      assert.equal(await message(app), '', 'une réouverture silencieuse ne dit rien');
+      assert.deepEqual(await messages(app), [], 'une réouverture silencieuse ne dit rien');
       assert.ok(await existe(`${fichier}.verrou`), 'le fichier confirmé porte le verrou de ce poste');
       await app.fermerFenetre();
       assert.deepEqual(await app.attendreFin(), { code: 0 });
@@ -98,7 +95,7 @@ describe('l’interface dans la fenêtre de l’application', () => {
 
       await clic('[data-mode=calcule]');
       await attendre(() => lire("document.body.classList.contains('mode-calcule')"), { quoi: 'le mode calculé' });
-      assert.match(await message(app), /^Mode Calculé/);
+      assert.match(await dernierMessage(app), /^Mode Calculé/);
       await clic('[data-mode=postit]');
 
       await clic('[data-vue=kanban]');
@@ -143,12 +140,12 @@ describe('l’interface dans la fenêtre de l’application', () => {
       const corps = await app.session.findElement({ css: 'body' });
       await corps.sendKeys(Key.chord(Key.CONTROL, 'z'));
       await attendre(async () => (await titresAffiches(app)).includes('Monter le carter'), { quoi: 'l’annulation' });
-      assert.match(await message(app), /^Annulé : modifier le titre/);
+      assert.match(await dernierMessage(app), /^Annulé : modifier le titre/);
       await attendre(async () => !(await readFile(fichier, 'utf8')).includes('carter neuf'), { quoi: 'l’enregistrement de l’annulation' });
 
       await corps.sendKeys(Key.chord(Key.CONTROL, 'y'));
       await attendre(async () => (await titresAffiches(app)).includes('Monter le carter neuf'), { quoi: 'le rétablissement' });
-      assert.match(await message(app), /^Rétabli : modifier le titre/);
+      assert.match(await dernierMessage(app), /^Rétabli : modifier le titre/);
     } finally {
       await app.arreter();
     }
@@ -220,8 +217,8 @@ describe('l’interface dans la fenêtre de l’application', () => {
       await app.session.findElement({ css: '#reglages' }).click();
       const ouvrir = await attendre(() => app.session.findElements({ css: '[data-action=ouvrir]' }).then((l) => l[0]), { quoi: 'le bouton Ouvrir…' });
       await ouvrir.click();
-      await attendre(async () => (await message(app)).startsWith('Démonstration'), { quoi: 'l’ouverture de la démonstration' });
-      assert.match(await message(app), /dates ramenées à cette semaine/);
+      await attendre(async () => (await dernierMessage(app)).startsWith('Démonstration'), { quoi: 'l’ouverture de la démonstration' });
+      assert.match(await dernierMessage(app), /dates ramenées à cette semaine/);
       assert.equal(await app.dans("return document.getElementById('etat-fichier').textContent"), 'démonstration, non enregistrée');
       assert.ok((await titresAffiches(app)).length > 0, 'la semaine courante montre des post-it');
       assert.equal(await existe(`${demo}.verrou`), false, 'une démonstration ne reçoit pas de verrou');

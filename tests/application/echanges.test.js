@@ -9,7 +9,7 @@ import { mkdir, mkdtemp, writeFile, readFile, readdir, rm } from 'node:fs/promis
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { promisify } from 'node:util';
-import { demarrerEcran, lancerApplication, attendre } from './outils.js';
+import { demarrerEcran, lancerApplication, attendre, dernierMessage } from './outils.js';
 import { planningDeLaSemaine } from './planning-essai.js';
 
 const executer = promisify(execFile);
@@ -61,7 +61,6 @@ function commande(app, action, valeur = null) {
     return true;`, action, valeur);
 }
 
-const message = (app) => lire(app, "document.getElementById('message').textContent");
 
 describe('les échanges de fichiers dans la fenêtre de l’application', () => {
   let ecran, dossier;
@@ -101,7 +100,7 @@ describe('les échanges de fichiers dans la fenêtre de l’application', () => 
     }
     await attendre(() => lire(app, "!document.querySelector('[data-action=valider-import]').disabled"), { quoi: 'l’import prêt' });
     await app.session.findElement({ css: '[data-action=valider-import]' }).click();
-    await attendre(async () => /importées?/u.test(await message(app)), { quoi: 'l’import' });
+    await attendre(async () => /importées?/u.test(await dernierMessage(app)), { quoi: 'l’import' });
     return titres;
   }
 
@@ -132,7 +131,7 @@ describe('les échanges de fichiers dans la fenêtre de l’application', () => 
   test('notre export, réenregistré par LibreOffice, se réimporte sans changement', async () => {
     await avecPlanning('aller-retour', (ici) => [path.join(ici, 'export.csv'), path.join(ici, 'lo', 'export.csv')], async (app, ici, fichier) => {
       await commande(app, 'export-csv');
-      await attendre(async () => /^4 tâches exportées dans « export\.csv »/u.test(await message(app)), { quoi: 'l’export' });
+      await attendre(async () => /^4 tâches exportées dans « export\.csv »/u.test(await dernierMessage(app)), { quoi: 'l’export' });
       const ecrit = await readFile(path.join(ici, 'export.csv'), 'utf8');
       assert.ok(ecrit.startsWith('\uFEFFRéf;Projet;Titre;'));
       assert.ok(ecrit.endsWith('\r\n'));
@@ -152,13 +151,13 @@ describe('les échanges de fichiers dans la fenêtre de l’application', () => 
     await avecPlanning('pages', (ici) => [path.join(ici, 'equipe.html'), path.join(ici, 'chacun')], async (app, ici) => {
       await mkdir(path.join(ici, 'chacun'));
       await commande(app, 'lancer-export');
-      await attendre(async () => /^Export enregistré : « equipe\.html »/u.test(await message(app)), { quoi: 'l’export de l’équipe' });
+      await attendre(async () => /^Export enregistré : « equipe\.html »/u.test(await dernierMessage(app)), { quoi: 'l’export de l’équipe' });
       const page = await readFile(path.join(ici, 'equipe.html'), 'utf8');
       assert.ok(page.startsWith('<!DOCTYPE html>'));
       assert.match(page, /Monter le carter/u);
       await app.dans("(await import('/app.js')).etat.exporter = { sorte: 'chacun', personne: null }; return true;");
       await commande(app, 'lancer-export');
-      await attendre(async () => /^2 pages écrites dans le dossier « chacun »/u.test(await message(app)), { quoi: 'l’export par personne' });
+      await attendre(async () => /^2 pages écrites dans le dossier « chacun »/u.test(await dernierMessage(app)), { quoi: 'l’export par personne' });
       assert.deepEqual((await readdir(path.join(ici, 'chacun'))).map((n) => n.replace(/ \d{4}-\d{2}-\d{2}/u, '')).sort(),
         ['pages - Alice Martin.html', 'pages - Bruno Petit.html']);
     });

@@ -57,7 +57,7 @@ describe('la fenêtre de l’application', () => {
     try {
       const page = await app.dans(`return {
         violations: [...ostrelViolations],
-        message: document.getElementById('message').textContent,
+        message: ostrelMessages.at(-1) ?? '',
         bouton: document.querySelector('[data-mode=calcule]').textContent,
         lang: document.documentElement.lang,
         origine: location.origin + location.pathname,
@@ -161,7 +161,7 @@ describe('la fenêtre de l’application', () => {
         if (!app.executer('renommer', renommerPlanning('Essai fermeture'))) throw new Error('modification refusée');`);
       await app.fermerFenetre();
       await attendre(() => app.dans('return window.nbFermetures === 1'), { quoi: 'l’événement de fermeture' });
-      await attendre(() => app.dans("return document.getElementById('message').textContent.startsWith('Ce planning n')"),
+      await attendre(() => app.dans("return ostrelMessages.some((m) => m.startsWith('Ce planning n'))"),
         { quoi: 'l’avertissement du planning non enregistré' });
       // La fenêtre est toujours là et répond.
       assert.deepEqual(await app.commande('version'), { valeur: '2.1.0' });
@@ -274,7 +274,7 @@ describe('la fenêtre de l’application', () => {
       assert.ok(Date.now() - debut < 10_000, 'l’attente est bornée');
       assert.deepEqual(await app.commande('version'), { valeur: '2.1.0' });
       await app.dans("document.getElementById('presentation').click(); return true");
-      await attendre(() => app.dans("return document.getElementById('message').textContent.startsWith('Plein écran impossible : la mise en plein écran')"),
+      await attendre(() => app.dans("return ostrelMessages.some((m) => m.startsWith('Plein écran impossible : la mise en plein écran'))"),
         { quoi: 'le refus dans la ligne d’état' });
     } finally {
       await app.arreter();

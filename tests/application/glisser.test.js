@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdir, mkdtemp, writeFile, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { demarrerEcran, lancerApplication, attendre } from './outils.js';
+import { demarrerEcran, lancerApplication, attendre, dernierMessage } from './outils.js';
 import { planningDeLaSemaine } from './planning-essai.js';
 import { ajouterJours } from '../../interface/noyau/calendrier.js';
 
@@ -46,7 +46,7 @@ describe('glisser un post-it dans la fenêtre de l’application', () => {
         .perform();
       await attendre(() => app.dans(`return document.querySelector('#plateau [data-cible=jour][data-date="${mardi}"] .postit[data-id="${carter.id}"]') !== null`),
         { quoi: 'le post-it dans la case du mardi' });
-      assert.match(await app.dans("return document.getElementById('message').textContent"), /^« Monter le carter » → Alice, /);
+      assert.match(await dernierMessage(app), /^« Monter le carter » → Alice, /);
       const enregistre = await attendre(async () => {
         const lu = JSON.parse(await readFile(fichier, 'utf8'));
         const t = lu.taches.find((x) => x.id === carter.id);

@@ -24,6 +24,11 @@ export async function attendre(condition, { delai = 20000, pas = 50, quoi = 'la 
   }
 }
 
+// The status line empties a few seconds after each message; the page under automation keeps
+// every message it showed (`ostrelMessages`), so a slow machine cannot make one vanish unread.
+export const messages = (app) => app.dans('return [...ostrelMessages]');
+export const dernierMessage = async (app) => (await messages(app)).at(-1) ?? '';
+
 function portLibre() {
   return new Promise((fait, echec) => {
     const s = createServer();
