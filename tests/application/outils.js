@@ -50,12 +50,19 @@ export async function demarrerEcran({ gestionnaire: avecGestionnaire = true } = 
   const affichage = `:${numero}`;
   if (!avecGestionnaire) return { affichage, arreter() { xvfb.kill(); } };
   const gestionnaire = spawn('openbox', [], { env: { ...process.env, DISPLAY: affichage }, stdio: 'ignore' });
-  await attendre(async () => {
-    try {
-      await executer('wmctrl', ['-m'], { env: { ...process.env, DISPLAY: affichage } });
-      return true;
-    } catch { return false; }
-  }, { quoi: 'le gestionnaire de fenêtres' });
+  try {
+    await attendre(async () => {
+      try {
+        await executer('wmctrl', ['-m'], { env: { ...process.env, DISPLAY: affichage } });
+        return true;
+      } catch { return false; }
+    }, { quoi: 'le gestionnaire de fenêtres' });
+  } catch (e) {
+    // Left running, the screen and its manager would keep the test file alive until its limit.
+    gestionnaire.kill();
+    xvfb.kill();
+    throw e;
+  }
   return {
     affichage,
     arreter() { gestionnaire.kill(); xvfb.kill(); },
