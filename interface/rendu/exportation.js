@@ -33,10 +33,10 @@ export function ecranExport(ctx) {
       el('button', { type: 'button', class: 'fermer', 'data-action': 'fermer-export', title: t('commun.fermerEchap'),
         'aria-label': t('commun.fermer') }, '✕')),
     el('p', { class: 'aide' }, t('exp.aide')),
-    el('div', { class: 'sortes-export', role: 'group', 'aria-label': t('exp.titre') }, SORTES.map(([valeur, cle]) =>
+    el('div', { class: 'groupe sortes-export', role: 'group', 'aria-label': t('exp.titre') }, SORTES.map(([valeur, cle]) =>
       el('button', { type: 'button', class: classes(valeur === sorte && 'actif'), 'data-action': 'export-sorte', 'data-valeur': valeur,
         'aria-pressed': String(valeur === sorte) }, t(cle)))),
-    details,
+    ...[details].flat(),
     el('div', { class: 'boutons-fichier' },
       el('button', { type: 'button', class: 'principal', 'data-action': 'lancer-export', disabled: impossible },
         t(sorte === 'chacun' ? 'exp.boutonDossier' : 'exp.bouton'))),

@@ -83,6 +83,6 @@ export function ecranSauvegardes(ctx) {
     sauvegardes.chargement && el('p', { class: 'aide', role: 'status' }, t('sauv.lecture')),
     sauvegardes.choix && copieRegardee(sauvegardes.choix, jour),
     vide && el('p', { class: 'aide' }, t('sauv.aucune')),
-    GROUPES.map((g) => groupe(sauvegardes, g, jour)),
+    ...GROUPES.map((g) => groupe(sauvegardes, g, jour)),
   ];
 }
