@@ -16,6 +16,7 @@ PAQUETS=(
   libreoffice-calc-nogui
   desktop-file-utils xdg-utils shared-mime-info dpkg-dev file fakeroot
   librsvg2-bin
+  e2fsprogs
 )
 
 manquants=()
