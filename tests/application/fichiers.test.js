@@ -50,10 +50,19 @@ const surDisque = (fichier, condition, quoi) => attendre(async () => {
 }, { quoi });
 
 // A folder that refuses new files. The permission bits do not stop root: there the folder is
-// made immutable instead.
+// made immutable, or, on a file system without that attribute (tmpfs), mounted read-only.
+const montes = new Set();
 async function lectureSeule(dossier, oui) {
-  if (process.getuid?.() === 0) await executerCommande('chattr', [oui ? '+i' : '-i', dossier]);
-  else await chmod(dossier, oui ? 0o555 : 0o755);
+  if (process.getuid?.() !== 0) return chmod(dossier, oui ? 0o555 : 0o755);
+  if (!oui && montes.delete(dossier)) return executerCommande('umount', [dossier]);
+  try {
+    await executerCommande('chattr', [oui ? '+i' : '-i', dossier]);
+  } catch (erreur) {
+    if (!oui) throw erreur;
+    await executerCommande('mount', ['--bind', dossier, dossier]);
+    montes.add(dossier);
+    await executerCommande('mount', ['-o', 'remount,bind,ro', dossier]);
+  }
 }
 
 // The older forms of the format, from the same planning: version 2 has no meetings, no
