@@ -10,7 +10,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
-import { demarrerEcran, lancerApplication, attendre } from './outils.js';
+import { demarrerEcran, lancerApplication, attendre, messages } from './outils.js';
 import { planningDeLaSemaine } from './planning-essai.js';
 import { lirePlanning, ecrirePlanning } from '../../interface/noyau/validation.js';
 import { nouvelleTache } from '../../interface/noyau/modele.js';
@@ -36,10 +36,9 @@ async function cliquer(app, selecteur) {
   await element.click();
 }
 
-const messageQuiCommence = (app, debut) => attendre(async () => {
-  const texte = await lireTexte(app, 'message');
-  return texte.startsWith(debut) ? texte : null;
-}, { quoi: `le message « ${debut}… »` });
+// The latest message of the status line that starts with `debut`, kept even once the line has emptied.
+const messageQuiCommence = (app, debut) => attendre(async () => (await messages(app)).findLast((m) => m.startsWith(debut)) ?? null,
+  { quoi: `le message « ${debut}… »` });
 
 // The document on disk, once it holds what `condition` looks for.
 const surDisque = (fichier, condition, quoi) => attendre(async () => {
@@ -110,7 +109,7 @@ describe('le parcours du fichier dans la vraie fenêtre', () => {
       await attendre(async () => (await lireTexte(app, 'nom-planning')) === 'Atelier', { quoi: 'le planning rouvert' });
       await cliquer(app, '#reglages');
       await cliquer(app, '[data-action="nouveau-depuis-modele"]');
-      assert.equal(await messageQuiCommence(app, 'Nouveau planning'),
+      assert.equal(await messageQuiCommence(app, 'Nouveau planning «'),
         'Nouveau planning « Atelier 2027 » : même équipe (2 personnes), mêmes projets (2) et réglages, sans tâches ni réunions.');
       assert.equal(await lireTexte(app, 'nom-planning'), 'Atelier 2027');
       const ecrit = await surDisque(nouveau, (d) => d.nom === 'Atelier 2027', 'le nom écrit une seconde plus tard');
