@@ -431,6 +431,60 @@ describe('édition en place et réglages', () => {
     assert.match(await page.getAttribute('#annuler', 'title'), /champ en tête de ligne/);
   });
 
+  test('le nom d’une réunion se change dans l’onglet des changements ; vide ou trop long, il est refusé', async () => {
+    await adopterEquipe(page);
+    const id = await page.evaluate(async () => {
+      const app = await import('/app.js');
+      const { nouvelleReunion } = await import('/noyau/reunions.js');
+      const { creerObjet } = await import('/noyau/historique.js');
+      const reunion = nouvelleReunion(app.acces.planning(), 'Réunion du lundi', '2026-12-21', '09:00');
+      app.executer('clore', creerObjet('reunions', reunion));
+      return reunion.id;
+    });
+    await page.click('#bouton-reunion');
+    const nom = `reunion.nom.${id}`;
+    // The field holds 80 characters; a longer value set by other means is refused all the same.
+    for (const [texte, attendu] of [['  ', 'Le nom de la réunion ne peut pas être vide.'], ['x'.repeat(81), '80 caractères au plus.']]) {
+      await page.click(`[data-editer="${nom}"]`);
+      await page.$eval(`[data-saisie="${nom}"]`, (champ, v) => { champ.value = v; champ.dispatchEvent(new Event('input', { bubbles: true })); }, texte);
+      await page.press(`[data-saisie="${nom}"]`, 'Enter');
+      assert.equal(await messageAffiche(page), attendu);
+      assert.equal(await edition(page), nom);
+      await page.keyboard.press('Escape');
+    }
+    assert.equal((await planning(page)).reunions[0].nom, 'Réunion du lundi');
+    await saisir(page, nom, ' Point   d’équipe ');
+    assert.equal((await planning(page)).reunions[0].nom, 'Point d’équipe');
+    assert.equal((await texteDe(page, `[data-editer="${nom}"]`)).trim(), 'Point d’équipe');
+    await page.keyboard.press('Control+z');
+    assert.equal((await planning(page)).reunions[0].nom, 'Réunion du lundi');
+    // Pendant la revue d'une réunion passée, rien ne se renomme.
+    await page.click(`[data-action=revoir-reunion][data-valeur="${id}"]`);
+    assert.equal(await page.evaluate(async (n) => (await import('/edition.js')).editable(n), nom), false);
+  });
+
+  test('les anciens membres et les projets inactifs se montrent à la demande dans les réglages', async () => {
+    const ids = await adopterEquipe(page);
+    await ouvrirFiche(page, 'personne', ids.bruno);
+    await page.click('[data-action=personne-active][data-valeur=ancien]');
+    await page.click('[data-action=fermer-personne]');
+    await ouvrirFiche(page, 'projet', ids.banc);
+    await page.click('[data-action=projet-actif][data-valeur=inactif]');
+    await page.click('[data-action=fermer-projet]');
+    const listes = () => page.evaluate(() => ({
+      personnes: [...document.querySelectorAll('[data-action=ouvrir-personne]')].map((b) => b.dataset.valeur),
+      projets: [...document.querySelectorAll('[data-action=ouvrir-projet]')].map((b) => b.dataset.valeur),
+    }));
+    assert.deepEqual(await listes(), { personnes: [ids.alice], projets: [ids.moteur] });
+    assert.match(await texteDe(page, '#panneau'), /Afficher les anciens membres \(1\)/);
+    await page.click('[data-action=voir-anciens]');
+    await page.click('[data-action=voir-inactifs]');
+    assert.deepEqual(await listes(), { personnes: [ids.alice, ids.bruno], projets: [ids.banc, ids.moteur] });
+    assert.match(await texteDe(page, `[data-action=ouvrir-personne][data-valeur="${ids.bruno}"]`), /ancien membre/);
+    assert.match(await texteDe(page, `[data-action=ouvrir-projet][data-valeur="${ids.banc}"]`), /inactif/);
+    assert.deepEqual(await auditer(page, { contexte: '#panneau' }), []);
+  });
+
   test('le trentième champ est le dernier', async () => {
     await adopterEquipe(page);
     await page.evaluate(async () => {
