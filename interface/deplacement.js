@@ -64,7 +64,12 @@ export function installerDeplacement(app) {
   let periodeMontree = null;
   let aMontrer = null;
 
-  const dire = (texte) => { annonce.textContent = texte; };
+  // Picked up, the post-it's name and the keys come first, then the cell it starts from.
+  let prefixe = null;
+  const dire = (texte) => {
+    annonce.textContent = prefixe ? `${prefixe} ${texte}` : texte;
+    prefixe = null;
+  };
 
   function accepte(id, c) {
     if (app.enRevue()) return false;
@@ -135,7 +140,7 @@ export function installerDeplacement(app) {
     },
     surClavier: (quoi, id) => {
       const tache = app.affiche().taches.find((x) => x.id === id);
-      if (quoi === 'pris') dire(t('app.clavierPris', { titre: tache?.titre ?? '' }));
+      if (quoi === 'pris') prefixe = t('app.clavierPris', { titre: tache?.titre ?? '' });
       else dire(t('app.clavierAnnule'));
     },
   });

@@ -103,6 +103,7 @@ export function installerGlisser({
   let repere = null;
   let clavier = null;
   let avalerClic = false;
+  let defilement = null;
 
   // ── Marks ──
 
@@ -162,20 +163,54 @@ export function installerGlisser({
     glisse.fantome.style.setProperty('left', `${x - glisse.dx}px`);
     glisse.fantome.style.setProperty('top', `${y - glisse.dy}px`);
     eclairer(lireCible(x, y), glisse.id);
-    defiler(x, y);
+    defiler(x, y, glisse.id);
   }
 
-  function defiler(x, y) {
+  // Near an edge of the visible cells (inside the sticky head column and header row) the area
+  // scrolls, frame after frame while the pointer stays there, and the cell under the pointer is
+  // read again after each step.
+  function vitesseDefilement(x, y) {
     const b = plateau.getBoundingClientRect();
-    if (x < b.left || x > b.right || y < b.top || y > b.bottom) return;
-    if (y > b.bottom - MARGE_DEFILEMENT) plateau.scrollTop += PAS_DEFILEMENT;
-    else if (y < b.top + MARGE_DEFILEMENT) plateau.scrollTop -= PAS_DEFILEMENT;
-    if (x > b.right - MARGE_DEFILEMENT) plateau.scrollLeft += PAS_DEFILEMENT;
-    else if (x < b.left + MARGE_DEFILEMENT) plateau.scrollLeft -= PAS_DEFILEMENT;
+    if (x < b.left || x > b.right || y < b.top || y > b.bottom) return [0, 0];
+    const coin = plateau.querySelector('.entete.coin')?.getBoundingClientRect();
+    const gauche = coin ? Math.min(coin.right, b.right - MARGE_DEFILEMENT) : b.left;
+    const haut = coin ? Math.min(coin.bottom, b.bottom - MARGE_DEFILEMENT) : b.top;
+    const droite = b.left + plateau.clientWidth;
+    const bas = b.top + plateau.clientHeight;
+    const vx = x > droite - MARGE_DEFILEMENT ? PAS_DEFILEMENT : x < gauche + MARGE_DEFILEMENT ? -PAS_DEFILEMENT : 0;
+    const vy = y > bas - MARGE_DEFILEMENT ? PAS_DEFILEMENT : y < haut + MARGE_DEFILEMENT ? -PAS_DEFILEMENT : 0;
+    return [vx, vy];
+  }
+
+  function defiler(x, y, id) {
+    const [vx, vy] = vitesseDefilement(x, y);
+    if (vx === 0 && vy === 0) {
+      arreterDefilement();
+      return;
+    }
+    const enCours = defilement !== null;
+    defilement = { vx, vy, x, y, id, image: defilement?.image ?? null };
+    if (!enCours) defilement.image = requestAnimationFrame(pasDeDefilement);
+  }
+
+  function pasDeDefilement() {
+    if (!defilement) return;
+    const { vx, vy, x, y, id } = defilement;
+    const avant = [plateau.scrollLeft, plateau.scrollTop];
+    plateau.scrollLeft += vx;
+    plateau.scrollTop += vy;
+    if (plateau.scrollLeft !== avant[0] || plateau.scrollTop !== avant[1]) eclairer(lireCible(x, y), id);
+    defilement.image = requestAnimationFrame(pasDeDefilement);
+  }
+
+  function arreterDefilement() {
+    if (defilement?.image) cancelAnimationFrame(defilement.image);
+    defilement = null;
   }
 
   function nettoyer() {
     if (!glisse) return;
+    arreterDefilement();
     clearTimeout(glisse.minuterie);
     if (glisse.actif) {
       glisse.fantome?.remove();
@@ -214,6 +249,7 @@ export function installerGlisser({
       enMain.fantome.style.setProperty('top', `${e.clientY + DECALAGE_EN_MAIN}px`);
       enMain.fantome.classList.add('visible');
       eclairer(lireCible(e.clientX, e.clientY), enMain.id);
+      defiler(e.clientX, e.clientY, enMain.id);
       return;
     }
     if (!glisse || e.pointerId !== glisse.pointeur) return;
@@ -281,6 +317,7 @@ export function installerGlisser({
   function lacher() {
     finirClavier();
     if (!enMain) return false;
+    arreterDefilement();
     enMain.fantome.remove();
     document.body.classList.remove('en-main');
     effacerMarques();
