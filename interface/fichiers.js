@@ -249,6 +249,15 @@ export async function nouveauPlanning(depuisModele) {
 
 // ── Backups ──
 
+// A control that goes away takes the keyboard focus with it: it is given to `selecteur`.
+function garderFocus(selecteur) {
+  const actif = document.activeElement;
+  if (actif && actif !== document.body && actif.isConnected) return;
+  document.querySelector(selecteur)?.focus();
+}
+
+const copieDansListe = (nom) => `#panneau [data-action=choisir-sauvegarde][data-valeur="${CSS.escape(nom)}"]`;
+
 // Each reading of the list has its number: an answer that comes back after the screen was
 // closed, or after another reading began, is dropped.
 let lecture = 0;
@@ -263,6 +272,7 @@ export async function ouvrirSauvegardes() {
   montrerReglages();
   etat.sauvegardes = { liste: [], choix: null, chargement: true };
   rendre();
+  garderFocus('#panneau [data-action=fermer-sauvegardes]');
   let liste;
   try {
     liste = await stockage.listerSauvegardes();
@@ -276,12 +286,14 @@ export async function ouvrirSauvegardes() {
   if (numero !== lecture || etat.sauvegardes === null) return;
   etat.sauvegardes = { liste, choix: null, chargement: false };
   rendre();
+  garderFocus('#panneau [data-action=fermer-sauvegardes]');
 }
 
 export function fermerSauvegardes() {
   lecture++;
   etat.sauvegardes = null;
   rendre();
+  garderFocus('#panneau [data-action=sauvegardes]');
 }
 
 export async function choisirSauvegarde(nom) {
@@ -309,8 +321,10 @@ export async function choisirSauvegarde(nom) {
 }
 
 export function annulerChoixSauvegarde() {
+  const nom = etat.sauvegardes?.choix?.sauvegarde.nom;
   if (etat.sauvegardes) etat.sauvegardes.choix = null;
   rendre();
+  if (nom !== undefined) garderFocus(copieDansListe(nom));
 }
 
 export async function restaurerSauvegarde() {

@@ -310,6 +310,28 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
     assert.deepEqual(await auditer(page), [], 'retour aux réglages');
   });
 
+  test('au clavier : l’écran des sauvegardes prend le focus, une copie se choisit et s’abandonne, le retour rend le focus à « Sauvegardes… »', async () => {
+    await ecranSauvegardes();
+    const focus = () => page.evaluate(() => {
+      const e = document.activeElement;
+      return e ? [e.dataset.action ?? e.id ?? e.tagName, e.dataset.valeur ?? null] : null;
+    });
+    await page.waitForSelector('[data-action=choisir-sauvegarde]');
+    assert.deepEqual(await focus(), ['fermer-sauvegardes', null]);
+    await page.focus(`[data-valeur="${LISTE[1].nom}"]`);
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('.sauvegarde-choisie');
+    assert.deepEqual(await focus(), ['choisir-sauvegarde', LISTE[1].nom]);
+    await page.focus('[data-action=annuler-choix-sauvegarde]');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.$('.sauvegarde-choisie'), null);
+    assert.deepEqual(await focus(), ['choisir-sauvegarde', LISTE[1].nom]);
+    await page.focus('[data-action=fermer-sauvegardes]');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await focus(), ['sauvegardes', null]);
+    assert.ok(await page.evaluate(() => document.activeElement.matches(':focus-visible')), 'le focus se voit');
+  });
+
   test('pendant la lecture l’écran le dit ; sans copie il dit quand vient la première ; illisible il se ferme', async () => {
     await demarrer({ delai: 400, liste: [] });
     await ouvrirEssai((await planningEssai()).texte);
