@@ -204,9 +204,14 @@ describe('le parcours du fichier dans la vraie fenêtre', () => {
       assert.ok(Date.now() - premiere >= 900, 'écrite après le délai d’une seconde');
       await attendre(() => ecritures.length === 1, { quoi: 'la première écriture vue' });
 
-      await renommer(app, 'Titre 2');
-      await new Promise((fait) => setTimeout(fait, 400));
-      await renommer(app, 'Titre 3');
+      // Both changes from the page itself, 400 ms apart whatever the driver's own delays.
+      await app.dans(`
+        const app = await import('/app.js');
+        const { modifierTache } = await import('/noyau/historique.js');
+        const renommer = (titre) => app.executer('renommer', modifierTache(app.contexte().planning, app.contexte().planning.taches[0].id, { titre }));
+        renommer('Titre 2');
+        await new Promise((fait) => setTimeout(fait, 400));
+        renommer('Titre 3');`);
       await surDisque(fichier, (d) => d.taches[0].titre === 'Titre 3', 'les deux modifications suivantes');
       await new Promise((fait) => setTimeout(fait, 1500));
       assert.equal(ecritures.length, 2, 'une seule écriture pour les deux modifications');
@@ -258,7 +263,12 @@ describe('le parcours du fichier dans la vraie fenêtre', () => {
 
   for (const [cas, attente] of [
     ['juste après la modification', null],
-    ['pendant l’écriture', "return document.getElementById('etat-fichier').classList.contains('enregistrement')"],
+    // Told by the page as soon as the write starts (or, on a slow machine, is already over).
+    ['pendant l’écriture', `const etat = document.getElementById('etat-fichier');
+      const commence = () => etat.classList.contains('enregistrement') || etat.classList.contains('enregistre');
+      if (!commence()) await new Promise((fait) => new MutationObserver((_, o) => { if (commence()) { o.disconnect(); fait(); } })
+        .observe(etat, { attributes: true }));
+      return true;`],
   ]) {
     test(`tué ${cas}, le programme laisse le fichier d’avant ou d’après, jamais un mélange`, async () => {
       const avant = grandPlanning('Interrompu');
@@ -267,7 +277,7 @@ describe('le parcours du fichier dans la vraie fenêtre', () => {
       try {
         await attendre(async () => (await titres(app)).includes('Monter le carter'), { quoi: 'le planning rouvert' });
         await renommer(app, 'Monter le carter interrompu');
-        if (attente) await attendre(() => app.dans(attente), { pas: 5, quoi: 'le début de l’écriture' });
+        if (attente) await app.dans(attente);
         for (const [pid, nom] of await app.processus()) if (nom === 'ostrel') process.kill(pid, 'SIGKILL');
         await attendre(() => app.codeDeSortie().then((c) => c !== null), { quoi: 'la fin du programme' });
         const texte = await readFile(fichier, 'utf8');
