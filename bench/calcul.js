@@ -1,6 +1,7 @@
 // Median time of the Calculated-mode computation on generated plannings: at the format limits
 // (50 people, 10 000 placed tasks with dependency chains, full absence and day-off lists), the
-// same team with 100 tasks, and a typical team (10 people, 500 tasks).
+// same team with 100 tasks (the first 100 of the 10 000, same seed), and a typical team (10
+// people, 500 tasks). The plannings take turns round by round.
 // Run: node bench/calcul.js
 import { performance } from 'node:perf_hooks';
 import { ajouterJours, debutSemaine } from '../interface/noyau/calendrier.js';
@@ -64,31 +65,27 @@ function planningGenere({ personnes: nbPersonnes, taches: nbTaches, absences, aj
   return planning;
 }
 
-function mediane(planning) {
-  const temps = [];
-  for (let i = 0; i < TOURS + 3; i++) {
-    const t0 = performance.now();
-    calculer(planning, JOUR);
-    const t1 = performance.now();
-    if (i >= 3) temps.push(t1 - t0);
-  }
-  temps.sort((a, b) => a - b);
-  return temps[Math.floor(temps.length / 2)];
-}
+const duree = (planning) => {
+  const t0 = performance.now();
+  calculer(planning, JOUR);
+  return performance.now() - t0;
+};
+const mediane = (v) => [...v].sort((x, y) => x - y)[Math.floor(v.length / 2)];
 
 const limites = { personnes: 50, absences: 500, ajoutes: 200, retires: 200 };
 const cas = [
   ['limites du format : 50 personnes, 10 000 tâches', planningGenere({ ...limites, taches: 10_000, graine: 1 })],
-  ['mêmes personnes, 100 tâches', planningGenere({ ...limites, taches: 100, graine: 2 })],
+  ['mêmes personnes, 100 tâches', planningGenere({ ...limites, taches: 100, graine: 1 })],
   ['équipe type : 10 personnes, 500 tâches', planningGenere({ personnes: 10, taches: 500, absences: 15, ajoutes: 5, retires: 2, graine: 3 })],
 ];
 
-const figures = [];
-for (const [nom, planning] of cas) {
-  const ms = mediane(planning);
-  figures.push(ms);
+for (const [, planning] of cas) for (let i = 0; i < 3; i++) duree(planning);
+const temps = cas.map(() => []);
+for (let tour = 0; tour < TOURS; tour++) cas.forEach(([, planning], i) => temps[i].push(duree(planning)));
+const figures = temps.map(mediane);
+cas.forEach(([nom, planning], i) => {
   const parts = [...calculer(planning, JOUR).taches.values()].reduce((n, t) => n + t.parts.length, 0);
-  console.log(`${nom} : médiane ${ms.toFixed(2)} ms sur ${TOURS} tours (${parts} parts posées)`);
-}
-console.log(`rapport 10 000 / 100 tâches : ${(figures[0] / figures[1]).toFixed(1)}`);
+  console.log(`${nom} : médiane ${figures[i].toFixed(2)} ms sur ${TOURS} tours entrelacés (${parts} parts posées)`);
+});
 console.log(`équipe type : ${figures[2] < 16 ? 'dans' : 'HORS de'} la trame de 16 ms (${((figures[2] / 16) * 100).toFixed(0)} %)`);
+console.log(`calcul, rapport 10 000 / 100 tâches : ${(figures[0] / figures[1]).toFixed(1)}`);

@@ -97,15 +97,22 @@ try {
       void document.getElementById('plateau').offsetHeight;
       durees.push(performance.now() - debut);
     }
-    return durees;
+    return { durees, postits: document.querySelectorAll('#plateau .postit').length };
   }), [mode, PAR_TOUR]);
   const app10 = { postit: [], calcule: [] };
+  const postits = {};
   for (const mode of MODES) await rendreApp(mode);
-  for (let tour = 0; tour < TOURS; tour++) for (const mode of MODES) app10[mode].push(...await rendreApp(mode));
-  const postits = await app.$$eval('#plateau .postit', (ps) => ps.length);
+  for (let tour = 0; tour < TOURS; tour++) {
+    for (const mode of MODES) {
+      const r = await rendreApp(mode);
+      app10[mode].push(...r.durees);
+      postits[mode] = r.postits;
+    }
+  }
+  // Today is the machine's: in Calculated mode the open tasks start from it, after the week shown.
   for (const mode of MODES) {
     console.log(`rendre() de l'application, 10 personnes, 500 tâches, mode ${mode === 'postit' ? 'Post-it' : 'Calculé'} : `
-      + `${ms(mediane(app10[mode]))}, mise en page comprise (${postits} post-it ; repère : une image, 16 ms)`);
+      + `${ms(mediane(app10[mode]))}, mise en page comprise (${postits[mode]} post-it ; repère : une image, 16 ms)`);
   }
   if (app.violations.length || app.erreurs.length) console.log('incidents :', app.violations, app.erreurs);
   console.log(`rendu 10 000 / 100 tâches, avec alertes : rapport ${rapports.map((r) => r.toFixed(2)).join(' (Post-it), ')} (Calculé), objectif ≤ 3`);

@@ -26,7 +26,29 @@ const auCentieme = (h) => Math.round(h * 100) / 100;
 // Days are whole numbers while laying: the days since 1970-01-01 of the proleptic Gregorian
 // calendar, the same numbering as UTC midnights, converted by integer arithmetic alone because
 // the conversion runs for every day visited.
+// Both conversions are pure and the days of a planning few (2000–2100): each is remembered.
+const numeros = new Map();
+const textes = new Map();
+
 function numeroDe(date) {
+  let numero = numeros.get(date);
+  if (numero === undefined) {
+    numero = calculerNumero(date);
+    numeros.set(date, numero);
+  }
+  return numero;
+}
+
+function texteDe(numero) {
+  let texte = textes.get(numero);
+  if (texte === undefined) {
+    texte = calculerTexte(numero);
+    textes.set(numero, texte);
+  }
+  return texte;
+}
+
+function calculerNumero(date) {
   const a0 = +date.slice(0, 4);
   const m = +date.slice(5, 7);
   const j = +date.slice(8, 10);
@@ -38,7 +60,7 @@ function numeroDe(date) {
   return ere * 146097 + jourEre - 719468;
 }
 
-function texteDe(numero) {
+function calculerTexte(numero) {
   const z = numero + 719468;
   const ere = Math.floor(z / 146097);
   const jourEre = z - ere * 146097;
@@ -210,7 +232,8 @@ export function calculer(planning, jour) {
   const parId = new Map(calculees.map((t) => [t.id, t]));
   const agendas = new Map();
   const taches = new Map();
-  const parJour = new Map();
+  // Each person's tasks in laying order; the tables by day are drawn from them when first read.
+  const posees = new Map();
 
   const agendaDe = (personneId) => {
     let agenda = agendas.get(personneId);
@@ -220,15 +243,6 @@ export function calculer(planning, jour) {
     }
     return agenda;
   };
-
-  function entreesDu(jours, date) {
-    let entrees = jours.get(date);
-    if (entrees === undefined) {
-      entrees = [];
-      jours.set(date, entrees);
-    }
-    return entrees;
-  }
 
   // Lays the task's hours day by day from `depart`, never after `dernier` when it is given.
   function poser(tache, depart, dernier, attendDe) {
@@ -276,18 +290,9 @@ export function calculer(planning, jour) {
       horsHorizon,
       attendDe,
     });
-    let jours = parJour.get(tache.personne);
-    if (jours === undefined) {
-      jours = new Map();
-      parJour.set(tache.personne, jours);
-    }
-    if (parts.length === 0) {
-      entreesDu(jours, depart).push({ id: tache.id, heures: 0, rang: 1, nb: 1 });
-    } else {
-      for (let k = 0; k < parts.length; k++) {
-        entreesDu(jours, parts[k].date).push({ id: tache.id, heures: parts[k].heures, rang: k + 1, nb: parts.length });
-      }
-    }
+    const liste = posees.get(tache.personne);
+    if (liste === undefined) posees.set(tache.personne, [tache.id]);
+    else liste.push(tache.id);
   }
 
   const debutDe = (tache) => debutPlacement(tache.placement);
@@ -344,14 +349,45 @@ export function calculer(planning, jour) {
     if (!taches.has(tache.id)) poser(tache, desAujourdhui(tache), null, null);
   }
 
-  function heuresJour(personneId, date) {
-    const entrees = parJour.get(personneId)?.get(date);
-    if (entrees === undefined) return 0;
-    let total = 0;
-    for (const entree of entrees) total += entree.heures;
-    // Each entry is a whole number of hundredths: this only removes the float noise of the sum.
-    return auCentieme(total);
+  // A task without hours still has its entry, on its starting day.
+  function joursDe(personneId) {
+    const jours = new Map();
+    for (const id of posees.get(personneId) ?? []) {
+      const { debut, parts } = taches.get(id);
+      const ajouter = (date, entree) => {
+        const entrees = jours.get(date);
+        if (entrees === undefined) jours.set(date, [entree]);
+        else entrees.push(entree);
+      };
+      if (parts.length === 0) ajouter(debut, { id, heures: 0, rang: 1, nb: 1 });
+      for (let k = 0; k < parts.length; k++) ajouter(parts[k].date, { id, heures: parts[k].heures, rang: k + 1, nb: parts.length });
+    }
+    return jours;
   }
 
-  return { taches, parJour, heuresJour };
+  let parJour = null;
+  // Hours by person and day, summed in laying order as the entries of `parJour` are.
+  const heures = new Map();
+  function heuresJour(personneId, date) {
+    let parDate = heures.get(personneId);
+    if (parDate === undefined) {
+      parDate = new Map();
+      for (const id of posees.get(personneId) ?? []) {
+        for (const part of taches.get(id).parts) parDate.set(part.date, (parDate.get(part.date) ?? 0) + part.heures);
+      }
+      heures.set(personneId, parDate);
+    }
+    const total = parDate.get(date);
+    // Each entry is a whole number of hundredths: this only removes the float noise of the sum.
+    return total === undefined ? 0 : auCentieme(total);
+  }
+
+  return {
+    taches,
+    get parJour() {
+      if (parJour === null) parJour = new Map([...posees.keys()].map((id) => [id, joursDe(id)]));
+      return parJour;
+    },
+    heuresJour,
+  };
 }

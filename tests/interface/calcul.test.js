@@ -351,3 +351,15 @@ test('les changements d’heure ne décalent pas les jours posés', () => {
 });
 
 essayerDansLesFuseaux(import.meta.url);
+
+test('le calcul d’un planning de 600 tâches en chaînes donne, à l’octet près, le résultat de référence', async () => {
+  const { createHash } = await import('node:crypto');
+  const { planningNumerote, enDonnees } = await import('./fixtures/calcul-reference.js');
+  const { JOUR } = await import('../fixtures/equipe.js');
+  const planning = planningNumerote();
+  const resultat = calculer(planning, JOUR);
+  assert.equal([...resultat.taches.values()].filter((t) => t.attendDe !== null).length, 127);
+  const texte = JSON.stringify(enDonnees(planning, resultat));
+  // Empreinte du résultat tel que le calcul le donnait avant d’être accéléré.
+  assert.equal(createHash('sha256').update(texte).digest('hex'), '73a9566a6e11df79e55c0e2d2a0633d646236c809c1a52ae3e59d3f07a22b1f8');
+});
