@@ -154,7 +154,13 @@ describe('déplacer un post-it à la souris, au doigt et au clavier', () => {
     assert.equal(await page.locator('.fantome, .deplace').count(), 0);
   });
 
-  test('pendant le glisser, le fantôme, la case allumée et la marque d’insertion n’ont aucune faute', async () => {
+  test('pendant le glisser, rien n’est redessiné, et le fantôme, la case allumée et la marque d’insertion n’ont aucune faute', async () => {
+    const memeDessin = () => page.evaluate(() => document.querySelector('#plateau').firstElementChild === window.dessinAvant
+      && document.querySelector('#panneau').firstElementChild === window.panneauAvant);
+    await page.evaluate(() => {
+      window.dessinAvant = document.querySelector('#plateau').firstElementChild;
+      window.panneauAvant = document.querySelector('#panneau').firstElementChild;
+    });
     let fautes = null;
     let etat = null;
     await glisser(ids.banc, await point(postit(ids.carter), 0.5, 0.2), {
@@ -163,11 +169,13 @@ describe('déplacer un post-it à la souris, au doigt et au clavier', () => {
           fantome: document.querySelectorAll('.fantome').length, survol: document.querySelectorAll('.survol').length,
           cache: document.querySelector('.fantome')?.getAttribute('aria-hidden'),
         }));
+        etat.memeDessin = await memeDessin();
         fautes = await auditer(page);
       },
     });
-    assert.deepEqual(etat, { fantome: 1, survol: 1, cache: 'true' });
+    assert.deepEqual(etat, { fantome: 1, survol: 1, cache: 'true', memeDessin: true });
     assert.deepEqual(fautes, []);
+    assert.equal(await memeDessin(), false, 'le dépôt, lui, redessine');
   });
 
   // Chromium turns touch events into pointer events of type "touch", as a real screen does.

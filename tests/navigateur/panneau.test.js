@@ -205,6 +205,21 @@ describe('le panneau latéral : listes et fiche', () => {
     assert.match(await panneau(), /À planifier/, 'la fiche d’une tâche supprimée laisse place aux onglets');
     await page.keyboard.press('Control+z');
     assert.notEqual(await tacheDansPage(page, ids.carter), null);
+
+    // "Régler le banc": its dependency is removed from its card, and the project's details fold.
+    await ouvrirFiche(ids.banc);
+    await page.click(`#panneau [data-action=retirer-dependance][data-valeur="${ids.carter}"]`);
+    assert.deepEqual((await tacheDansPage(page, ids.banc)).dependances, []);
+    assert.equal(await page.locator(`#panneau [data-action=aller-resultat][data-valeur="${ids.carter}"]`).count(), 0);
+    await page.keyboard.press('Control+z');
+    assert.deepEqual((await tacheDansPage(page, ids.banc)).dependances, [ids.carter]);
+    assert.equal(await page.getAttribute('#panneau [data-action=basculer-details-projet]', 'aria-expanded'), 'true');
+    assert.match(await panneau(), /Banc du client Nord/);
+    await page.click('#panneau [data-action=basculer-details-projet]');
+    assert.equal(await page.getAttribute('#panneau [data-action=basculer-details-projet]', 'aria-expanded'), 'false');
+    assert.doesNotMatch(await panneau(), /Banc du client Nord/);
+    await page.click('#panneau [data-action=basculer-details-projet]');
+    assert.match(await panneau(), /Banc du client Nord/);
   });
 
   test('une étiquette de la fiche lance sa recherche', async () => {
