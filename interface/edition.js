@@ -833,11 +833,27 @@ function surSaisie(e) {
 }
 
 // A double click on a spot of the planning area that is not a post-it creates a task on the
-// cell under the pointer; not while a post-it is dragged or held, nor during a review.
+// cell under the pointer; not while a post-it is dragged or held, nor during a review. A double
+// click whose first press came while a post-it was held has dropped it there with that press:
+// it creates nothing either. Presses are seen on the window, before the drag layer acts on
+// them; the drag layer keeps the mouse-down of the press it takes, and the mouse-down of a
+// first click (detail 1) starts a new sequence.
+let appuiOccupe = false;
+let sequenceOccupee = false;
+
+function noterAppui() {
+  appuiOccupe = acces.occupe();
+  if (appuiOccupe) sequenceOccupee = true;
+}
+
+function surEnfoncement(e) {
+  sequenceOccupee = e.detail <= 1 ? appuiOccupe : sequenceOccupee || appuiOccupe;
+}
+
 function surDoubleClic(e) {
   const cible = e.target instanceof Element ? e.target : null;
   if (!cible?.closest('#plateau') || cible.closest('.postit, .morceau, input, select, textarea')) return;
-  if (acces.revue() || acces.occupe()) return;
+  if (acces.revue() || acces.occupe() || sequenceOccupee) return;
   const lue = lireCible(e.clientX, e.clientY);
   if (lue && lue.cible !== 'panneau') creerTache(lue);
 }
@@ -857,6 +873,8 @@ export function installerEdition() {
   document.addEventListener('focusout', surSortie);
   document.addEventListener('input', surSaisie);
   document.addEventListener('change', surChangement);
+  window.addEventListener('pointerdown', noterAppui, true);
+  document.addEventListener('mousedown', surEnfoncement, true);
   document.addEventListener('dblclick', surDoubleClic);
 }
 

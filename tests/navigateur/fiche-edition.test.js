@@ -240,6 +240,31 @@ describe('la fiche de la tâche se modifie en place', () => {
     const nombre = p.taches.length;
     await page.dblclick(`#plateau .postit[data-id="${creee.id}"]`);
     assert.equal((await planning(page)).taches.length, nombre);
+    // Nor does a double click that drops a task held for placement, nor one during a review.
+    await page.click('[data-vue=equipe]');
+    await ouvrirCarte(page, creee.id);
+    await page.click('#panneau [data-action=planifier]');
+    await page.dblclick(`#plateau .case.jour[data-ligne="${ids.alice}"][data-date="${semaine.vendredi}"]`);
+    p = await planning(page);
+    assert.deepEqual([p.taches.length, p.taches.find((x) => x.id === creee.id).placement], [nombre, { type: 'jour', date: semaine.vendredi }]);
+    await page.dblclick(`#plateau .case.jour[data-ligne="${ids.alice}"][data-date="${semaine.jeudi}"]`);
+    assert.equal((await planning(page)).taches.length, nombre + 1, 'the next double click creates again');
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Control+z');
+    await page.evaluate(async () => {
+      const app = await import('/app.js');
+      const { nouvelleReunion } = await import('/noyau/reunions.js');
+      const { creerObjet } = await import('/noyau/historique.js');
+      const reunion = nouvelleReunion(app.acces.planning(), 'Point', '2026-12-21', '09:00');
+      app.executer('clore', creerObjet('reunions', reunion));
+    });
+    await page.click('#bouton-reunion');
+    await page.click('[data-action=revoir-reunion]');
+    const revue = await page.locator('#plateau .case.jour[data-cible=jour]').first();
+    await revue.dblclick();
+    assert.equal((await planning(page)).taches.length, nombre, 'nothing is created during a review');
+    await page.click('[data-action=revenir-planning]');
+    await page.click('#panneau [data-action=onglet][data-valeur=afaire]');
     // Kanban: the column gives its status, the person filter its person.
     await page.click('[data-vue=kanban]');
     await page.click(`[data-action=filtre-personne-kanban][data-valeur="${ids.alice}"]`);
