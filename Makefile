@@ -20,11 +20,12 @@ bench: construire
 	@./outils/lancer-bench.sh $(BUILD)
 
 # The host's libFuzzer targets for long, side by side: DUREE seconds each (10 minutes unless
-# told), in the sanitizer build that make test also uses.
+# told), in the sanitizer build that make test also uses; the cases found stay in its fuzz/
+# folder for the next long run.
 DUREE ?= 600
 fuzz-hote: installer
 	@./outils/construire-sanitiseurs.sh $(BUILD)-sanitiseurs >/dev/null
-	@./outils/lancer-fuzz.sh $(BUILD)-sanitiseurs $(DUREE)
+	@./outils/lancer-fuzz.sh $(BUILD)-sanitiseurs $(DUREE) $(BUILD)-sanitiseurs/fuzz
 
 # The page's fuzz drivers for long (DUREE seconds per target); every fault found is kept in
 # tests/fuzz/corpus/, which the test command replays. `make fuzz` runs both families.

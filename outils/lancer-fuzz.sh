@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Runs the host's libFuzzer targets side by side for <seconds> each, from the seeds of
-# tests/hote/fuzz/graines/<target> and the cases found by earlier runs (<build>/fuzz/<target>).
-# A case that breaks a rule is kept as <build>/fuzz/<target>-echec-*: add it to the seeds once
-# the fault is fixed, so that it is tried at every run.
-# Usage: outils/lancer-fuzz.sh <sanitizer build> [seconds per target, 15 by default]
+# tests/hote/fuzz/graines/<target>. With a corpus folder, the cases found are kept there from
+# one run to the next (<corpus>/<target>); without, each run starts from the seeds alone, so
+# that a short run spends its time on new cases. A case that breaks a rule is kept as
+# <build>/fuzz/<target>-echec-*: add it to the seeds once the fault is fixed, so that it is
+# tried at every run.
+# Usage: outils/lancer-fuzz.sh <sanitizer build> [seconds per target, 15 by default] [corpus]
 set -u
 cd "$(dirname "$0")/.."
 build=${1:?dossier de construction des sanitiseurs}
 duree=${2:-15}
+corpus=${3:-}
 # The targets write their files under $TMPDIR: a folder of this run, in memory when it can be.
 travail=$(mktemp -d /dev/shm/ostrel-fuzz-XXXXXX 2>/dev/null || mktemp -d)
 trap 'rm -rf "$travail"' EXIT
@@ -15,14 +18,16 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 cibles=(pont commandes)
-declare -A options=([pont]="-dict=tests/hote/fuzz/pont.dict -max_len=65536" [commandes]="-max_len=16384")
+declare -A options=([pont]="-dict=tests/hote/fuzz/pont.dict -max_len=65536" [commandes]="-dict=tests/hote/fuzz/commandes.dict -max_len=16384")
 pids=()
 for cible in "${cibles[@]}"; do
-  mkdir -p "$build/fuzz/$cible" "$travail/$cible"
+  trouves=${corpus:+$corpus/$cible}
+  trouves=${trouves:-$travail/trouves-$cible}
+  mkdir -p "$build/fuzz" "$trouves" "$travail/$cible"
   # shellcheck disable=SC2086
   TMPDIR="$travail/$cible" "$build/fuzz_$cible" -max_total_time="$duree" -timeout=30 -rss_limit_mb=4096 \
     ${options[$cible]} -print_final_stats=1 -artifact_prefix="$build/fuzz/$cible-echec-" \
-    "$build/fuzz/$cible" "tests/hote/fuzz/graines/$cible" >"$build/fuzz/$cible.log" 2>&1 &
+    "$trouves" "tests/hote/fuzz/graines/$cible" >"$build/fuzz/$cible.log" 2>&1 &
   pids+=($!)
 done
 echecs=0
