@@ -502,7 +502,39 @@ describe('édition en place et réglages', () => {
     assert.equal((await planning(page)).champs_projet.length, 30);
   });
 
-  test('l’écran des réglages, la fiche d’une personne et celle d’un projet passent axe-core, champ ouvert ou non', async () => {
+  test('au clavier seul, une absence et un jour à elle s’ajoutent depuis la fiche d’une personne', async () => {
+    const ids = await adopterEquipe(page);
+    await ouvrirFiche(page, 'personne', ids.alice);
+    // The calendar fields are the browser's own; from the type menu on, the keyboard alone.
+    await page.fill('[name=absence-debut]', ids.mardi);
+    await page.fill('[name=absence-fin]', ids.mardi);
+    await page.focus('[name=absence-type]');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('médecin');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.action), 'ajouter-absence');
+    assert.equal(await page.evaluate(() => document.activeElement.matches(':focus-visible')), true);
+    await page.keyboard.press('Enter');
+    assert.deepEqual((await planning(page)).personnes[0].absences, [{ debut: ids.mardi, fin: ids.mardi, demi_journee: 'matin', motif: 'médecin' }]);
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.action), 'ajouter-absence', 'le focus reste sur le bouton');
+    // The remove button of the absence is reachable and works with Space.
+    await page.focus('[data-action=supprimer-absence]');
+    await page.keyboard.press('Space');
+    assert.deepEqual((await planning(page)).personnes[0].absences, []);
+    // The list of holidays unfolds with Enter; a day of her own is added from the keyboard.
+    await page.focus('[data-action=basculer-feries]');
+    await page.keyboard.press('Enter');
+    await page.fill('[name=ferie-date]', ids.mardi);
+    await page.focus('[name=ferie-nom]');
+    await page.keyboard.type('Récupération');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.action), 'ajouter-jour-personne');
+    await page.keyboard.press('Enter');
+    assert.deepEqual((await planning(page)).personnes[0].feries_ajoutes, [{ date: ids.mardi, nom: 'Récupération' }]);
+  });
+
+  test('l’écran des réglages, la fiche d’une personne et celle d’un projet passent axe-core, champ ouvert ou non, en français et en anglais', async () => {
     const ids = await adopterEquipe(page);
     await page.evaluate(async () => {
       const app = await import('/app.js');
@@ -514,13 +546,19 @@ describe('édition en place et réglages', () => {
       ['fiche de personne', () => ouvrirFiche(page, 'personne', ids.alice), 'personne.heures'],
       ['fiche de projet', () => ouvrirFiche(page, 'projet', ids.banc), 'projet.description'],
     ];
-    for (const [nom, ouvrir, valeur] of ecrans) {
-      await toutFermer(page);
-      await ouvrir();
-      assert.deepEqual(await auditer(page, { contexte: '#panneau' }), [], nom);
-      await page.click(`[data-editer="${valeur}"]`);
-      assert.deepEqual(await auditer(page, { contexte: '#panneau' }), [], `${nom}, champ ouvert`);
-      await page.keyboard.press('Escape');
+    for (const langue of ['fr', 'en']) {
+      await page.evaluate(async (l) => {
+        (await import('/i18n/i18n.js')).choisirLangue(l);
+        (await import('/rendu/textes.js')).traduirePage(document);
+      }, langue);
+      for (const [nom, ouvrir, valeur] of ecrans) {
+        await toutFermer(page);
+        await ouvrir();
+        assert.deepEqual(await auditer(page, { contexte: '#panneau' }), [], `${nom} (${langue})`);
+        await page.click(`[data-editer="${valeur}"]`);
+        assert.deepEqual(await auditer(page, { contexte: '#panneau' }), [], `${nom}, champ ouvert (${langue})`);
+        await page.keyboard.press('Escape');
+      }
     }
   });
 });
