@@ -458,6 +458,6 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
     assert.match(await panneau(), /Toutes les tâches des projets filtrés \(2\)/);
     await page.click('[data-action=export-sorte][data-valeur=personne]');
     assert.deepEqual(await page.$$eval('[data-choix="export.personne"] option', (o) => o.map((x) => x.value)), ['']);
-    assert.deepEqual(await auditer(page, { contexte: '#panneau' }), []);
+    assert.deepEqual(await auditer(page), [], 'la page entière, filtre de projets compris');
   });
 });
