@@ -269,6 +269,7 @@ function fichePersonne(ctx, personne) {
   const p = ctx.planning;
   const equipe = p.reglages.equipe;
   const reglages = reglagesEffectifs(p, personne);
+  const commeEquipe = t('cfg.commeEquipe', { x: heuresTexte(equipe.heures_par_jour) });
   const taches = p.taches.filter((x) => x.personne === personne.id);
   const ouvertes = taches.filter((x) => x.statut !== 'fait').length;
   // Sorted by start for the eye; each remove button keeps the absence's place in the stored list.
@@ -285,7 +286,7 @@ function fichePersonne(ctx, personne) {
       el('h3', {}, t('cfg.tempsTravail')),
       aide(t('cfg.aideTempsTravail')),
       rangee('cfg.heuresParJour', enPlace(ctx, 'personne.heures', personne.heures_par_jour === null ? '' : heuresTexte(personne.heures_par_jour), {
-        max: 10, libelle: t('cfg.heuresParJour'), vide: t('cfg.commeEquipe', { x: heuresTexte(equipe.heures_par_jour) }),
+        max: 10, libelle: t('cfg.heuresParJour'), vide: commeEquipe, placeholder: commeEquipe,
         saisie: personne.heures_par_jour === null ? '' : nombreTexte(personne.heures_par_jour),
       })),
       rangee('cfg.joursTravailles', choixJours('personne-jour', reglages.jours_travailles, personne.jours_travailles === null),

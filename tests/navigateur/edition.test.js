@@ -313,7 +313,11 @@ describe('édition en place et réglages', () => {
     assert.deepEqual((await planning(page)).personnes[0].jours_travailles, [1, 2, 4, 5], 'part des jours de l’équipe');
     await page.click('[data-action=personne-jours-equipe]');
     assert.equal((await planning(page)).personnes[0].jours_travailles, null);
-    assert.match(await messageAffiche(page), /^$|./);
+    // Following the team, her hours field is empty and says what it stands for.
+    await page.click('[data-editer="personne.heures"]');
+    assert.equal(await page.getAttribute('[data-saisie="personne.heures"]', 'placeholder'), "comme l'équipe (7 h)");
+    assert.equal(await page.inputValue('[data-saisie="personne.heures"]'), '');
+    await page.keyboard.press('Escape');
     await page.selectOption('[data-choix="personne.feries"]', 'DE');
     assert.equal((await planning(page)).personnes[0].feries, 'DE');
     await page.selectOption('[data-choix="personne.feries"]', '');
