@@ -75,36 +75,46 @@ function listeAlertes(planning, alertes, taches, personnes, visible) {
     return alerte.personne !== undefined && alerte.personne !== null;
   });
   const quand = (alerte) => alerte.date ?? alerte.debut ?? '';
-  const triees = gardees
-    .map((alerte, i) => ({ alerte, i }))
-    .sort((a, b) => {
-      const ra = rang.get(a.alerte.code) ?? ORDRE_ALERTES.length;
-      const rb = rang.get(b.alerte.code) ?? ORDRE_ALERTES.length;
-      if (ra !== rb) return ra - rb;
-      const qa = quand(a.alerte);
-      const qb = quand(b.alerte);
-      if (qa !== qb) return qa < qb ? -1 : 1;
-      return a.i - b.i;
-    });
-  return triees.map(({ alerte }) => entreeAlerte(planning, alerte, taches, personnes));
+  // Array sort is stable: alerts of the same rank and day keep their order.
+  gardees.sort((a, b) => {
+    const ra = rang.get(a.code) ?? ORDRE_ALERTES.length;
+    const rb = rang.get(b.code) ?? ORDRE_ALERTES.length;
+    if (ra !== rb) return ra - rb;
+    const qa = quand(a);
+    const qb = quand(b);
+    return qa === qb ? 0 : qa < qb ? -1 : 1;
+  });
+  const sources = { planning, taches, personnes };
+  return gardees.map((alerte) => new EntreeAlerte(alerte, sources));
 }
 
 // Key, title and text are written when first read: the panel shows counts until a list is
 // opened, and thousands of alerts off screen then cost no text at all.
-function entreeAlerte(planning, alerte, taches, personnes) {
-  let cle, titre, texte;
-  return {
-    get cle() { return (cle ??= cleAlerte(alerte)); },
-    get titre() {
-      if (titre === undefined) {
-        const tache = alerte.tache ? taches.get(alerte.tache) : null;
-        titre = tache ? tache.titre : personnes.get(alerte.personne)?.nom ?? '?';
-      }
-      return titre;
-    },
-    get texte() { return (texte ??= texteAlerte(planning, alerte)); },
-    alerte,
-  };
+class EntreeAlerte {
+  #sources;
+  #cle;
+  #titre;
+  #texte;
+
+  constructor(alerte, sources) {
+    this.alerte = alerte;
+    this.#sources = sources;
+  }
+
+  get cle() { return (this.#cle ??= cleAlerte(this.alerte)); }
+
+  get titre() {
+    if (this.#titre === undefined) {
+      const { taches, personnes } = this.#sources;
+      const tache = this.alerte.tache ? taches.get(this.alerte.tache) : null;
+      this.#titre = tache ? tache.titre : personnes.get(this.alerte.personne)?.nom ?? '?';
+    }
+    return this.#titre;
+  }
+
+  get texte() { return (this.#texte ??= texteAlerte(this.#sources.planning, this.alerte)); }
+
+  toJSON() { return { cle: this.cle, titre: this.titre, texte: this.texte, alerte: this.alerte }; }
 }
 
 const debutDePlacement = (placement) => (placement === null ? null : placement.type === 'jour' ? placement.date : placement.debut);
