@@ -286,17 +286,14 @@ describe('du texte hostile partout où il entre dans la page', () => {
     await page.$eval('[data-saisie=titre]', (champ) => { champ.value = 'de\ud800mi'; champ.dispatchEvent(new Event('input', { bubbles: true })); });
     await page.press('[data-saisie=titre]', 'Enter');
     assert.equal(await titre(), 'demi');
-    // A 10 000-character line: the field holds at most the length the format allows.
+    // A 10 000-character line pasted past the field's own limit: refused with its length.
     await page.click('[data-editer=titre]');
     await page.$eval('[data-saisie=titre]', (champ) => { champ.value = 'x'.repeat(10_000); champ.dispatchEvent(new Event('input', { bubbles: true })); });
     await page.press('[data-saisie=titre]', 'Enter');
-    if (await edition(page) === 'titre') {
-      assert.match(await messageAffiche(page), /200/);
-      await page.keyboard.press('Escape');
-      assert.equal(await titre(), 'demi');
-    } else {
-      assert.ok((await titre()).length <= 200);
-    }
+    assert.equal(await edition(page), 'titre', 'refusé, le champ reste ouvert');
+    assert.match(await messageAffiche(page), /10000 caractères, 200 au maximum/);
+    await page.keyboard.press('Escape');
+    assert.equal(await titre(), 'demi');
     // A tag, a description over several lines, a person's name, a project's field value.
     await saisir(page, 'etiquette', HOSTILES[6].slice(0, 40));
     assert.deepEqual((await planning(page)).taches[0].etiquettes, [HOSTILES[6].slice(0, 40)]);
