@@ -12,6 +12,8 @@ export const SEUIL_DOIGT = 10;
 export const APPUI_LONG = 350;
 export const MARGE_DEFILEMENT = 48;
 export const PAS_DEFILEMENT = 16;
+// A pointer only crossing the edge on its way in (from the side panel) does not scroll.
+export const ATTENTE_DEFILEMENT = 150;
 export const DECALAGE_EN_MAIN = 14;
 const VIBRATION = 15;
 
@@ -188,18 +190,23 @@ export function installerGlisser({
       arreterDefilement();
       return;
     }
-    const enCours = defilement !== null;
-    defilement = { vx, vy, x, y, id, image: defilement?.image ?? null };
-    if (!enCours) defilement.image = requestAnimationFrame(pasDeDefilement);
+    if (defilement) {
+      Object.assign(defilement, { vx, vy, x, y, id });
+      return;
+    }
+    defilement = { vx, vy, x, y, id, depuis: performance.now(), image: null };
+    defilement.image = requestAnimationFrame(pasDeDefilement);
   }
 
-  function pasDeDefilement() {
+  function pasDeDefilement(maintenant) {
     if (!defilement) return;
-    const { vx, vy, x, y, id } = defilement;
-    const avant = [plateau.scrollLeft, plateau.scrollTop];
-    plateau.scrollLeft += vx;
-    plateau.scrollTop += vy;
-    if (plateau.scrollLeft !== avant[0] || plateau.scrollTop !== avant[1]) eclairer(lireCible(x, y), id);
+    const { vx, vy, x, y, id, depuis } = defilement;
+    if (maintenant - depuis >= ATTENTE_DEFILEMENT) {
+      const avant = [plateau.scrollLeft, plateau.scrollTop];
+      plateau.scrollLeft += vx;
+      plateau.scrollTop += vy;
+      if (plateau.scrollLeft !== avant[0] || plateau.scrollTop !== avant[1]) eclairer(lireCible(x, y), id);
+    }
     defilement.image = requestAnimationFrame(pasDeDefilement);
   }
 

@@ -52,6 +52,11 @@ describe('déplacer un post-it à la souris, au doigt et au clavier', () => {
     await page.mouse.move(depart.x + 9, depart.y + 4, { steps: 2 });
     const arrivee = typeof vers === 'string' ? await point(vers) : vers;
     await page.mouse.move(arrivee.x, arrivee.y, { steps: 6 });
+    // Crossing an edge on the way may have scrolled the planning a little: aim again.
+    if (typeof vers === 'string') {
+      const fin = await point(vers);
+      await page.mouse.move(fin.x, fin.y);
+    }
     if (avantLacher) await avantLacher();
     await page.mouse.up();
   }
@@ -187,10 +192,12 @@ describe('déplacer un post-it à la souris, au doigt et au clavier', () => {
     const cdp = await page.context().newCDPSession(page);
     const avant = await place(ids.carter);
     const cible = await point(caseJour(ids.alice, jour(1)));
-    // A finger that moves at once is a scroll of the page, not a drag.
+    // A finger that moves at once is a scroll of the page, not a drag (downward here: a
+    // sideways swipe past the edge would be taken by the browser for "back").
     let depart = await point(postit(ids.carter));
+    const dessous = await point(caseJour(ids.bruno, jour(0)));
     await toucher(cdp, 'touchStart', [depart]);
-    for (let i = 1; i <= 5; i++) await toucher(cdp, 'touchMove', [{ x: depart.x + ((cible.x - depart.x) * i) / 5, y: depart.y }]);
+    for (let i = 1; i <= 5; i++) await toucher(cdp, 'touchMove', [{ x: depart.x, y: depart.y + ((dessous.y - depart.y) * i) / 5 }]);
     await toucher(cdp, 'touchEnd', []);
     await page.waitForTimeout(450);
     assert.deepEqual(await place(ids.carter), avant, 'rien ne bouge sans appui long');
