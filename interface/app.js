@@ -18,7 +18,7 @@ import { installerDeplacement } from './deplacement.js';
 import { el, classes } from './rendu/dom.js';
 import { avatar, papierPersonneCss, pourLecteur } from './rendu/postit.js';
 import { textePeriode, traduirePage, dateLongue, prenom } from './rendu/textes.js';
-import { COMMANDES_EDITION, installerEdition, clicEdition, toucheSaisie, noterFocus, restaurerFocus } from './edition.js';
+import { COMMANDES_EDITION, installerEdition, clicEdition, toucheSaisie, noterFocus, restaurerFocus, validerEdition } from './edition.js';
 import { rendreImport } from './rendu/importcsv.js';
 import {
   exporter, exporterCsv, modeleCsv, importerCsv, choisirImport, validerImport, cloreReunion, supprimerReunion,
@@ -417,6 +417,9 @@ function fermerEcransDuPanneau() {
 }
 
 export function selectionner(id) {
+  // A click on a post-it does not take the focus from an open edit (the drag layer keeps the
+  // press for itself): the edit is applied first, and a refused value keeps its field.
+  if (!validerEdition()) return;
   etat.edition = null;
   etat.decoupe = false;
   etat.selection = etat.selection === id ? null : id;

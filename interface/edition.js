@@ -324,6 +324,8 @@ export function projetParDefaut() {
 
 // `cible`: null (the "New task" button), or a target record read on the planning.
 export function creerTache(cible = null) {
+  // The title of the new task is edited at once: an edit still open is applied first.
+  if (!validerEdition()) return false;
   const p = planning();
   let projet;
   let personne = null;

@@ -210,6 +210,34 @@ describe('la fiche de la tâche se modifie en place', () => {
     assert.equal(await page.isDisabled('#annuler'), false);
   });
 
+  test('un clic sur un autre post-it pendant la saisie applique la valeur ; refusée, elle reste et la fiche aussi', async () => {
+    const ids = await adopterEquipe(page);
+    const autre = await page.evaluate(async ({ moteur, bruno, mardi }) => {
+      const app = await import('/app.js');
+      const m = await import('/noyau/modele.js');
+      const { creerObjet } = await import('/noyau/historique.js');
+      const tache = m.nouvelleTache({ titre: 'Roder le moteur', projet: moteur, personne: bruno, placement: m.placementJour(mardi) });
+      app.executer('créer', creerObjet('taches', tache));
+      return tache.id;
+    }, ids);
+    await ouvrirCarte(page, ids.tache);
+    await page.click('[data-editer=titre]');
+    await page.fill('[data-saisie=titre]', 'Monter le carter neuf');
+    await page.click(`#plateau .postit[data-id="${autre}"]`);
+    assert.equal((await tacheDe(page, ids.tache)).titre, 'Monter le carter neuf');
+    assert.equal(await page.evaluate(async () => (await import('/app.js')).etat.selection), autre, 'the other card opens');
+    await page.click('[data-editer=titre]');
+    await page.fill('[data-saisie=titre]', ' ');
+    await page.click(`#plateau .postit[data-id="${ids.tache}"]`);
+    assert.equal(await messageAffiche(page), 'Le titre ne peut pas être vide.');
+    assert.equal((await tacheDe(page, autre)).titre, 'Roder le moteur');
+    assert.deepEqual(await page.evaluate(async () => {
+      const app = await import('/app.js');
+      return [app.etat.selection, app.etat.edition, document.activeElement.dataset.saisie];
+    }), [autre, 'titre', 'titre'], 'the card and its field stay');
+    assert.equal(await page.inputValue('[data-saisie=titre]'), ' ');
+  });
+
   test('créer une tâche : un double clic sur une case, la vue Projet, le bouton du panneau, une colonne du Kanban, sans projet', async () => {
     const ids = await adopterEquipe(page);
     const semaine = await semaineOuvree(page);
