@@ -3,7 +3,8 @@
 //   1. the command alone (backup checks, temporary file, flush, rename, folder flush);
 //   2. the whole path through the real window and bridge: a page calls `enregistrer` and waits
 //      for its reply, while a main-loop tick measures the longest stretch the window's thread
-//      stays busy. Rounds interleave the bare write, the command and the page's call.
+//      stays busy (and a timer in the page, the page's own thread). Rounds interleave the bare
+//      write, the command and the page's call.
 //
 //   bench_enregistrer [folder]     (default: a fresh folder under the temporary directory)
 // Part 2 needs a display (outils/lancer-bench.sh gives it a virtual one).
@@ -113,16 +114,26 @@ for (let i = 0; i < tours; i++) {
   await hote.invoquer('banc_ecriture_nue');
   await hote.invoquer('banc_commande');
   await hote.invoquer('banc_debut');
+  // The page's own thread, seen from its task queue.
+  let actif = true, pire = 0, dernier = performance.now();
+  const tic = () => {
+    const maintenant = performance.now();
+    pire = Math.max(pire, maintenant - dernier);
+    dernier = maintenant;
+    if (actif) setTimeout(tic, 0);
+  };
+  setTimeout(tic, 0);
   const debut = performance.now();
   await hote.invoquer('enregistrer', { contenu, horodatage: '2025-03-05_09' });
   const duree = performance.now() - debut;
-  await hote.invoquer('banc_fin', { ms: String(duree) });
+  actif = false;
+  await hote.invoquer('banc_fin', { ms: String(duree), page: String(pire) });
 }
 await hote.invoquer('quitter');
 )js";
 
 struct Mesures {
-  std::vector<double> nue, commande, chemin, blocage;
+  std::vector<double> nue, commande, chemin, blocage, page;
   bool actif = false;
   double pire = 0;
   Horloge::time_point dernier = Horloge::now();
@@ -156,9 +167,10 @@ class Banc final : public plateforme::Application {
                      mesures.actif = true;
                      mesures.pire = 0;
                    })});
-    pont_.ajouter({"banc_fin", {{"ms", TypeArgument::texte}}, false, [&mesures](const Json& a) -> Resultat {
+    pont_.ajouter({"banc_fin", {{"ms", TypeArgument::texte}, {"page", TypeArgument::texte}}, false, [&mesures](const Json& a) -> Resultat {
                      mesures.actif = false;
                      mesures.chemin.push_back(std::stod(a["ms"].get<std::string>()));
+                     mesures.page.push_back(std::stod(a["page"].get<std::string>()));
                      mesures.blocage.push_back(mesures.pire);
                      return nullptr;
                    }});
@@ -268,7 +280,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The first round creates the copies of the hour and warms the page: left out.
-  for (auto* v : {&mesures.nue, &mesures.commande, &mesures.chemin, &mesures.blocage}) v->erase(v->begin());
+  for (auto* v : {&mesures.nue, &mesures.commande, &mesures.chemin, &mesures.blocage, &mesures.page}) v->erase(v->begin());
   const auto chemin = rapports(mesures.chemin, mesures.nue);
   std::printf("par la vraie fenêtre, %d tours entrelacés (médiane, min–max)\n", ESSAIS);
   std::printf("  écriture nue                                   %8.1f ms  (%s)\n", mediane(mesures.nue),
@@ -279,6 +291,8 @@ int main(int argc, char** argv) {
               etendue(mesures.chemin).c_str());
   std::printf("  fil de la fenêtre, plus long blocage           %8.1f ms  (%s)\n", mediane(mesures.blocage),
               etendue(mesures.blocage).c_str());
+  std::printf("  fil de la page, plus long blocage              %8.1f ms  (%s)\n", mediane(mesures.page),
+              etendue(mesures.page).c_str());
   std::printf("enregistrer par le pont : rapport %.2f (%s) à l'écriture nue, objectif ≤ 2 ; fenêtre bloquée au plus %.1f ms, "
               "objectif ≤ 16\n",
               mediane(chemin), etendue(chemin).c_str(), *std::ranges::max_element(mesures.blocage));

@@ -208,11 +208,21 @@ constexpr const char* AMORCE = R"js(
   const texte = (e) => (e instanceof Error ? e.message : String(e));
   // A long text argument goes ahead in pieces, one message each, that the window reads between
   // two frames; the call then carries what is left of it. No piece ends between the two halves
-  // of a pair.
+  // of a pair. The page gets its thread back every few pieces, to paint and to answer, and the
+  // calls made meanwhile wait behind the long one: the host takes every call in order.
   const MORCEAU = 1 << 18;
-  const enMorceaux = (args) => {
-    if (typeof args !== 'object' || args === null || Array.isArray(args)) return args;
+  const PAR_TOUR = 4;
+  const long = (args) => typeof args === 'object' && args !== null && !Array.isArray(args)
+    && Object.values(args).some((v) => typeof v === 'string' && v.length > MORCEAU);
+  // A message to itself comes back as a task of its own, without the delay of a timer.
+  const retour = new MessageChannel();
+  const enAttente = [];
+  retour.port1.onmessage = () => enAttente.shift()?.();
+  const rendreLaMain = () => new Promise((fait) => { enAttente.push(fait); retour.port2.postMessage(null); });
+  const envoyer = (commande, args) => ({ envoi: canal.postMessage({ commande, arguments: args }) });
+  const envoyerEnMorceaux = async (commande, args) => {
     const reste = {};
+    let envoyes = 0;
     for (const [nom, valeur] of Object.entries(args)) {
       let debut = 0;
       while (typeof valeur === 'string' && valeur.length - debut > MORCEAU) {
@@ -221,16 +231,27 @@ constexpr const char* AMORCE = R"js(
         if (c >= 0xd800 && c <= 0xdbff) fin += 1;
         canal.postMessage({ morceau: valeur.slice(debut, fin), argument: nom }).catch(() => {});
         debut = fin;
+        if (++envoyes % PAR_TOUR === 0) await rendreLaMain();
       }
       reste[nom] = debut > 0 ? valeur.slice(debut) : valeur;
     }
-    return reste;
+    return envoyer(commande, reste);
   };
+  let derriere = null;  // settles once the last call in waiting has left
   const hote = Object.freeze({
     invoquer(commande, args = {}) {
       let envoi;
       try {
-        envoi = canal.postMessage({ commande, arguments: enMorceaux(args) });
+        if (derriere === null && !long(args)) {
+          envoi = envoyer(commande, args).envoi;
+        } else {
+          const parti = (derriere ?? Promise.resolve())
+            .then(() => (long(args) ? envoyerEnMorceaux(commande, args) : envoyer(commande, args)));
+          const suite = parti.then(() => {}, () => {});
+          derriere = suite;
+          suite.then(() => { if (derriere === suite) derriere = null; });
+          envoi = parti.then((p) => p.envoi);
+        }
       } catch (e) {
         return Promise.reject(texte(e));
       }
