@@ -216,6 +216,9 @@ export function capaciteSemaine(planning, personne, debut) {
 // years apart.
 export function joursOuvresEntre(planning, de, a, plafond = Infinity) {
   const equipe = planning.reglages.equipe;
+  // A team that works no day of the week has none between any two dates: walking the years
+  // up to a far deadline, task after task, would only find that out slowly.
+  if (equipe.jours_travailles.length === 0) return 0;
   const fin = numeroJour(a);
   let compte = 0;
   for (let n = numeroJour(de) + 1; n <= fin; n++) {

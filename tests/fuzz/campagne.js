@@ -29,6 +29,10 @@ export function graines(cible) {
 // Case `numero` of the campaign `graine`: a planning edited as a planning (mostly still
 // valid), then maybe mutated as a text; or a seed mutated outright.
 export function cas(cible, textes, graine, numero) {
+  return casNumero(cible, textes, graine, numero);
+}
+
+function casNumero(cible, textes, graine, numero) {
   const g = graineDuCas(graine, numero);
   if (cible === 'csv') return muterCsv(textes, g);
   const rng = hasard(g);
@@ -49,18 +53,27 @@ export function garder(cible, texte, type) {
   return nom;
 }
 
-export async function lancerCampagne({ cible, racine, duree_ms, graine = (Date.now() >>> 0), limite_ms = 15_000, parCas = null }) {
-  const textes = graines(cible);
+// The kept cases of a target, each in French and in English, under the same watch as fresh
+// cases: a kept hang fails the replay instead of holding it.
+export function casGardes(cible) {
+  const dossier = path.join(CORPUS, cible);
+  return readdirSync(dossier).sort().flatMap((nom) => ['fr', 'en'].map((langue) => ({ nom, langue, chemin: path.join(dossier, nom) })));
+}
+
+export async function lancerCampagne({ cible, racine, duree_ms = 0, graine = (Date.now() >>> 0), limite_ms = 15_000, fichiers = null }) {
+  const source = fichiers ? (numero) => readFileSync(fichiers[numero].chemin, 'utf8') : null;
+  const textes = source ? [] : graines(cible);
+  const cas = source ?? ((numero) => casNumero(cible, textes, graine, numero));
   // [case being run, cases done, accepted, longest case in ms]
   const compteur = new Int32Array(new SharedArrayBuffer(16));
-  const fin = Date.now() + duree_ms;
+  const fin = fichiers ? Infinity : Date.now() + duree_ms;
   const bilan = { cible, graine, cas: 0, acceptes: 0, ms: 0, plusLong_ms: 0, defauts: [] };
   const depart = Date.now();
   let debut = 0;
-  while (Date.now() < fin) {
+  while (fichiers ? debut < fichiers.length : Date.now() < fin) {
     Atomics.store(compteur, 0, debut);
     const ouvrier = new Worker(new URL('./ouvrier.js', import.meta.url), {
-      workerData: { cible, racine, graine, debut, fin, compteur: compteur.buffer, parCas },
+      workerData: { cible, racine, graine, debut, fin, compteur: compteur.buffer, fichiers },
     });
     const issue = await new Promise((resoudre) => {
       let vu = debut;
@@ -75,18 +88,22 @@ export async function lancerCampagne({ cible, racine, duree_ms, graine = (Date.n
         }
       }, 100);
       ouvrier.on('message', (m) => {
-        if (m.type === 'defaut') bilan.defauts.push({ numero: m.numero, type: m.defaut, message: m.message, texte: cas(cible, textes, graine, m.numero) });
+        if (m.type === 'defaut') {
+          const nom = fichiers ? `${fichiers[m.numero].nom} (${fichiers[m.numero].langue}) ` : '';
+          bilan.defauts.push({ numero: m.numero, type: m.defaut, message: nom + m.message, texte: cas(m.numero) });
+        }
         else if (m.type === 'fin') { clearInterval(garde); resoudre(m); }
       });
       ouvrier.on('error', (e) => { clearInterval(garde); resoudre({ erreur: e, numero: Atomics.load(compteur, 0) }); });
     });
     if (issue.blocage !== undefined) {
-      bilan.defauts.push({ numero: issue.blocage, type: 'blocage', message: `plus de ${limite_ms} ms`, texte: cas(cible, textes, graine, issue.blocage) });
+      const nom = fichiers ? `${fichiers[issue.blocage].nom} ` : '';
+      bilan.defauts.push({ numero: issue.blocage, type: 'blocage', message: `${nom}plus de ${limite_ms} ms`, texte: cas(issue.blocage) });
       compteur[1]++;
       debut = issue.blocage + 1;
     } else if (issue.erreur) {
       // The worker itself died (out of memory, a fault outside the checks): the case is kept too.
-      bilan.defauts.push({ numero: issue.numero, type: 'ouvrier', message: String(issue.erreur), texte: cas(cible, textes, graine, issue.numero) });
+      bilan.defauts.push({ numero: issue.numero, type: 'ouvrier', message: String(issue.erreur), texte: cas(issue.numero) });
       compteur[1]++;
       debut = issue.numero + 1;
     } else {

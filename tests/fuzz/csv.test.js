@@ -3,11 +3,11 @@
 // (OSTREL_FUZZ_CSV_S seconds, 8 by default; OSTREL_FUZZ_GRAINE replays one campaign).
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { readFileSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { copierInterface, chargerModules } from './interface.js';
-import { lancerCampagne, resume, CORPUS } from './campagne.js';
+import { lancerCampagne, resume, casGardes } from './campagne.js';
 import { aLaTaille } from './mutations.js';
 import { verifierCsv } from './verifications-csv.js';
 
@@ -19,17 +19,12 @@ m.choisirLangue('fr');
 const DUREE_S = Number(process.env.OSTREL_FUZZ_CSV_S ?? 8);
 const ENTETE = 'Réf;Projet;Titre;Durée estimée (h);Priorité;Échéance;Étiquettes;Dépend de\r\n';
 
-test('chaque cas gardé du corpus s’analyse et s’importe sans défaut', () => {
-  const dossier = path.join(CORPUS, 'csv');
-  const noms = readdirSync(dossier).sort();
-  assert.ok(noms.length > 0, dossier);
-  for (const nom of noms) {
-    for (const langue of ['fr', 'en']) {
-      m.choisirLangue(langue);
-      assert.doesNotThrow(() => verifierCsv(m, readFileSync(path.join(dossier, nom), 'utf8')), `${nom} (${langue})`);
-    }
-  }
-  m.choisirLangue('fr');
+test('chaque cas gardé du corpus s’analyse et s’importe sans défaut, en français et en anglais, sans bloquer', async () => {
+  const fichiers = casGardes('csv');
+  assert.ok(fichiers.length > 0);
+  const bilan = await lancerCampagne({ cible: 'csv', racine, fichiers });
+  assert.equal(bilan.cas, fichiers.length);
+  assert.deepEqual(bilan.defauts.map((d) => d.message), []);
 });
 
 test('un message cite au plus 80 caractères d’une cellule, sans demi-caractère', () => {

@@ -3,11 +3,11 @@
 // time (OSTREL_FUZZ_S seconds, 12 by default; OSTREL_FUZZ_GRAINE replays one campaign).
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readdirSync, readFileSync, mkdtempSync, writeFileSync } from 'node:fs';
+import { readFileSync, mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { copierInterface, chargerModules } from './interface.js';
-import { lancerCampagne, resume, graines, CORPUS } from './campagne.js';
+import { lancerCampagne, resume, graines, casGardes } from './campagne.js';
 import { aLaTaille } from './mutations.js';
 import { verifierTexte, verifierMessage } from './verifications.js';
 
@@ -20,17 +20,12 @@ const DUREE_S = Number(process.env.OSTREL_FUZZ_S ?? 12);
 const TAILLE = 20 * 1024 * 1024;
 const [complet] = graines('planning');
 
-test('chaque cas gardé du corpus se relit sans défaut', () => {
-  const dossier = path.join(CORPUS, 'planning');
-  const noms = readdirSync(dossier).sort();
-  assert.ok(noms.length > 0, dossier);
-  for (const nom of noms) {
-    for (const langue of ['fr', 'en']) {
-      m.choisirLangue(langue);
-      assert.doesNotThrow(() => verifierTexte(m, readFileSync(path.join(dossier, nom), 'utf8')), `${nom} (${langue})`);
-    }
-  }
-  m.choisirLangue('fr');
+test('chaque cas gardé du corpus se relit sans défaut, en français et en anglais, sans bloquer', async () => {
+  const fichiers = casGardes('planning');
+  assert.ok(fichiers.length > 0);
+  const bilan = await lancerCampagne({ cible: 'planning', racine, fichiers });
+  assert.equal(bilan.cas, fichiers.length);
+  assert.deepEqual(bilan.defauts.map((d) => d.message), []);
 });
 
 test('les cas limites ont le verdict attendu et un message lisible', () => {
