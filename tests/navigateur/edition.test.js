@@ -82,6 +82,63 @@ describe('édition en place et réglages', () => {
     assert.equal(await texteDe(page, '#nom-planning'), 'Atelier 2027');
   });
 
+  test('chaque commande des réglages et des fiches change le planning, puis s’annule par Ctrl+Z', async () => {
+    const ids = await adopterEquipe(page);
+    const [responsable, of] = ids.champs;
+    const clic = (selecteur) => () => page.click(selecteur);
+    const choix = (menu, valeur) => () => page.selectOption(`[data-choix="${menu}"]`, valeur);
+    const alice = (p) => p.personnes[0];
+    const banc = (p) => p.projets[0];
+    // [fiche à ouvrir, nom, geste, lecture, avant, après]
+    const cas = [
+      [null, 'jour de l’équipe', clic('[data-action=equipe-jour][data-valeur="6"]'), (p) => p.reglages.equipe.jours_travailles, [1, 2, 3, 4, 5], [1, 2, 3, 4, 5, 6]],
+      [null, 'calendrier de l’équipe', choix('equipe.feries', 'LU'), (p) => p.reglages.equipe.feries, 'FR', 'LU'],
+      [null, 'premier jour', choix('semaine.premier', '7'), (p) => p.reglages.premier_jour_semaine, 1, 7],
+      [null, 'champ masqué', clic(`[data-action=champ-visible][data-valeur="${of}"]`), (p) => p.champs_projet[1].visible, true, false],
+      [null, 'champ en tête', clic(`[data-action=champ-entete][data-valeur="${responsable}"]`), (p) => p.champs_projet[0].entete, false, true],
+      [null, 'champ monté', clic(`[data-action=champ-monter][data-valeur="${of}"]`), (p) => p.champs_projet.map((c) => c.id), [responsable, of], [of, responsable]],
+      [null, 'champ descendu', clic(`[data-action=champ-descendre][data-valeur="${responsable}"]`), (p) => p.champs_projet.map((c) => c.id), [responsable, of], [of, responsable]],
+      [['personne', ids.alice], 'couleur de la personne', clic('[data-action=couleur-personne][data-valeur="#339944"]'), (p) => alice(p).couleur,
+        '#336699', '#339944'],
+      [['personne', ids.alice], 'jour de la personne', clic('[data-action=personne-jour][data-valeur="1"]'), (p) => alice(p).jours_travailles, null, [2, 3, 4, 5]],
+      [['personne', ids.alice], 'calendrier de la personne', choix('personne.feries', 'CH'), (p) => alice(p).feries, null, 'CH'],
+      [['personne', ids.alice], 'ancien membre', clic('[data-action=personne-active][data-valeur=ancien]'), (p) => alice(p).archivee, false, true],
+      [['projet', ids.banc], 'couleur du projet', clic('[data-action=couleur-projet][data-valeur="#ffd3a8"]'), (p) => banc(p).couleur, null, '#ffd3a8'],
+      [['projet', ids.banc], 'projet inactif', clic('[data-action=projet-actif][data-valeur=inactif]'), (p) => banc(p).archive, false, true],
+    ];
+    for (const [fiche, nom, faire, lire, avant, apres] of cas) {
+      await toutFermer(page);
+      if (fiche) await ouvrirFiche(page, ...fiche); else await ouvrirReglages(page);
+      const depart = lire(await planning(page));
+      if (avant !== null) assert.deepEqual(depart, avant, `${nom} avant`);
+      await faire();
+      assert.deepEqual(lire(await planning(page)), apres, `${nom} après`);
+      await page.evaluate(() => document.activeElement?.blur());
+      await page.keyboard.press('Control+z');
+      assert.deepEqual(lire(await planning(page)), depart, `${nom} annulé`);
+      assert.match(await messageAffiche(page), /^Annulé : /, nom);
+    }
+    // The holidays: a bridge added then undone, a public holiday worked then undone, an absence removed then back.
+    await toutFermer(page);
+    await ouvrirFiche(page, 'personne', ids.alice);
+    await page.fill('[name=absence-debut]', ids.mardi);
+    await page.fill('[name=absence-fin]', ids.mardi);
+    await page.click('[data-action=ajouter-absence]');
+    await page.click('[data-action=supprimer-absence][data-valeur="0"]');
+    assert.deepEqual(alice(await planning(page)).absences, []);
+    await page.evaluate(() => document.activeElement?.blur());
+    await page.keyboard.press('Control+z');
+    assert.equal(alice(await planning(page)).absences.length, 1, 'l’absence revient');
+    await page.click('[data-action=fermer-personne]');
+    await page.click('[data-action=basculer-feries]');
+    const ferie = await page.getAttribute('[data-action=ferie-chome]', 'data-valeur');
+    await page.click(`[data-action=ferie-chome][data-valeur="${ferie}"]`);
+    await page.evaluate(() => document.activeElement?.blur());
+    await page.keyboard.press('Control+z');
+    assert.deepEqual((await planning(page)).reglages.equipe.feries_retires, []);
+    assert.equal(await page.isChecked(`[data-action=ferie-chome][data-valeur="${ferie}"]`), true, 'la case se recoche');
+  });
+
   test('le code suit le nom du projet tant qu’il n’a pas été choisi à la main', async () => {
     const ids = await adopterEquipe(page);
     await ouvrirFiche(page, 'projet', ids.banc);
