@@ -313,6 +313,31 @@ describe('la fiche de la tâche se modifie en place', () => {
     assert.equal((await planning(page)).taches.length, 0);
   });
 
+  test('au clavier seul : créer une tâche, lui donner un titre et une durée, puis la poser sur une case', async () => {
+    await adopterEquipe(page);
+    await page.focus('#panneau [data-action=nouvelle-tache]');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.saisie), 'titre');
+    await page.keyboard.type('Graisser le banc');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.editer), 'titre', 'le focus revient sur le titre');
+    let creee = (await planning(page)).taches.at(-1);
+    assert.deepEqual([creee.titre, creee.placement], ['Graisser le banc', null]);
+    for (let i = 0; i < 30 && (await page.evaluate(() => document.activeElement.dataset.editer)) !== 'duree'; i++) await page.keyboard.press('Tab');
+    await page.keyboard.press('Enter');
+    await page.keyboard.type('3');
+    await page.keyboard.press('Enter');
+    for (let i = 0; i < 40 && (await page.evaluate(() => document.activeElement.dataset.action)) !== 'planifier'; i++) await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.action), 'planifier', '« Planifier… » atteint au clavier');
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('Enter');
+    creee = (await planning(page)).taches.at(-1);
+    assert.equal(creee.duree_h, 3);
+    assert.notEqual(creee.placement, null, 'posée au clavier');
+    assert.notEqual(creee.personne, null);
+  });
+
   test('la fiche passe axe-core, au repos et pour chaque champ ouvert, et se parcourt au clavier', async () => {
     const ids = await adopterEquipe(page);
     await ouvrirCarte(page, ids.tache);
