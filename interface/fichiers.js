@@ -104,13 +104,25 @@ async function finirEnregistrement() {
   else if (enregistrementEnCours) await enregistrementEnCours;
 }
 
+// A planning without a file (new, or a demonstration) keeps its changes only on screen: the
+// first request to replace it warns, the next one goes on.
+let remplacementAverti = false;
+
 // Before another planning takes the screen: false, with the reason said, while the changes
 // of this one are still unwritten.
 async function libererPlanning() {
   await finirEnregistrement();
-  if (fichier.statut !== 'erreur') return true;
-  message(t('app.pasEnregistreAvant', { e: derniereErreur }));
-  return false;
+  if (fichier.statut === 'erreur') {
+    message(t('app.pasEnregistreAvant', { e: derniereErreur }));
+    return false;
+  }
+  if (fichier.nom === null && acces.historique().peutAnnuler && !remplacementAverti) {
+    remplacementAverti = true;
+    message(t('app.remplacerNonEnregistre'));
+    return false;
+  }
+  remplacementAverti = false;
+  return true;
 }
 
 export async function enregistrerSous() {

@@ -850,5 +850,6 @@ export const EN = {
   'vis.lectureSeule': 'Export · read-only',
   'vis.erreur': ({ e }) => `This Ostrel' export cannot be displayed: ${e}.`,
   'app.pasEnregistreAvant': ({ e }) => `The current schedule could not be saved (${e}): nothing else opens until its changes are kept. Try again (Ctrl+S) or use “Save as…”.`,
+  'app.remplacerNonEnregistre': 'This schedule is not saved: “Save as…” (Ctrl+Shift+S) to keep its changes. Try again to replace it without saving.',
   'app.fermetureErreur': ({ e }) => `This schedule could not be saved (${e}): use “Save as…” (Ctrl+Shift+S) to keep it elsewhere. Close the window again to quit without saving.`,
 };

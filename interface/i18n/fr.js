@@ -850,5 +850,6 @@ export const FR = {
   'vis.lectureSeule': 'Export · lecture seule',
   'vis.erreur': ({ e }) => `Cet export Ostrel' ne peut pas être affiché : ${e}.`,
   'app.pasEnregistreAvant': ({ e }) => `Le planning actuel n'a pas pu être enregistré (${e}) : rien d'autre ne s'ouvre tant que ses modifications ne sont pas gardées. Réessayez (Ctrl+S) ou « Enregistrer sous… ».`,
+  'app.remplacerNonEnregistre': "Ce planning n'est pas enregistré : « Enregistrer sous… » (Ctrl+Maj+S) pour garder ses modifications. Recommencez pour le remplacer sans l'enregistrer.",
   'app.fermetureErreur': ({ e }) => `Ce planning n'a pas pu être enregistré (${e}) : « Enregistrer sous… » (Ctrl+Maj+S) pour le garder ailleurs. Fermez de nouveau la fenêtre pour quitter sans enregistrer.`,
 };

@@ -197,6 +197,26 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
     assert.equal(await page.evaluate(async () => (await import('/app.js')).contexte().planning.taches[0].titre), 'Tâche A2');
   });
 
+  test('un planning sans fichier et modifié n’est remplacé qu’à la seconde demande, après un avertissement', async () => {
+    await demarrer({ ouvrir: null, enregistrerSous: null });
+    await page.evaluate(async () => {
+      const app = await import('/app.js');
+      const { renommerPlanning } = await import('/noyau/historique.js');
+      if (!app.executer('renommer', renommerPlanning('Brouillon'))) throw new Error('modification refusée');
+    });
+    for (const action of ['ouvrir', 'nouveau-planning']) {
+      await page.click('#reglages');
+      await page.click(`[data-action="${action}"]`);
+      await page.waitForFunction(() => document.getElementById('message').textContent.startsWith("Ce planning n'est pas enregistré"));
+      assert.deepEqual((await appels()).filter((a) => ['ouvrir', 'enregistrer_sous'].includes(a.commande)), [], action);
+      await page.click(`[data-action="${action}"]`);
+      await page.waitForFunction((c) => window.hoteEssai.appels.some((a) => a.commande === c), action === 'ouvrir' ? 'ouvrir' : 'enregistrer_sous');
+      await page.evaluate(() => { window.hoteEssai.appels.length = 0; });
+      await page.click('#reglages');
+    }
+    assert.equal(await page.evaluate(async () => (await import('/app.js')).contexte().planning.nom), 'Brouillon');
+  });
+
   for (const [cas, action, fichierDonne, nom, attendu] of [
     ['à partir de celui-ci garde l’équipe et les projets, sans les tâches', 'nouveau-depuis-modele', 'Atelier 2027.ostrel', 'Atelier 2027',
       'Nouveau planning « Atelier 2027 » : même équipe (2 personnes), mêmes projets (2) et réglages, sans tâches ni réunions.'],
