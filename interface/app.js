@@ -21,7 +21,7 @@ import { textePeriode, traduirePage, dateLongue, prenom } from './rendu/textes.j
 import { COMMANDES_EDITION, installerEdition, clicEdition, toucheSaisie, noterFocus, restaurerFocus, validerEdition } from './edition.js';
 import { rendreImport } from './rendu/importcsv.js';
 import {
-  exporter, exporterCsv, modeleCsv, importerCsv, choisirImport, validerImport, cloreReunion, supprimerReunion,
+  exporter, exporterCsv, modeleCsv, importerCsv, validerImport, cloreReunion, supprimerReunion,
   completerImport, choisirSorteExport,
 } from './echanges.js';
 import {
