@@ -38,11 +38,18 @@ sous_sanitiseurs() {
   sanitiseurs_construits=1
   (cd "$sanitiseurs" && ctest --output-on-failure -j4)
 }
+application_sous_sanitiseurs() {
+  ((sanitiseurs_construits)) || { echo "pas de construction sous sanitiseurs"; return 1; }
+  # GTK, WebKit and fontconfig hold memory until the process ends: no leak report there.
+  ASAN_OPTIONS=detect_leaks=0 OSTREL_BINAIRE="$(cd "$sanitiseurs" && pwd)/ostrel" \
+    node --import ./tests/delai.js --test --test-concurrency=1 tests/application/fichiers.test.js
+}
 fuzz_de_l_hote() {
   ((sanitiseurs_construits)) || { echo "pas de construction sous sanitiseurs"; return 1; }
   outils/lancer-fuzz.sh "$sanitiseurs" 15
 }
 suite "hôte sous ASan et UBSan (ctest, $sanitiseurs)" sous_sanitiseurs
+suite "parcours du fichier dans la fenêtre sous ASan et UBSan" application_sous_sanitiseurs
 suite "fuzz de l'hôte (libFuzzer, 15 s par cible)" fuzz_de_l_hote
 
 if ((${#echecs[@]})); then
