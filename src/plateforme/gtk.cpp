@@ -67,7 +67,7 @@ void sur_fil_principal(std::function<void()> tache) {
 
 using Horloge = std::chrono::steady_clock;
 constexpr double TRANCHE = 1 << 16;                        // characters per slice
-constexpr auto BUDGET_PAR_TOUR = std::chrono::milliseconds(4);
+constexpr auto BUDGET_PAR_TOUR = std::chrono::milliseconds(2);
 constexpr int PROFONDEUR_MAX = 64;
 constexpr auto DELAI_PLEIN_ECRAN = std::chrono::seconds(2);
 
@@ -85,14 +85,19 @@ constexpr const char* LIRE_TRANCHE = R"js((s, debut, n) => {
 class Lecture {
  public:
   // Reads at once all but the rest of the long texts.
-  Lecture(JSCValue* message, JSCValue* lire_tranche) : lire_tranche_(JSC_VALUE(g_object_ref(lire_tranche))) {
-    auto lu = lire(message, Json::json_pointer{}, 0);
-    if (lu) racine_ = std::move(*lu);
-    else erreur_ = std::move(lu.error());
+  // `plus_tard`: nothing is read before the first turn of `avancer`.
+  Lecture(JSCValue* message, JSCValue* lire_tranche, bool plus_tard = false)
+      : lire_tranche_(JSC_VALUE(g_object_ref(lire_tranche))) {
+    if (plus_tard) message_ = Ref<JSCValue>(JSC_VALUE(g_object_ref(message)));
+    else commencer(message);
   }
 
   // Reads slices until the message is whole or `limite` has passed; true once whole.
   bool avancer(Horloge::time_point limite) {
+    if (message_.get()) {
+      const Ref<JSCValue> message = std::move(message_);
+      commencer(message.get());
+    }
     while (!erreur_ && !longs_.empty()) {
       TexteLong& t = longs_.back();
       if (!lire_tranche(t.valeur.get(), t)) continue;
@@ -111,6 +116,12 @@ class Lecture {
   }
 
  private:
+  void commencer(JSCValue* message) {
+    auto lu = lire(message, Json::json_pointer{}, 0);
+    if (lu) racine_ = std::move(*lu);
+    else erreur_ = std::move(lu.error());
+  }
+
   struct TexteLong {
     Json::json_pointer place;
     Ref<JSCValue> valeur;
@@ -193,6 +204,7 @@ class Lecture {
   }
 
   Ref<JSCValue> lire_tranche_;
+  Ref<JSCValue> message_;  // not read yet
   Json racine_;
   std::optional<std::string> erreur_;
   std::vector<TexteLong> longs_;
@@ -229,7 +241,7 @@ constexpr const char* AMORCE = R"js(
         let fin = debut + MORCEAU;
         const c = valeur.charCodeAt(fin - 1);
         if (c >= 0xd800 && c <= 0xdbff) fin += 1;
-        canal.postMessage({ morceau: valeur.slice(debut, fin), argument: nom }).catch(() => {});
+        canal.postMessage({ morceau: valeur.slice(debut, fin), argument: nom, longueur: valeur.length }).catch(() => {});
         debut = fin;
         if (++envoyes % PAR_TOUR === 0) await rendreLaMain();
       }
@@ -496,8 +508,10 @@ gboolean Coquille::recevoir(WebKitUserContentManager*, JSCValue* valeur, WebKitS
   }
   webkit_script_message_reply_ref(reponse);
   const bool morceau = jsc_value_is_object(valeur) && jsc_value_object_has_property(valeur, "morceau");
-  MessageEnLecture message{Lecture(valeur, coquille->lire_tranche_.get()), reponse, JSC_CONTEXT(g_object_ref(contexte)), morceau};
-  if (coquille->messages_en_lecture_.empty() && message.lecture.avancer(Horloge::now())) {
+  // WebKit may hand over many pieces in one turn of the loop: each is only queued here.
+  MessageEnLecture message{Lecture(valeur, coquille->lire_tranche_.get(), morceau), reponse,
+                           JSC_CONTEXT(g_object_ref(contexte)), morceau};
+  if (!morceau && coquille->messages_en_lecture_.empty() && message.lecture.avancer(Horloge::now())) {
     coquille->transmettre(std::move(message));
     return TRUE;
   }
@@ -551,9 +565,18 @@ void Coquille::transmettre(MessageEnLecture message) {
     }
     return repondre(std::unexpected(std::move(lu.error())));
   }
-  if (lu->is_object() && lu->size() == 2 && lu->contains("morceau") && lu->contains("argument") &&
-      (*lu)["morceau"].is_string() && (*lu)["argument"].is_string()) {
-    morceaux_[(*lu)["argument"].get<std::string>()] += (*lu)["morceau"].get_ref<const std::string&>();
+  if (message.morceau) {
+    if (!(lu->is_object() && lu->size() == 3 && lu->contains("argument") && lu->contains("longueur") &&
+          (*lu)["morceau"].is_string() && (*lu)["argument"].is_string() && (*lu)["longueur"].is_number_integer() &&
+          (*lu)["longueur"].get<std::int64_t>() >= 0)) {
+      // Its call must not run on the rest of its text.
+      if (!erreur_morceaux_) erreur_morceaux_ = "message mal formé : morceau de texte {morceau, argument, longueur} attendu";
+      return repondre(std::unexpected(*erreur_morceaux_));
+    }
+    std::string& texte = morceaux_[(*lu)["argument"].get<std::string>()];
+    // Room for the whole text at once (pages never written cost nothing), not a copy at each doubling.
+    if (texte.empty()) texte.reserve(std::min<std::uint64_t>(3 * (*lu)["longueur"].get<std::uint64_t>(), std::uint64_t{1} << 32));
+    texte += (*lu)["morceau"].get_ref<const std::string&>();
     return repondre(Json(nullptr));
   }
   if (auto erreur = std::exchange(erreur_morceaux_, std::nullopt)) {

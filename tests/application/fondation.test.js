@@ -131,10 +131,18 @@ describe('la fenêtre de l’application', () => {
         const court = ostrelHote.invoquer('version').then(() => ordre.push('court'));
         await Promise.all([long, court]);
         return ordre;`), ['long', 'court']);
-      // Des morceaux envoyés d’avance sans l’argument qu’ils complètent font refuser l’appel qui suit, et lui seul.
-      assert.deepEqual(await app.dans(`window.webkit.messageHandlers.ostrel.postMessage({ morceau: 'x', argument: 'contenu' });
-        const r = await ostrelHote.invoquer('version').catch((e) => e);
-        return [r, await ostrelHote.invoquer('version')];`), ["message mal formé : morceaux d'un texte sans l'argument « contenu »", '2.1.0']);
+      // Des morceaux envoyés d’avance sans l’argument qu’ils complètent, ou un morceau mal formé, font refuser l’appel qui
+      // suit, et lui seul : il ne part jamais avec un texte amputé.
+      for (const [morceau, refus] of [
+        ["{ morceau: 'x', argument: 'autre', longueur: 1 }", "message mal formé : morceaux d'un texte sans l'argument « autre »"],
+        ["{ morceau: 'x', argument: 'contenu' }", 'message mal formé : morceau de texte {morceau, argument, longueur} attendu'],
+        ["{ morceau: 'x', argument: 'contenu', longueur: 'beaucoup' }", 'message mal formé : morceau de texte {morceau, argument, longueur} attendu'],
+      ]) {
+        assert.deepEqual(await app.dans(`window.webkit.messageHandlers.ostrel.postMessage(${morceau}).catch(() => {});
+          const r = await ostrelHote.invoquer('enregistrer', { contenu: 'reste', horodatage: '2025-03-05_09' }).catch((e) => e);
+          return [r, await ostrelHote.invoquer('version')];`), [refus, '2.1.0'], morceau);
+        assert.equal(await readFile(planning.fichier, 'utf8'), texte.texte, 'rien d’écrit');
+      }
       for (const contenu of ["'a\\uD800b'", "'é'.repeat(600000) + '\\uDC00'", "'\\uDC00' + 'é'.repeat(600000)", "'é'.repeat(300000) + '\\uD800' + 'é'.repeat(300000)"]) {
         // Un refus ne laisse rien derrière lui : l’enregistrement suivant passe entier.
         assert.deepEqual(await app.commande('enregistrer', { contenu: 'remplacé', horodatage: '2025-03-05_09' }), { valeur: 'Atelier essai.ostrel' });
