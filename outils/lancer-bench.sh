@@ -17,3 +17,6 @@ done
 echo "══ coupures : 1 000 instances tuées pendant leurs enregistrements"
 cmake --build "$build" --target tests_hote >/dev/null &&
   OSTREL_COUPURES=1000 "./$build/tests_hote" --gtest_filter='Coupures.*' --gtest_brief=1 || echo "(échec des coupures)"
+# The long form of the two-instance test: two saving one planning for a minute, a third reading.
+echo "══ deux instances : une minute d'enregistrements croisés et de lectures"
+OSTREL_DEUX_INSTANCES_S=60 "./$build/tests_hote" --gtest_filter='DeuxInstances.*' --gtest_brief=1 || echo "(échec des deux instances)"

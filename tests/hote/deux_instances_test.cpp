@@ -3,6 +3,8 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <iostream>
 
 #include "banc_fichiers.hpp"
 #include "fichiers.hpp"
@@ -50,7 +52,10 @@ TEST_F(DeuxInstances, enregistrent_le_meme_planning_en_boucle_sans_echec_ni_lect
 
   int tuyau[2];
   ASSERT_EQ(::pipe(tuyau), 0);
-  const auto fin = Horloge::now() + std::chrono::milliseconds(2500);
+  // OSTREL_DEUX_INSTANCES_S sets how long they race (the bench runs a minute).
+  const char* secondes = std::getenv("OSTREL_DEUX_INSTANCES_S");
+  const int duree_ms = secondes && std::atoi(secondes) > 0 ? std::atoi(secondes) * 1000 : 2500;
+  const auto fin = Horloge::now() + std::chrono::milliseconds(duree_ms);
   const pid_t ecrivains[] = {lancer_ecrivain('A', fin, tuyau[1]), lancer_ecrivain('B', fin, tuyau[1])};
   ::close(tuyau[1]);
   for (const pid_t e : ecrivains) ASSERT_GT(e, 0);
@@ -79,15 +84,19 @@ TEST_F(DeuxInstances, enregistrent_le_meme_planning_en_boucle_sans_echec_ni_lect
 
   EXPECT_EQ(dechirees, 0) << "sur " << lectures << " lectures ; " << exemple;
   EXPECT_EQ(illisibles, 0) << "sur " << lectures << " lectures ; " << exemple;
-  int ecrivains_vus = 0;
+  int ecrivains_vus = 0, enregistrements_en_tout = 0, echecs_en_tout = 0;
   for (std::size_t debut = 0, fin_ligne; (fin_ligne = bilans.find('\n', debut)) != std::string::npos; debut = fin_ligne + 1) {
     int enregistrements = 0, echecs = 0, lus = 0;
     ASSERT_EQ(std::sscanf(bilans.c_str() + debut, "%d %d %n", &enregistrements, &echecs, &lus), 2);
+    enregistrements_en_tout += enregistrements;
+    echecs_en_tout += echecs;
     EXPECT_EQ(echecs, 0) << "sur " << enregistrements << " : " << bilans.substr(debut + lus, fin_ligne - debut - lus);
     EXPECT_GT(enregistrements, 10);
     ++ecrivains_vus;
   }
   EXPECT_EQ(ecrivains_vus, 2);
+  std::cout << "deux instances pendant " << duree_ms / 1000.0 << " s : " << enregistrements_en_tout << " enregistrements, "
+            << echecs_en_tout << " échecs ; " << lectures << " lectures, " << dechirees << " déchirées\n";
   EXPECT_GT(lectures, 10);
 
   ASSERT_TRUE(version_entiere(lire_fichier(planning)));
