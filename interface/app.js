@@ -408,7 +408,7 @@ function retablir() {
 
 // ── Selection, panel, navigation ──
 
-function fermerEcransDuPanneau() {
+export function fermerEcransDuPanneau() {
   etat.apropos = false;
   etat.exporter = null;
   etat.projetOuvert = null;

@@ -9,7 +9,7 @@ import { nomReunionPropose, nouvelleReunion, derniereReunion } from './noyau/reu
 import { analyserCsv, changementsImport, exporterTaches, modeleVierge, cleTexte } from './noyau/csv.js';
 import { pageExport, planningPourPersonne, nomExport } from './export/exporter.js';
 import { lignesImport, LOT_IMPORT } from './rendu/importcsv.js';
-import { etat, acces, executer, rendre, message, quitterRevue } from './app.js';
+import { etat, acces, executer, rendre, message, quitterRevue, fermerEcransDuPanneau } from './app.js';
 
 const deux = (n) => String(n).padStart(2, '0');
 
@@ -137,13 +137,10 @@ export async function importerCsv(idProjet) {
       inconnus: Object.fromEntries(analyse.projetsInconnus.map((nom) => [nom, ''])),
     },
   };
+  fermerEcransDuPanneau();
   etat.tableau = false;
-  etat.apropos = false;
   etat.selection = null;
   etat.edition = null;
-  etat.exporter = null;
-  etat.projetOuvert = null;
-  etat.personneOuverte = null;
   if (etat.vue === 'kanban') etat.vue = 'equipe';
   rendre();
 }

@@ -20,7 +20,7 @@ import { dateLongue, prenom, traduirePage } from './rendu/textes.js';
 import { lireCible } from './interactions/glisser.js';
 import { nouvelleTacheSur } from './interactions/depot.js';
 import { messageNouvellePlace } from './deplacement.js';
-import { etat, executer, message, rendre, acces } from './app.js';
+import { etat, executer, message, rendre, acces, fermerEcransDuPanneau } from './app.js';
 import { choisirImport, choisirPersonneExport } from './echanges.js';
 
 // ── Reading what was typed ──
@@ -353,10 +353,7 @@ export function creerTache(cible = null) {
   if (!p.taches.some((x) => x.id === tache.id)) return false;
   etat.dernierProjet = projet;
   etat.selection = tache.id;
-  etat.apropos = false;
-  etat.exporter = null;
-  etat.projetOuvert = null;
-  etat.personneOuverte = null;
+  fermerEcransDuPanneau();
   etat.decoupe = false;
   etat.panneauOuvert = true;
   commencerEdition('titre');
