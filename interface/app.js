@@ -18,7 +18,9 @@ import { installerDeplacement } from './deplacement.js';
 import { el, classes } from './rendu/dom.js';
 import { avatar, papierPersonneCss, pourLecteur } from './rendu/postit.js';
 import { textePeriode, traduirePage, dateLongue, prenom } from './rendu/textes.js';
-import { COMMANDES_EDITION, installerEdition, clicEdition, toucheSaisie, noterFocus, restaurerFocus, validerEdition } from './edition.js';
+import {
+  COMMANDES_EDITION, installerEdition, clicEdition, toucheSaisie, noterFocus, restaurerFocus, validerEdition, focusSiPerdu, quitterFiche,
+} from './edition.js';
 import { rendreImport } from './rendu/importcsv.js';
 import {
   exporter, exporterCsv, modeleCsv, importerCsv, validerImport, cloreReunion, supprimerReunion,
@@ -26,7 +28,7 @@ import {
 } from './echanges.js';
 import {
   fichier, texteStatut, rendreEtatFichier, programmerEnregistrement, enregistrerMaintenant, enregistrerSous, ouvrirFichier,
-  adopterFichier, ouvrirAuDemarrage, surFermeture, COMMANDES_FICHIERS,
+  adopterFichier, ouvrirAuDemarrage, surFermeture, COMMANDES_FICHIERS, quitterSauvegardes, quitterChoixSauvegarde,
 } from './fichiers.js';
 
 const VUES = ['equipe', 'projet', 'personne', 'kanban'];
@@ -620,6 +622,23 @@ function deplacer(jours) {
   rendre();
 }
 
+// Closing a screen, by its button or by Escape: its state goes, and a keyboard focus it held
+// goes back to the control that leads to it.
+const FERMER = {
+  exporter: () => { etat.exporter = null; focusSiPerdu('#exporter'); },
+  evidence: () => { etat.evidence = null; focusSiPerdu('#plateau'); },
+  decoupe: () => { etat.decoupe = false; focusSiPerdu('#panneau [data-action=decouper]'); },
+  fiche: () => {
+    focusSiPerdu(`#plateau .postit[data-id="${CSS.escape(etat.selection ?? '')}"]`, '#plateau');
+    etat.selection = null;
+    etat.decoupe = false;
+  },
+  apropos: () => { fermerEcransDuPanneau(); etat.edition = null; focusSiPerdu('#reglages'); },
+  importCsv: () => { etat.importCsv = null; focusSiPerdu('#reglages'); },
+  tableau: () => { etat.tableau = false; focusSiPerdu('#bouton-tableau'); },
+};
+const fermerPuisRendre = (fermer) => () => { fermer(); rendre(); };
+
 const COMMANDES = {
   'voir-personne': (v, element) => {
     etat.vue = 'personne';
@@ -673,16 +692,16 @@ const COMMANDES = {
     const tache = tacheSelectionnee();
     if (tache) executer(t('h.retirerEtiquette'), modifierTache(planning, tache.id, { etiquettes: tache.etiquettes.filter((e) => e !== etiquette) }));
   },
-  'fermer-fiche': () => { etat.selection = null; etat.decoupe = false; rendre(); },
-  'fermer-export': () => { etat.exporter = null; rendre(); },
+  'fermer-fiche': fermerPuisRendre(FERMER.fiche),
+  'fermer-export': fermerPuisRendre(FERMER.exporter),
   'retirer-dependance': (dep) => {
     const tache = tacheSelectionnee();
     if (tache) executer(t('h.retirerDependance'), retirerDependance(planning, tache.id, dep));
   },
   licences: ouvrirLicences,
   'fermer-licences': () => { etat.licences = null; rendre(); },
-  'fermer-apropos': () => { fermerEcransDuPanneau(); etat.edition = null; rendre(); },
-  'fermer-evidence': () => { etat.evidence = null; rendre(); },
+  'fermer-apropos': fermerPuisRendre(FERMER.apropos),
+  'fermer-evidence': fermerPuisRendre(FERMER.evidence),
   decouper: () => { etat.decoupe = !etat.decoupe; rendre(); },
   'voir-anciens': () => { etat.voirAnciens = !etat.voirAnciens; rendre(); },
   'voir-inactifs': () => { etat.voirInactifs = !etat.voirInactifs; rendre(); },
@@ -695,7 +714,7 @@ const COMMANDES = {
     const tache = tacheSelectionnee();
     if (tache) executer(t('h.statut'), changerStatut(planning, tache.id, valeur, aujourdhui()));
   },
-  'fermer-tableau': () => { etat.tableau = false; rendre(); },
+  'fermer-tableau': fermerPuisRendre(FERMER.tableau),
   'tableau-personne': (id) => {
     etat.tableau = false;
     etat.vue = 'personne';
@@ -745,7 +764,7 @@ const COMMANDES = {
   'export-csv': () => exporterCsv(),
   'modele-csv': (id) => modeleCsv(id),
   'importer-csv': (id) => importerCsv(id),
-  'annuler-import': () => { etat.importCsv = null; rendre(); },
+  'annuler-import': fermerPuisRendre(FERMER.importCsv),
   'valider-import': () => validerImport(),
   'clore-reunion': () => cloreReunion(),
   'supprimer-reunion': (id) => supprimerReunion(id),
@@ -843,17 +862,17 @@ function echap() {
   const panneau = etat.panneauOuvert;
   const etapes = [
     [() => etat.licences, () => { etat.licences = null; }],
-    [() => panneau && etat.exporter, () => { etat.exporter = null; }],
-    [() => etat.evidence, () => { etat.evidence = null; }],
-    [() => panneau && etat.decoupe, () => { etat.decoupe = false; }],
-    [() => panneau && etat.selection, () => { etat.selection = null; }],
-    [() => panneau && etat.apropos && etat.projetOuvert, () => { etat.projetOuvert = null; }],
-    [() => panneau && etat.apropos && etat.personneOuverte, () => { etat.personneOuverte = null; }],
-    [() => panneau && etat.sauvegardes?.choix, () => { etat.sauvegardes.choix = null; }],
-    [() => panneau && etat.sauvegardes, () => { etat.sauvegardes = null; }],
-    [() => panneau && etat.apropos, () => { etat.apropos = false; }],
-    [() => etat.importCsv, () => { etat.importCsv = null; }],
-    [() => etat.tableau, () => { etat.tableau = false; }],
+    [() => panneau && etat.exporter, FERMER.exporter],
+    [() => etat.evidence, FERMER.evidence],
+    [() => panneau && etat.decoupe, FERMER.decoupe],
+    [() => panneau && etat.selection, FERMER.fiche],
+    [() => panneau && etat.apropos && etat.projetOuvert, () => quitterFiche('projetOuvert')],
+    [() => panneau && etat.apropos && etat.personneOuverte, () => quitterFiche('personneOuverte')],
+    [() => panneau && etat.sauvegardes?.choix, quitterChoixSauvegarde],
+    [() => panneau && etat.sauvegardes, quitterSauvegardes],
+    [() => panneau && etat.apropos, FERMER.apropos],
+    [() => etat.importCsv, FERMER.importCsv],
+    [() => etat.tableau, FERMER.tableau],
     [() => revue, () => revenirPlanning({ rendu: false })],
     [() => presentation, () => basculerPresentation()],
   ];

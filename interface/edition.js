@@ -104,6 +104,13 @@ export function editable(nom) {
 let brouillon = null;
 // The element to focus after the next render, found again by its selectors.
 let focusVoulu = null;
+// Where the focus goes after the next render if that render took it away (the screen that
+// held it closed): the control that leads back there.
+let focusRepli = [];
+
+export function focusSiPerdu(...selecteurs) {
+  focusRepli = selecteurs;
+}
 
 const selecteurSaisie = (nom) => `[data-saisie="${CSS.escape(nom)}"]`;
 const selecteurValeur = (nom) => `[data-editer="${CSS.escape(nom)}"]`;
@@ -695,6 +702,7 @@ export function choisirDansFiche(choix, valeur) {
 const ouvrirFiche = (sorte, id) => {
   etat.edition = null;
   brouillon = null;
+  focusSiPerdu(`#panneau [data-action=fermer-${sorte}]`);
   if (sorte === 'projet') {
     etat.projetOuvert = planning().projets.some((x) => x.id === id) ? id : null;
     etat.personneOuverte = null;
@@ -705,10 +713,17 @@ const ouvrirFiche = (sorte, id) => {
   rendre();
 };
 
-const fermerFiche = (champ) => {
+// The card's state goes; a focus left in it goes back to the card's line in the settings.
+export function quitterFiche(champ) {
+  const sorte = champ === 'projetOuvert' ? 'projet' : 'personne';
+  focusSiPerdu(`#panneau [data-action=ouvrir-${sorte}][data-valeur="${CSS.escape(etat[champ] ?? '')}"]`, '#reglages');
   etat[champ] = null;
   etat.edition = null;
   brouillon = null;
+}
+
+const fermerFiche = (champ) => {
+  quitterFiche(champ);
   rendre();
 };
 
@@ -908,9 +923,11 @@ export function restaurerFocus(note) {
     champ.value = brouillon.texte;
   }
   const voulu = focusVoulu;
+  const repli = focusRepli;
   focusVoulu = null;
-  if (!voulu && (!note || note.element.isConnected)) return;
-  const selecteurs = voulu?.selecteurs ?? note.selecteurs;
+  focusRepli = [];
+  if (!voulu && note?.element.isConnected) return;
+  const selecteurs = voulu?.selecteurs ?? [...(note?.selecteurs ?? []), ...repli];
   const element = selecteurs.map((s) => document.querySelector(s)).find(Boolean);
   if (!element) return;
   element.focus({ preventScroll: true });

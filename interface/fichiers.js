@@ -12,6 +12,7 @@ import { chiffres, differences } from './noyau/comparaison.js';
 import { classes } from './rendu/dom.js';
 import { libelleSauvegarde } from './rendu/sauvegardes.js';
 import { acces, adopter, etat, message, rendre, quitterRevue, ecrirePreferencesMaintenant } from './app.js';
+import { focusSiPerdu } from './edition.js';
 
 const DELAI_ENREGISTREMENT = 1000;
 
@@ -261,13 +262,6 @@ export async function nouveauPlanning(depuisModele) {
 
 // ── Backups ──
 
-// A control that goes away takes the keyboard focus with it: it is given to `selecteur`.
-function garderFocus(selecteur) {
-  const actif = document.activeElement;
-  if (actif && actif !== document.body && actif.isConnected) return;
-  document.querySelector(selecteur)?.focus();
-}
-
 const copieDansListe = (nom) => `#panneau [data-action=choisir-sauvegarde][data-valeur="${CSS.escape(nom)}"]`;
 
 // Each reading of the list has its number: an answer that comes back after the screen was
@@ -283,8 +277,8 @@ export async function ouvrirSauvegardes() {
   const numero = ++lecture;
   montrerReglages();
   etat.sauvegardes = { liste: [], choix: null, chargement: true };
+  focusSiPerdu('#panneau [data-action=fermer-sauvegardes]');
   rendre();
-  garderFocus('#panneau [data-action=fermer-sauvegardes]');
   let liste;
   try {
     liste = await stockage.listerSauvegardes();
@@ -297,15 +291,21 @@ export async function ouvrirSauvegardes() {
   }
   if (numero !== lecture || etat.sauvegardes === null) return;
   etat.sauvegardes = { liste, choix: null, chargement: false };
+  focusSiPerdu('#panneau [data-action=fermer-sauvegardes]');
   rendre();
-  garderFocus('#panneau [data-action=fermer-sauvegardes]');
+}
+
+// The screen's state goes (a reading still under way is dropped); a focus left in it goes back
+// to « Sauvegardes… ».
+export function quitterSauvegardes() {
+  lecture++;
+  etat.sauvegardes = null;
+  focusSiPerdu('#panneau [data-action=sauvegardes]', '#reglages');
 }
 
 export function fermerSauvegardes() {
-  lecture++;
-  etat.sauvegardes = null;
+  quitterSauvegardes();
   rendre();
-  garderFocus('#panneau [data-action=sauvegardes]');
 }
 
 export async function choisirSauvegarde(nom) {
@@ -332,11 +332,16 @@ export async function choisirSauvegarde(nom) {
   rendre();
 }
 
-export function annulerChoixSauvegarde() {
+// The chosen copy is let go; a focus left on it goes back to its line in the list.
+export function quitterChoixSauvegarde() {
   const nom = etat.sauvegardes?.choix?.sauvegarde.nom;
   if (etat.sauvegardes) etat.sauvegardes.choix = null;
+  if (nom !== undefined) focusSiPerdu(copieDansListe(nom), '#panneau [data-action=fermer-sauvegardes]');
+}
+
+export function annulerChoixSauvegarde() {
+  quitterChoixSauvegarde();
   rendre();
-  if (nom !== undefined) garderFocus(copieDansListe(nom));
 }
 
 export async function restaurerSauvegarde() {

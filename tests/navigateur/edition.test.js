@@ -595,6 +595,41 @@ describe('édition en place et réglages', () => {
     assert.deepEqual((await planning(page)).personnes[0].feries_ajoutes, [{ date: ids.mardi, nom: 'Récupération' }]);
   });
 
+  test('au clavier, un écran qui s’ouvre prend le focus s’il l’a ôté, et en se fermant (bouton ou Échap) le rend à ce qui y mène', async () => {
+    const ids = await adopterEquipe(page);
+    const focus = () => page.evaluate(() => {
+      const e = document.activeElement;
+      if (!e || e === document.body) return 'body';
+      if (e.matches('.postit')) return `postit=${e.dataset.id}`;
+      return [e.dataset.action ?? `#${e.id}`, e.dataset.valeur].filter(Boolean).join('=');
+    });
+    const entrer = async (selecteur) => { await page.focus(selecteur); await page.keyboard.press('Enter'); };
+    const ouvrirProjet = () => entrer(`[data-action=ouvrir-projet][data-valeur="${ids.banc}"]`);
+    const ouvrirPersonne = () => entrer(`[data-action=ouvrir-personne][data-valeur="${ids.alice}"]`);
+    const dansExport = () => entrer('#exporter').then(() => page.focus('[data-action=lancer-export]'));
+    const dansTableau = () => entrer('#bouton-tableau').then(() => page.focus('#plateau [data-action=tableau-alertes], #plateau button'));
+    const dansFiche = () => entrer(`.postit[data-id="${ids.tache}"]`).then(() => page.focus('#panneau [data-action=fermer-fiche]'));
+    // [écran, ouverture, focus une fois ouvert, bouton de fermeture, focus une fois fermé]
+    const cas = [
+      ['fiche d’un projet', ouvrirProjet, 'fermer-projet', 'fermer-projet', `ouvrir-projet=${ids.banc}`],
+      ['fiche d’une personne', ouvrirPersonne, 'fermer-personne', 'fermer-personne', `ouvrir-personne=${ids.alice}`],
+      ['écran d’export', dansExport, 'lancer-export', 'fermer-export', '#exporter'],
+      ['fiche d’une tâche', dansFiche, 'fermer-fiche', 'fermer-fiche', `postit=${ids.tache}`],
+      ['tableau de bord', dansTableau, null, 'fermer-tableau', '#bouton-tableau'],
+    ];
+    for (const [ecran, ouvrir, ouvert, bouton, ferme] of cas) {
+      for (const fermeture of ['bouton', 'Échap']) {
+        await toutFermer(page);
+        if (ecran.startsWith('fiche d’un')) await ouvrirReglages(page);
+        await ouvrir();
+        if (ouvert) assert.equal(await focus(), ouvert, `${ecran} ouvert`);
+        if (fermeture === 'bouton') await entrer(`[data-action=${bouton}]`); else await page.keyboard.press('Escape');
+        assert.equal(await focus(), ferme, `${ecran} fermé par ${fermeture}`);
+        assert.equal(await page.evaluate(() => document.activeElement.matches(':focus-visible')), true, `${ecran} : le focus se voit`);
+      }
+    }
+  });
+
   test('l’écran des réglages, la fiche d’une personne et celle d’un projet passent axe-core, champ ouvert ou non, en français et en anglais', async () => {
     const ids = await adopterEquipe(page);
     await page.evaluate(async () => {

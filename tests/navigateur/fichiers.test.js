@@ -350,6 +350,18 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
     await page.keyboard.press('Enter');
     assert.deepEqual(await focus(), ['sauvegardes', null]);
     assert.ok(await page.evaluate(() => document.activeElement.matches(':focus-visible')), 'le focus se voit');
+    // Escape goes back the same way, from the restore button of a chosen copy.
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('[data-action=choisir-sauvegarde]');
+    await page.focus(`[data-valeur="${LISTE[1].nom}"]`);
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('.sauvegarde-choisie');
+    await page.focus('[data-action=restaurer-sauvegarde]');
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await focus(), ['choisir-sauvegarde', LISTE[1].nom]);
+    await page.keyboard.press('Escape');
+    assert.deepEqual(await focus(), ['sauvegardes', null]);
+    assert.ok(await page.evaluate(() => document.activeElement.matches(':focus-visible')), 'le focus se voit');
   });
 
   test('pendant la lecture l’écran le dit ; sans copie il dit quand vient la première ; illisible il se ferme', async () => {
