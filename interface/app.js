@@ -9,8 +9,8 @@ import { aujourdhui, ajouterJours, ecartJours } from './noyau/calendrier.js';
 import { semaineDe } from './noyau/charge.js';
 import { derniereReunion, reunionsRecentes, planningDeReunion } from './noyau/reunions.js';
 import { toutesLesEtiquettes } from './noyau/etiquettes.js';
-import { dansKanban } from './noyau/indicateurs.js';
 import { construireContexte } from './rendu/contexte.js';
+import { optionsVersAlerte, optionsVersTache, evidenceDe } from './rendu/disposition.js';
 import { rendreGrille, rendreResume } from './rendu/grille.js';
 import { rendrePanneau } from './rendu/panneau.js';
 import { rendreLicences } from './rendu/licences.js';
@@ -446,11 +446,6 @@ export function basculerPanneau(onglet) {
   rendre();
 }
 
-function debutDePlacement(placement) {
-  if (!placement) return null;
-  return placement.type === 'jour' ? placement.date : placement.debut;
-}
-
 function centrer(...selecteurs) {
   const plateau = $('plateau');
   const element = selecteurs.map((s) => plateau.querySelector(s)).find(Boolean);
@@ -458,24 +453,13 @@ function centrer(...selecteurs) {
 }
 
 export function allerVers(entree) {
-  const p = affiche();
-  const alerte = entree.alerte;
-  const tache = alerte.tache ? p.taches.find((x) => x.id === alerte.tache) : null;
-  etat.tableau = false;
-  if (etat.vue === 'kanban') etat.vue = 'equipe';
-  const jourVise = debutDePlacement(tache?.placement) ?? alerte.date ?? alerte.debut ?? null;
-  if (jourVise) etat.debut = semaineDe(p, jourVise);
-  if (tache && etat.projets !== null && !etat.projets.has(tache.projet)) etat.projets = null;
-  if (!tache && etat.vue === 'projet') etat.vue = 'equipe';
-  if (etat.vue === 'personne') etat.personneVue = tache?.personne ?? alerte.personne ?? etat.personneVue;
+  const { tache, changees } = optionsVersAlerte(etat, affiche(), entree.alerte);
+  Object.assign(etat, changees);
   // An alert without a task (an overload) closes the card of whatever task was open.
   etat.selection = tache?.id ?? null;
   etat.apropos = false;
   etat.exporter = null;
-  etat.evidence = {
-    cle: entree.cle, titre: entree.titre, texte: entree.texte, tache: alerte.tache ?? null,
-    personne: alerte.personne ?? null, date: alerte.date ?? null, debut: alerte.debut ?? null,
-  };
+  etat.evidence = evidenceDe(entree);
   etat.panneauOuvert = true;
   rendre();
   centrer('.postit.evidence', '.evidence');
@@ -485,12 +469,7 @@ export function allerVersTache(id) {
   const p = affiche();
   const tache = p.taches.find((x) => x.id === id);
   if (!tache) return;
-  etat.tableau = false;
-  if (etat.vue === 'kanban' && !dansKanban(tache, aujourdhui())) etat.vue = 'equipe';
-  const jourVise = debutDePlacement(tache.placement);
-  if (jourVise) etat.debut = semaineDe(p, jourVise);
-  if (etat.projets !== null && !etat.projets.has(tache.projet)) etat.projets = null;
-  if (etat.vue === 'personne' && tache.personne) etat.personneVue = tache.personne;
+  Object.assign(etat, optionsVersTache(etat, p, tache, aujourdhui()));
   etat.evidence = null;
   etat.edition = null;
   etat.decoupe = false;

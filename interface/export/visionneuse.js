@@ -6,10 +6,9 @@ import { choisirLangue, t } from '../i18n/i18n.js';
 import { validerPlanning } from '../noyau/validation.js';
 import { aujourdhui, ajouterJours, estDateValide } from '../noyau/calendrier.js';
 import { semaineDe } from '../noyau/charge.js';
-import { dansKanban } from '../noyau/indicateurs.js';
 import { derniereReunion, reunionsRecentes } from '../noyau/reunions.js';
 import { construireContexte } from '../rendu/contexte.js';
-import { joursAffiches } from '../rendu/disposition.js';
+import { joursAffiches, optionsVersAlerte, optionsVersTache, evidenceDe } from '../rendu/disposition.js';
 import { rendreGrille, rendreResume } from '../rendu/grille.js';
 import { rendrePanneau } from '../rendu/panneau.js';
 import { el, classes } from '../rendu/dom.js';
@@ -301,8 +300,6 @@ function visionneuse(document, planning, exportation) {
 
   // ── Going somewhere ──
 
-  const debutDePlacement = (p) => (p ? (p.type === 'jour' ? p.date : p.debut) : null);
-
   function centrer(...selecteurs) {
     const element = selecteurs.map((s) => plateau.querySelector(s)).find(Boolean);
     element?.scrollIntoView({ behavior: 'smooth', block: 'center', inline: 'center' });
@@ -314,20 +311,11 @@ function visionneuse(document, planning, exportation) {
   }
 
   function allerVers(entree) {
-    const alerte = entree.alerte;
-    const tache = alerte.tache ? planning.taches.find((x) => x.id === alerte.tache) ?? null : null;
-    etat.tableau = false;
-    if (etat.vue === 'kanban') etat.vue = 'equipe';
-    const jourVise = debutDePlacement(tache?.placement) ?? alerte.date ?? alerte.debut ?? null;
-    if (jourVise) etat.debut = semaineDe(planning, jourVise);
+    const { tache, changees } = optionsVersAlerte(etat, planning, entree.alerte);
+    Object.assign(etat, changees);
     if (tache) montrerTache(tache);
-    if (!tache && etat.vue === 'projet') etat.vue = 'equipe';
-    if (etat.vue === 'personne') etat.personneVue = tache?.personne ?? alerte.personne ?? etat.personneVue;
     etat.selection = tache?.id ?? null;
-    etat.evidence = {
-      cle: entree.cle, titre: entree.titre, texte: entree.texte, tache: alerte.tache ?? null,
-      personne: alerte.personne ?? null, date: alerte.date ?? null, debut: alerte.debut ?? null,
-    };
+    etat.evidence = evidenceDe(entree);
     etat.panneauOuvert = true;
     rendre();
     centrer('.postit.evidence', '.evidence');
@@ -336,12 +324,8 @@ function visionneuse(document, planning, exportation) {
   function allerVersTache(id) {
     const tache = planning.taches.find((x) => x.id === id);
     if (!tache) return;
-    etat.tableau = false;
-    if (etat.vue === 'kanban' && !dansKanban(tache, aujourdhui())) etat.vue = 'equipe';
-    const jourVise = debutDePlacement(tache.placement);
-    if (jourVise) etat.debut = semaineDe(planning, jourVise);
+    Object.assign(etat, optionsVersTache(etat, planning, tache, aujourdhui()));
     montrerTache(tache);
-    if (etat.vue === 'personne' && tache.personne) etat.personneVue = tache.personne;
     etat.evidence = null;
     etat.selection = id;
     etat.panneauOuvert = true;

@@ -3,6 +3,7 @@
 import { t } from '../i18n/i18n.js';
 import { ajouterJours, joursDe, jourSemaine, jourFerie } from '../noyau/calendrier.js';
 import { semaineDe } from '../noyau/charge.js';
+import { dansKanban } from '../noyau/indicateurs.js';
 
 export const ORDRE_ALERTES = Object.freeze([
   'ECHEANCE_DEPASSEE', 'APRES_ECHEANCE', 'FIN_APRES_ECHEANCE', 'HORS_HORIZON', 'BLOQUEE',
@@ -12,6 +13,45 @@ export const ORDRE_ALERTES = Object.freeze([
 // Identifies one alert from one render to the next (the highlighted one, the active line).
 export function cleAlerte(alerte) {
   return ['code', 'tache', 'personne', 'date', 'debut', 'dep'].map((champ) => alerte[champ] ?? '').join('|');
+}
+
+// The first day of a placement, null for a task to schedule.
+export const debutDePlacement = (placement) => (placement ? (placement.type === 'jour' ? placement.date : placement.debut) : null);
+
+// Going to a task (search result, dependency, alert): the display options {vue, debut, projets,
+// personneVue, tableau} that show it — its week, a view that can hold it, a project filter that
+// keeps it. Only the options that change are returned.
+export function optionsVersTache(options, planning, tache, jour) {
+  const changees = { tableau: false };
+  if (options.vue === 'kanban' && !dansKanban(tache, jour)) changees.vue = 'equipe';
+  const debut = debutDePlacement(tache.placement);
+  if (debut) changees.debut = semaineDe(planning, debut);
+  if (options.projets !== null && !options.projets.has(tache.projet)) changees.projets = null;
+  if ((changees.vue ?? options.vue) === 'personne' && tache.personne) changees.personneVue = tache.personne;
+  return changees;
+}
+
+// The same for an alert: its task when it has one, else its day or week (an overload) in the
+// Team view, or the person's own view.
+export function optionsVersAlerte(options, planning, alerte) {
+  const tache = alerte.tache ? planning.taches.find((x) => x.id === alerte.tache) ?? null : null;
+  const changees = { tableau: false };
+  let vue = options.vue === 'kanban' || (!tache && options.vue === 'projet') ? 'equipe' : options.vue;
+  if (vue !== options.vue) changees.vue = vue;
+  const debut = debutDePlacement(tache?.placement) ?? alerte.date ?? alerte.debut ?? null;
+  if (debut) changees.debut = semaineDe(planning, debut);
+  if (tache && options.projets !== null && !options.projets.has(tache.projet)) changees.projets = null;
+  if (vue === 'personne') changees.personneVue = tache?.personne ?? alerte.personne ?? options.personneVue;
+  return { tache, changees };
+}
+
+// What the highlight banner of an alert shows and marks.
+export function evidenceDe(entree) {
+  const alerte = entree.alerte;
+  return {
+    cle: entree.cle, titre: entree.titre, texte: entree.texte, tache: alerte.tache ?? null,
+    personne: alerte.personne ?? null, date: alerte.date ?? null, debut: alerte.debut ?? null,
+  };
 }
 
 export function colonnesDe(echelle, debut) {

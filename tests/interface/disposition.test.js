@@ -7,6 +7,7 @@ import {
 import { calculer } from '../../interface/noyau/calcul.js';
 import {
   trierTaches, indexer, indexerCalcule, colonnesDe, joursAffiches, indisponibiliteEquipe, cleAlerte, ORDRE_ALERTES,
+  optionsVersTache, optionsVersAlerte, evidenceDe,
 } from '../../interface/rendu/disposition.js';
 import { deuxProjets } from './fixtures/deux-projets.js';
 import { planningEquipe, JOUR, LUNDI } from '../fixtures/equipe.js';
@@ -161,4 +162,48 @@ test('la clé d’une alerte joint ses six éléments, un absent donnant un morc
   assert.equal(cleAlerte({ code: 'DEPENDANCE', tache: 't-1', dep: 't-2', motif: 'avant' }), 'DEPENDANCE|t-1||||t-2');
   assert.equal(ORDRE_ALERTES[0], 'ECHEANCE_DEPASSEE');
   assert.equal(ORDRE_ALERTES.at(-1), 'NON_AFFECTEE_PROCHE');
+});
+
+test('aller vers une tâche ou une alerte : sa semaine, une vue qui la montre, un filtre qui la garde', () => {
+  const p = planningVide('Aller vers');
+  const ana = nouvellePersonne({ nom: 'Ana' });
+  const projet = nouveauProjet({ nom: 'Moteur', code: 'MOT' });
+  p.personnes.push(ana);
+  p.projets.push(projet);
+  const jeudi = nouvelleTache({ titre: 'Jeudi', projet: projet.id, personne: ana.id, placement: placementJour('2026-12-17') });
+  const semaine = nouvelleTache({ titre: 'Semaine', projet: projet.id, personne: ana.id, placement: placementSemaine('2027-01-04') });
+  const aPlanifier = nouvelleTache({ titre: 'À planifier', projet: projet.id });
+  const faite = nouvelleTache({ titre: 'Faite', projet: projet.id, personne: ana.id, statut: 'fait', placement: placementJour('2026-11-02') });
+  p.taches.push(jeudi, semaine, aPlanifier, faite);
+  const options = (champs) => ({ vue: 'equipe', projets: null, personneVue: 'p-autre', ...champs });
+  const autre = new Set(['j-autre']);
+  // [cas, options, tâche, changements attendus]
+  const versTache = [
+    ['dans l’équipe : sa semaine', options(), jeudi, { tableau: false, debut: '2026-12-14' }],
+    ['une tâche de la semaine', options(), semaine, { tableau: false, debut: '2027-01-04' }],
+    ['à planifier : la période ne bouge pas', options(), aPlanifier, { tableau: false }],
+    ['un filtre qui l’écarte est levé', options({ projets: autre }), jeudi, { tableau: false, debut: '2026-12-14', projets: null }],
+    ['un filtre qui la garde reste', options({ projets: new Set([projet.id]) }), jeudi, { tableau: false, debut: '2026-12-14' }],
+    ['la vue d’une personne passe à la sienne', options({ vue: 'personne' }), jeudi, { tableau: false, debut: '2026-12-14', personneVue: ana.id }],
+    ['le Kanban la montre : il reste', options({ vue: 'kanban' }), jeudi, { tableau: false, debut: '2026-12-14' }],
+    ['faite depuis longtemps, le Kanban ne la montre plus', options({ vue: 'kanban' }), faite, { tableau: false, vue: 'equipe', debut: '2026-11-02' }],
+  ];
+  for (const [nom, o, tache, attendu] of versTache) assert.deepEqual(optionsVersTache(o, p, tache, '2026-12-22'), attendu, nom);
+
+  const versAlerte = [
+    ['une alerte de tâche', options({ vue: 'projet' }), { code: 'ECHEANCE_DEPASSEE', tache: jeudi.id }, jeudi,
+      { tableau: false, debut: '2026-12-14' }],
+    ['une surcharge d’un jour, depuis un projet : l’équipe', options({ vue: 'projet' }),
+      { code: 'SURCHARGE_JOUR', personne: ana.id, date: '2026-12-23' }, null, { tableau: false, vue: 'equipe', debut: '2026-12-21' }],
+    ['une surcharge de semaine, depuis le Kanban', options({ vue: 'kanban' }),
+      { code: 'SURCHARGE_SEMAINE', personne: ana.id, debut: '2027-01-04' }, null, { tableau: false, vue: 'equipe', debut: '2027-01-04' }],
+    ['depuis la vue d’une personne : la sienne', options({ vue: 'personne' }),
+      { code: 'SURCHARGE_JOUR', personne: ana.id, date: '2026-12-23' }, null, { tableau: false, debut: '2026-12-21', personneVue: ana.id }],
+    ['une tâche filtrée', options({ projets: autre }), { code: 'BLOQUEE', tache: aPlanifier.id }, aPlanifier, { tableau: false, projets: null }],
+  ];
+  for (const [nom, o, alerte, tache, attendu] of versAlerte) {
+    assert.deepEqual(optionsVersAlerte(o, p, alerte), { tache, changees: attendu }, nom);
+  }
+  assert.deepEqual(evidenceDe({ cle: 'k', titre: 'T', texte: 'x', alerte: { code: 'SURCHARGE_JOUR', personne: ana.id, date: '2026-12-23' } }),
+    { cle: 'k', titre: 'T', texte: 'x', tache: null, personne: ana.id, date: '2026-12-23', debut: null });
 });
