@@ -6,7 +6,6 @@
 //   parJour     Map person id → Map date → [{ id, heures, rang, nb }], in laying order
 //   heuresJour  (person id, date) → hours laid that day
 import { feriesAnnee, reglagesEffectifs } from './calendrier.js';
-import { debutPlacement } from './dependances.js';
 
 export const HORIZON_JOURS = 3 * 366;
 
@@ -73,28 +72,72 @@ function calculerTexte(numero) {
   return `${a}-${m < 10 ? '0' : ''}${m}-${j < 10 ? '0' : ''}${j}`;
 }
 
-// Order key, element by element: key date (a week task's is its last day), day before week,
-// priority, manual order, id. Day numbers order like the date texts they stand for.
-function cleOrdre(tache) {
-  const placement = tache.placement;
-  const semaine = placement.type === 'semaine';
-  return {
-    tache,
-    date: semaine ? numeroDe(placement.debut) + 6 : numeroDe(placement.date),
-    sorte: semaine ? 1 : 0,
-    priorite: RANG_PRIORITE[tache.priorite] ?? 1,
-    ordre: tache.ordre ?? SANS_ORDRE,
-    id: tache.id,
-  };
+// One computed task during the computation. Its order key, element by element: key date (a
+// week task's is its last day), day before week, priority, manual order, id. The first three are
+// packed into one whole number that orders like them: day number, then 0 or 1, then the rank.
+class Calculee {
+  constructor(tache, agenda) {
+    const placement = tache.placement;
+    const semaine = placement.type === 'semaine';
+    this.tache = tache;
+    this.agenda = agenda;
+    this.debut = semaine ? placement.debut : placement.date;
+    this.numeroDebut = numeroDe(this.debut);
+    this.rang = ((this.numeroDebut + (semaine ? 6 : 0)) * 2 + (semaine ? 1 : 0)) * 4 + (RANG_PRIORITE[tache.priorite] ?? 1);
+    this.ordre = tache.ordre ?? SANS_ORDRE;
+    this.id = tache.id;
+    // Open tasks only: dependencies not laid yet, and the tasks that wait for this one.
+    this.attente = 0;
+    this.suivantes = null;
+  }
 }
 
 function comparer(a, b) {
-  if (a.date !== b.date) return a.date - b.date;
-  if (a.sorte !== b.sorte) return a.sorte - b.sorte;
-  if (a.priorite !== b.priorite) return a.priorite - b.priorite;
+  if (a.rang !== b.rang) return a.rang - b.rang;
   if (a.ordre !== b.ordre) return a.ordre - b.ordre;
   if (a.id !== b.id) return a.id < b.id ? -1 : 1;
   return 0;
+}
+
+// Sorts by the order key: counted by their packed part, whose values lie within a few years
+// of days (a far wider spread is left to the engine's sort), then each run of tasks that share
+// it ordered by manual order and id, in place when it is short.
+function ordonner(liste) {
+  const n = liste.length;
+  if (n < 2) return liste;
+  let min = Infinity;
+  let max = -Infinity;
+  for (const calculee of liste) {
+    if (calculee.rang < min) min = calculee.rang;
+    if (calculee.rang > max) max = calculee.rang;
+  }
+  if (max - min > 8 * n + 8192) return [...liste].sort(comparer);
+  const places = new Int32Array(max - min + 2);
+  for (const calculee of liste) places[calculee.rang - min + 1] += 1;
+  for (let k = 1; k < places.length; k++) places[k] += places[k - 1];
+  const triee = new Array(n);
+  for (const calculee of liste) triee[places[calculee.rang - min]++] = calculee;
+  for (let debut = 0; debut < n;) {
+    let fin = debut + 1;
+    while (fin < n && triee[fin].rang === triee[debut].rang) fin += 1;
+    if (fin - debut > 16) {
+      const serie = triee.slice(debut, fin).sort(comparer);
+      for (let k = 0; k < serie.length; k++) triee[debut + k] = serie[k];
+      debut = fin;
+      continue;
+    }
+    for (let i = debut + 1; i < fin; i++) {
+      const calculee = triee[i];
+      let j = i;
+      while (j > debut && comparer(triee[j - 1], calculee) > 0) {
+        triee[j] = triee[j - 1];
+        j -= 1;
+      }
+      triee[j] = calculee;
+    }
+    debut = fin;
+  }
+  return triee;
 }
 
 // Binary heap on the order key: taking its minimum is taking the head of the sorted ready list.
@@ -150,6 +193,9 @@ class FileOrdonnee {
 class Agenda {
   constructor(planning, personne) {
     const reglages = reglagesEffectifs(planning, personne);
+    this.id = personne.id;
+    // Ids of the person's tasks in laying order, once one is laid.
+    this.posees = null;
     this.heures = reglages.heures_par_jour;
     this.reglages = reglages;
     this.travailles = Array.from({ length: 8 }, (_, j) => reglages.jours_travailles.includes(j));
@@ -228,28 +274,45 @@ class Agenda {
 
 export function calculer(planning, jour) {
   const personnes = new Map(planning.personnes.map((p) => [p.id, p]));
-  const calculees = planning.taches.filter((t) => t.personne && t.placement && personnes.has(t.personne));
-  const parId = new Map(calculees.map((t) => [t.id, t]));
   const agendas = new Map();
   const taches = new Map();
-  // Each person's tasks in laying order; the tables by day are drawn from them when first read.
-  const posees = new Map();
+  // Agendas in the order their first task was laid: the order of `parJour`.
+  const servis = [];
 
-  const agendaDe = (personneId) => {
-    let agenda = agendas.get(personneId);
+  // The computed tasks, in planning order, and the ids that open tasks depend on.
+  const calculees = [];
+  const faites = [];
+  const ouvertes = [];
+  let liees = null;
+  for (const tache of planning.taches) {
+    if (!tache.personne || !tache.placement) continue;
+    let agenda = agendas.get(tache.personne);
     if (agenda === undefined) {
-      agenda = new Agenda(planning, personnes.get(personneId));
-      agendas.set(personneId, agenda);
+      const personne = personnes.get(tache.personne);
+      if (personne === undefined) continue;
+      agenda = new Agenda(planning, personne);
+      agendas.set(tache.personne, agenda);
     }
-    return agenda;
-  };
+    const calculee = new Calculee(tache, agenda);
+    calculees.push(calculee);
+    if (tache.statut === 'fait') faites.push(calculee);
+    else {
+      ouvertes.push(calculee);
+      if (tache.dependances.length > 0) {
+        liees ??= new Set();
+        for (const id of tache.dependances) liees.add(id);
+      }
+    }
+  }
+  // Only the tasks something waits for need finding by id.
+  const parId = new Map();
+  if (liees !== null) for (const calculee of calculees) if (liees.has(calculee.id)) parId.set(calculee.id, calculee);
 
-  // Lays the task's hours day by day from `depart`, never after `dernier` when it is given.
-  function poser(tache, depart, dernier, attendDe) {
-    const agenda = agendaDe(tache.personne);
-    const premier = numeroDe(depart);
+  // Lays the task's hours day by day from day number `premier` (date text `depart`), never after
+  // day number `limite`.
+  function poser(calculee, depart, premier, limite, attendDe) {
+    const { tache, agenda } = calculee;
     const finHorizon = premier + HORIZON_JOURS;
-    const limite = dernier === null ? Infinity : numeroDe(dernier);
     // Past `bout` the walk ends; the horizon flags it only when it comes before the last allowed day.
     const bout = Math.min(limite, finHorizon);
     let reste = tache.duree_h ?? 0;
@@ -290,69 +353,79 @@ export function calculer(planning, jour) {
       horsHorizon,
       attendDe,
     });
-    const liste = posees.get(tache.personne);
-    if (liste === undefined) posees.set(tache.personne, [tache.id]);
-    else liste.push(tache.id);
+    if (agenda.posees === null) {
+      agenda.posees = [tache.id];
+      servis.push(agenda);
+    } else {
+      agenda.posees.push(tache.id);
+    }
   }
-
-  const debutDe = (tache) => debutPlacement(tache.placement);
-  const desAujourdhui = (tache) => {
-    const debut = debutDe(tache);
-    return debut > jour ? debut : jour;
-  };
 
   // Done tasks hold their time from their placement up to today, never after.
-  const faites = calculees.filter((t) => t.statut === 'fait').map(cleOrdre).sort(comparer);
-  for (const { tache } of faites) poser(tache, debutDe(tache), jour, null);
+  const aujourdhui = numeroDe(jour);
+  for (const calculee of ordonner(faites)) poser(calculee, calculee.debut, calculee.numeroDebut, aujourdhui, null);
 
-  // Open tasks in dependency order; among the ready ones, the order key decides.
-  const ouvertes = calculees.filter((t) => t.statut !== 'fait');
-  const enSuspens = new Map();
-  const suivantes = new Map();
-  const pret = new FileOrdonnee();
-  for (const tache of ouvertes) {
+  // Open tasks in dependency order; among the ready ones, the order key decides. Those ready
+  // from the start are sorted once; the heap holds only the ones a dependency set free, and the
+  // next task is the smaller of the two heads.
+  const prets = [];
+  for (const calculee of ouvertes) {
     let compte = 0;
-    for (const id of tache.dependances) {
+    for (const id of calculee.tache.dependances) {
       const dep = parId.get(id);
-      if (dep === undefined || dep.statut === 'fait') continue;
+      if (dep === undefined || dep.tache.statut === 'fait') continue;
       compte += 1;
-      const liste = suivantes.get(dep);
-      if (liste === undefined) suivantes.set(dep, [tache]);
-      else liste.push(tache);
+      if (dep.suivantes === null) dep.suivantes = [calculee];
+      else dep.suivantes.push(calculee);
     }
-    if (compte === 0) pret.ajouter(cleOrdre(tache));
-    else enSuspens.set(tache, compte);
+    if (compte === 0) prets.push(calculee);
+    else calculee.attente = compte;
   }
-  while (pret.taille > 0) {
-    const { tache } = pret.retirer();
-    let depart = desAujourdhui(tache);
+  const ordonnes = ordonner(prets);
+  const liberees = new FileOrdonnee();
+  let suivant = 0;
+  let nbPosees = 0;
+  while (suivant < ordonnes.length || liberees.taille > 0) {
+    const calculee = liberees.taille === 0 || (suivant < ordonnes.length && comparer(ordonnes[suivant], liberees.tas[0]) < 0)
+      ? ordonnes[suivant++] : liberees.retirer();
+    const tache = calculee.tache;
+    const tard = calculee.debut > jour;
+    let depart = tard ? calculee.debut : jour;
+    let premier = tard ? calculee.numeroDebut : aujourdhui;
     let attendDe = null;
     for (const id of tache.dependances) {
       const dep = parId.get(id);
-      if (dep === undefined || dep.statut === 'fait') continue;
+      if (dep === undefined || dep.tache.statut === 'fait') continue;
       const fin = taches.get(id)?.fin;
       if (fin !== undefined && fin > depart) {
         depart = fin;
+        premier = NaN;
         attendDe = id;
       }
     }
-    poser(tache, depart, null, attendDe);
-    for (const suivante of suivantes.get(tache) ?? []) {
-      const compte = enSuspens.get(suivante) - 1;
-      enSuspens.set(suivante, compte);
-      if (compte === 0) pret.ajouter(cleOrdre(suivante));
+    poser(calculee, depart, attendDe === null ? premier : numeroDe(depart), Infinity, attendDe);
+    nbPosees += 1;
+    if (calculee.suivantes !== null) {
+      for (const suivante of calculee.suivantes) {
+        suivante.attente -= 1;
+        if (suivante.attente === 0) liberees.ajouter(suivante);
+      }
     }
   }
 
   // Only a loop in the links can leave tasks behind; they are laid without waiting.
-  for (const tache of ouvertes) {
-    if (!taches.has(tache.id)) poser(tache, desAujourdhui(tache), null, null);
+  if (nbPosees < ouvertes.length) {
+    for (const calculee of ouvertes) {
+      if (taches.has(calculee.id)) continue;
+      const tard = calculee.debut > jour;
+      poser(calculee, tard ? calculee.debut : jour, tard ? calculee.numeroDebut : aujourdhui, Infinity, null);
+    }
   }
 
   // A task without hours still has its entry, on its starting day.
-  function joursDe(personneId) {
+  function joursDe(agenda) {
     const jours = new Map();
-    for (const id of posees.get(personneId) ?? []) {
+    for (const id of agenda.posees) {
       const { debut, parts } = taches.get(id);
       const ajouter = (date, entree) => {
         const entrees = jours.get(date);
@@ -372,7 +445,7 @@ export function calculer(planning, jour) {
     let parDate = heures.get(personneId);
     if (parDate === undefined) {
       parDate = new Map();
-      for (const id of posees.get(personneId) ?? []) {
+      for (const id of agendas.get(personneId)?.posees ?? []) {
         for (const part of taches.get(id).parts) parDate.set(part.date, (parDate.get(part.date) ?? 0) + part.heures);
       }
       heures.set(personneId, parDate);
@@ -385,7 +458,7 @@ export function calculer(planning, jour) {
   return {
     taches,
     get parJour() {
-      if (parJour === null) parJour = new Map([...posees.keys()].map((id) => [id, joursDe(id)]));
+      if (parJour === null) parJour = new Map(servis.map((agenda) => [agenda.id, joursDe(agenda)]));
       return parJour;
     },
     heuresJour,

@@ -363,3 +363,22 @@ test('le calcul d’un planning de 600 tâches en chaînes donne, à l’octet p
   // Empreinte du résultat tel que le calcul le donnait avant d’être accéléré.
   assert.equal(createHash('sha256').update(texte).digest('hex'), '73a9566a6e11df79e55c0e2d2a0633d646236c809c1a52ae3e59d3f07a22b1f8');
 });
+
+test('un planning qui met chaque règle à l’épreuve donne, à l’octet près, le résultat du calcul d’avant son accélération', async () => {
+  const { createHash } = await import('node:crypto');
+  const { enDonnees } = await import('./fixtures/calcul-reference.js');
+  const { planningVarie, JOUR_VARIE } = await import('./fixtures/calcul-varie.js');
+  // Dates from 2000 to 2100, then dates within a year of today: the two ways of ordering.
+  const cas = [
+    [planningVarie(3, 3000), 418, 176, '3bb875d0a6f5d0d2f959204dcad14016814d396b161358588d5602e2340cfcae'],
+    [planningVarie(8, 2000, { loin: false }), 275, 107, '4ee4f4ed8784be3ffac351f35983ad9685e5d264edc4681b5dd35bd6539410c1'],
+  ];
+  for (const [planning, horsHorizon, attendent, empreinte] of cas) {
+    const resultat = calculer(planning, JOUR_VARIE);
+    const calculees = [...resultat.taches.values()];
+    assert.equal(calculees.filter((t) => t.horsHorizon).length, horsHorizon);
+    assert.equal(calculees.filter((t) => t.attendDe !== null).length, attendent);
+    const texte = JSON.stringify(enDonnees(planning, resultat));
+    assert.equal(createHash('sha256').update(texte).digest('hex'), empreinte);
+  }
+});
