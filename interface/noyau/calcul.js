@@ -3,6 +3,7 @@
 //
 // Result of `calculer(planning, jour)`:
 //   taches      Map task id → { debut, fin, parts: [{ date, heures }], sansDuree, horsHorizon, attendDe }
+//   tachesEntre (debut, fin) → the computed tasks whose days meet that period, in planning order
 //   parJour     Map person id → Map date → [{ id, heures, rang, nb }], in laying order
 //   heuresJour  (person id, date) → hours laid that day
 import { feriesAnnee, reglagesEffectifs } from './calendrier.js';
@@ -89,6 +90,9 @@ class Calculee {
     // Open tasks only: dependencies not laid yet, and the tasks that wait for this one.
     this.attente = 0;
     this.suivantes = null;
+    // Day numbers of the computed `debut` and `fin`, once laid.
+    this.premier = NaN;
+    this.dernier = NaN;
   }
 }
 
@@ -262,13 +266,21 @@ class Agenda {
     this.pleins.set(numero, numero + 1);
   }
 
+  // Free hours of each day of the block (-1 until first looked at), then the hours laid there,
+  // summed in laying order.
   bloc(cle) {
     let bloc = this.blocs.get(cle);
     if (bloc === undefined) {
-      bloc = new Float64Array(TAILLE_BLOC).fill(-1);
+      bloc = new Float64Array(2 * TAILLE_BLOC).fill(-1, 0, TAILLE_BLOC);
       this.blocs.set(cle, bloc);
     }
     return bloc;
+  }
+
+  heuresPosees(numero) {
+    const cle = Math.floor(numero / TAILLE_BLOC);
+    const bloc = this.blocs.get(cle);
+    return bloc === undefined ? 0 : bloc[TAILLE_BLOC + numero - cle * TAILLE_BLOC];
   }
 }
 
@@ -321,6 +333,8 @@ export function calculer(planning, jour) {
     let bloc = null;
     let cleBloc = NaN;
     let numero = premier;
+    calculee.premier = premier;
+    calculee.dernier = premier;
     while (reste > TOLERANCE) {
       numero = agenda.prochain(numero);
       if (numero > bout) {
@@ -339,7 +353,11 @@ export function calculer(planning, jour) {
         const pose = Math.min(libre, reste);
         libre -= pose;
         reste -= pose;
-        parts.push({ date: texteDe(numero), heures: auCentieme(pose) });
+        if (parts.length === 0) calculee.premier = numero;
+        calculee.dernier = numero;
+        const heures = auCentieme(pose);
+        bloc[TAILLE_BLOC + place] += heures;
+        parts.push({ date: texteDe(numero), heures });
       }
       bloc[place] = libre;
       if (libre <= TOLERANCE) agenda.plein(numero);
@@ -439,24 +457,25 @@ export function calculer(planning, jour) {
   }
 
   let parJour = null;
-  // Hours by person and day, summed in laying order as the entries of `parJour` are.
-  const heures = new Map();
+  // Hours by person and day, summed while laying in the order the entries of `parJour` have.
   function heuresJour(personneId, date) {
-    let parDate = heures.get(personneId);
-    if (parDate === undefined) {
-      parDate = new Map();
-      for (const id of agendas.get(personneId)?.posees ?? []) {
-        for (const part of taches.get(id).parts) parDate.set(part.date, (parDate.get(part.date) ?? 0) + part.heures);
-      }
-      heures.set(personneId, parDate);
-    }
-    const total = parDate.get(date);
+    const agenda = agendas.get(personneId);
+    const numero = numeroDe(date);
+    if (agenda === undefined || texteDe(numero) !== date) return 0;
     // Each entry is a whole number of hundredths: this only removes the float noise of the sum.
-    return total === undefined ? 0 : auCentieme(total);
+    return auCentieme(agenda.heuresPosees(numero));
   }
 
   return {
     taches,
+    // The computed tasks that have a day, or their marker, from `debut` to `fin`, in planning order.
+    tachesEntre(debut, fin) {
+      const de = numeroDe(debut);
+      const a = numeroDe(fin);
+      const liste = [];
+      for (const calculee of calculees) if (calculee.premier <= a && calculee.dernier >= de) liste.push(calculee.tache);
+      return liste;
+    },
     get parJour() {
       if (parJour === null) parJour = new Map(servis.map((agenda) => [agenda.id, joursDe(agenda)]));
       return parJour;

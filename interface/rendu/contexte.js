@@ -64,28 +64,37 @@ function chargesCalcul(planning, personnes, calcul) {
   };
 }
 
-function listeAlertes(planning, alertes, taches, personnes, visible) {
-  const rang = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
+// `toutVisible` says that no filter hides a task: every alert of a task is then kept without
+// looking the task up.
+function listeAlertes(planning, alertes, taches, personnes, visible, toutVisible) {
   const gardees = alertes.filter((alerte) => {
     if (alerte.info) return false;
     if (alerte.tache !== undefined && alerte.tache !== null) {
-      const tache = taches.get(alerte.tache);
+      if (toutVisible) return true;
+      const tache = taches().get(alerte.tache);
       return tache !== undefined && visible(tache);
     }
     return alerte.personne !== undefined && alerte.personne !== null;
   });
+  // By rank, then by day, equal ones in their order: one list per rank, and only a list where
+  // some alert has a day is sorted (a stable sort), the others keep their order as they are.
+  const rang = new Map(ORDRE_ALERTES.map((code, i) => [code, i]));
+  const parRang = Array.from({ length: ORDRE_ALERTES.length + 1 }, () => []);
+  for (const alerte of gardees) parRang[rang.get(alerte.code) ?? ORDRE_ALERTES.length].push(alerte);
   const quand = (alerte) => alerte.date ?? alerte.debut ?? '';
-  // Array sort is stable: alerts of the same rank and day keep their order.
-  gardees.sort((a, b) => {
-    const ra = rang.get(a.code) ?? ORDRE_ALERTES.length;
-    const rb = rang.get(b.code) ?? ORDRE_ALERTES.length;
-    if (ra !== rb) return ra - rb;
-    const qa = quand(a);
-    const qb = quand(b);
-    return qa === qb ? 0 : qa < qb ? -1 : 1;
-  });
+  const triees = [];
+  for (const liste of parRang) {
+    if (liste.some((alerte) => quand(alerte) !== '')) {
+      liste.sort((a, b) => {
+        const qa = quand(a);
+        const qb = quand(b);
+        return qa === qb ? 0 : qa < qb ? -1 : 1;
+      });
+    }
+    for (const alerte of liste) triees.push(alerte);
+  }
   const sources = { planning, taches, personnes };
-  return gardees.map((alerte) => new EntreeAlerte(alerte, sources));
+  return triees.map((alerte) => new EntreeAlerte(alerte, sources));
 }
 
 // Key, title and text are written when first read: the panel shows counts until a list is
@@ -106,7 +115,7 @@ class EntreeAlerte {
   get titre() {
     if (this.#titre === undefined) {
       const { taches, personnes } = this.#sources;
-      const tache = this.alerte.tache ? taches.get(this.alerte.tache) : null;
+      const tache = this.alerte.tache ? taches().get(this.alerte.tache) : null;
       this.#titre = tache ? tache.titre : personnes.get(this.alerte.personne)?.nom ?? '?';
     }
     return this.#titre;
@@ -161,7 +170,10 @@ export function construireContexte(planning, affichage, jour) {
 
   // 1. Visibility and the maps.
   const visible = (tache) => (projets === null || projets.has(tache.projet)) && !(masquerFaites && tache.statut === 'fait');
-  const taches = parId(planning.taches);
+  const toutVisible = projets === null && !masquerFaites;
+  // Tasks by id, made on the first look-up of this rendering.
+  let parIdTaches = null;
+  const taches = () => (parIdTaches ??= parId(planning.taches));
   const mapProjets = parId(planning.projets);
   const personnes = parId(planning.personnes);
 
@@ -181,7 +193,7 @@ export function construireContexte(planning, affichage, jour) {
     const liste = parTache.get(id) ?? [];
     return avecMarques ? liste : liste.filter((alerte) => !alerte.info);
   };
-  const alertes = listeAlertes(planning, toutes, taches, personnes, visible);
+  const alertes = listeAlertes(planning, toutes, taches, personnes, visible, toutVisible);
 
   // 5–6. Index and loads.
   const periode = { debut, fin: ajouterJours(debut, joursAffiches(echelle) - 1) };
@@ -194,7 +206,7 @@ export function construireContexte(planning, affichage, jour) {
     : { texte: recherche, trouvees, resultats: resultatsRecherche(planning, trouvees, visible) };
 
   // 8. Changes since the meeting of reference.
-  const changements = reunion ? changementsFiltres(changementsDepuis(planning, reunion), taches, visible, projets, reunion) : null;
+  const changements = reunion ? changementsFiltres(changementsDepuis(planning, reunion), taches(), visible, projets, reunion) : null;
 
   // 9. Dashboard figures.
   const figures = tableau ? indicateurs(planning, { jour, debut, nbJours: joursAffiches(echelle), visible }) : null;
@@ -206,7 +218,7 @@ export function construireContexte(planning, affichage, jour) {
     planning,
     jour,
     index,
-    taches,
+    get taches() { return taches(); },
     projets: mapProjets,
     personnes,
     visible,

@@ -265,7 +265,10 @@ function indexCalcule(planning, visible, calcul, periode) {
   });
   const suitesSemaine = new Table();
   const semaineDuJour = semainesDe(planning);
-  for (const tache of planning.taches) {
+  // The scheduler knows which of its tasks meet the period: the others are not even looked up.
+  const candidates = periode !== null && typeof calcul.tachesEntre === 'function'
+    ? calcul.tachesEntre(periode.debut, periode.fin) : planning.taches;
+  for (const tache of candidates) {
     if (!visible(tache)) continue;
     const calcule = placementCalcule(calcul, tache.id);
     if (!calcule) continue;

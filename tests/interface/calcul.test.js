@@ -382,3 +382,20 @@ test('un planning qui met chaque règle à l’épreuve donne, à l’octet prè
     assert.equal(createHash('sha256').update(texte).digest('hex'), empreinte);
   }
 });
+
+test('tachesEntre donne, dans l’ordre du planning, les tâches calculées dont un jour ou le repère tombe dans la période', async () => {
+  const { planningVarie, JOUR_VARIE } = await import('./fixtures/calcul-varie.js');
+  const planning = planningVarie(11, 800);
+  const resultat = calculer(planning, JOUR_VARIE);
+  let trouvees = 0;
+  for (const [debut, jours] of [[JOUR_VARIE, 1], ['2026-05-11', 7], ['2026-04-27', 28], ['2025-10-01', 7], ['2000-01-01', 60], ['2099-12-28', 7]]) {
+    const fin = ajouterJours(debut, jours - 1);
+    const attendues = planning.taches.filter((t) => {
+      const calculee = resultat.taches.get(t.id);
+      return calculee !== undefined && calculee.fin >= debut && calculee.debut <= fin;
+    });
+    assert.deepEqual(resultat.tachesEntre(debut, fin).map((t) => t.id), attendues.map((t) => t.id), `${debut} + ${jours} j`);
+    trouvees += attendues.length;
+  }
+  assert.ok(trouvees > 100, `${trouvees} tâches trouvées`);
+});

@@ -8,7 +8,7 @@ import { ajouterJours } from '../../interface/noyau/calendrier.js';
 import { chargeJour, chargeSemaine } from '../../interface/noyau/charge.js';
 import { nouvelleReunion } from '../../interface/noyau/reunions.js';
 import { construireContexte, cleAlerte } from '../../interface/rendu/contexte.js';
-import { texteAlerte } from '../../interface/noyau/alertes.js';
+import { texteAlerte, toutesLesAlertes } from '../../interface/noyau/alertes.js';
 import { planningEquipe, JOUR, LUNDI } from '../fixtures/equipe.js';
 import { deuxProjets } from './fixtures/deux-projets.js';
 
@@ -75,6 +75,29 @@ test('la liste des alertes suit l’ordre des codes puis la date, sans les marqu
   assert.ok(!ctx.alertes.some((entree) => entree.alerte.info));
   const inesLundi = ctx.alertes.find((entree) => entree.alerte.code === 'INDISPONIBLE');
   assert.equal(inesLundi.titre, 'Relancer le fournisseur');
+});
+
+test('la liste des alertes est, dans les deux modes et sous chaque filtre, le tri stable par code puis par date des alertes gardées', () => {
+  const planning = planningEquipe();
+  planning.taches.forEach((tache, i) => { if (i % 3 === 0 && tache.statut !== 'fait') tache.echeance = ajouterJours(JOUR, -10); });
+  const taches = new Map(planning.taches.map((tache) => [tache.id, tache]));
+  const ordre = ['ECHEANCE_DEPASSEE', 'APRES_ECHEANCE', 'FIN_APRES_ECHEANCE', 'HORS_HORIZON', 'BLOQUEE',
+    'DEPENDANCE', 'INDISPONIBLE', 'SURCHARGE_JOUR', 'SURCHARGE_SEMAINE', 'NON_AFFECTEE_PROCHE'];
+  const rang = (alerte) => (ordre.includes(alerte.code) ? ordre.indexOf(alerte.code) : ordre.length);
+  const quand = (alerte) => alerte.date ?? alerte.debut ?? '';
+  let codes = new Set();
+  for (const mode of ['postit', 'calcule']) {
+    for (const filtres of [{}, { projets: [planning.projets[1].id, planning.projets[3].id] }, { masquerFaites: true }]) {
+      const ctx = construireContexte(planning, affichage({ mode, ...filtres }), JOUR);
+      const visible = (tache) => (!filtres.projets || filtres.projets.includes(tache.projet)) && !(filtres.masquerFaites && tache.statut === 'fait');
+      const toutes = toutesLesAlertes(planning, JOUR, { calcul: ctx.calcul });
+      const attendues = toutes.filter((a) => !a.info && (a.tache ? visible(taches.get(a.tache)) : a.personne !== undefined))
+        .sort((a, b) => rang(a) - rang(b) || (quand(a) === quand(b) ? 0 : quand(a) < quand(b) ? -1 : 1));
+      assert.deepEqual(ctx.alertes.map((entree) => entree.alerte), attendues, `${mode} ${JSON.stringify(filtres)}`);
+      codes = new Set([...codes, ...attendues.map((a) => a.code)]);
+    }
+  }
+  assert.ok(codes.size >= 7, [...codes].join());
 });
 
 test('les charges du contexte sont celles du calcul de charge, case par case', () => {
