@@ -4,7 +4,8 @@
 //   2. the whole path through the real window and bridge: a page calls `enregistrer` and waits
 //      for its reply, while a main-loop tick measures the longest stretch the window's thread
 //      stays busy (and a timer in the page, the page's own thread). Rounds interleave the bare
-//      write, the command and the page's call.
+//      write, the command, the same text sent to a command that does nothing (what the bridge
+//      alone costs) and the page's call.
 //
 //   bench_enregistrer [folder]     (default: a fresh folder under the temporary directory)
 // Part 2 needs a display (outils/lancer-bench.sh gives it a virtual one).
@@ -113,6 +114,9 @@ const tours = Number(await hote.invoquer('banc_tours'));
 for (let i = 0; i < tours; i++) {
   await hote.invoquer('banc_ecriture_nue');
   await hote.invoquer('banc_commande');
+  const avantTexte = performance.now();
+  await hote.invoquer('banc_texte', { contenu });
+  const texte = performance.now() - avantTexte;
   await hote.invoquer('banc_debut');
   // The page's own thread, seen from its task queue.
   let actif = true, pire = 0, dernier = performance.now();
@@ -127,13 +131,13 @@ for (let i = 0; i < tours; i++) {
   await hote.invoquer('enregistrer', { contenu, horodatage: '2025-03-05_09' });
   const duree = performance.now() - debut;
   actif = false;
-  await hote.invoquer('banc_fin', { ms: String(duree), page: String(pire) });
+  await hote.invoquer('banc_fin', { ms: String(duree), page: String(pire), texte: String(texte) });
 }
 await hote.invoquer('quitter');
 )js";
 
 struct Mesures {
-  std::vector<double> nue, commande, chemin, blocage, page;
+  std::vector<double> nue, commande, texte, chemin, blocage, page;
   bool actif = false;
   double pire = 0;
   Horloge::time_point dernier = Horloge::now();
@@ -163,12 +167,15 @@ class Banc final : public plateforme::Application {
                        if (!enregistrer->executer(*arguments)) std::exit(1);
                      }));
                    })});
+    pont_.ajouter({"banc_texte", {{"contenu", TypeArgument::texte}}, false, [](const Json&) -> Resultat { return nullptr; }});
     pont_.ajouter({"banc_debut", {}, false, rien([&mesures] {
                      mesures.actif = true;
                      mesures.pire = 0;
                    })});
-    pont_.ajouter({"banc_fin", {{"ms", TypeArgument::texte}, {"page", TypeArgument::texte}}, false, [&mesures](const Json& a) -> Resultat {
+    pont_.ajouter({"banc_fin", {{"ms", TypeArgument::texte}, {"page", TypeArgument::texte}, {"texte", TypeArgument::texte}}, false,
+                   [&mesures](const Json& a) -> Resultat {
                      mesures.actif = false;
+                     mesures.texte.push_back(std::stod(a["texte"].get<std::string>()));
                      mesures.chemin.push_back(std::stod(a["ms"].get<std::string>()));
                      mesures.page.push_back(std::stod(a["page"].get<std::string>()));
                      mesures.blocage.push_back(mesures.pire);
@@ -280,13 +287,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The first round creates the copies of the hour and warms the page: left out.
-  for (auto* v : {&mesures.nue, &mesures.commande, &mesures.chemin, &mesures.blocage, &mesures.page}) v->erase(v->begin());
+  for (auto* v : {&mesures.nue, &mesures.commande, &mesures.texte, &mesures.chemin, &mesures.blocage, &mesures.page})
+    v->erase(v->begin());
   const auto chemin = rapports(mesures.chemin, mesures.nue);
   std::printf("par la vraie fenêtre, %d tours entrelacés (médiane, min–max)\n", ESSAIS);
   std::printf("  écriture nue                                   %8.1f ms  (%s)\n", mediane(mesures.nue),
               etendue(mesures.nue).c_str());
   std::printf("  commande seule                                 %8.1f ms  (%s)\n", mediane(mesures.commande),
               etendue(mesures.commande).c_str());
+  const auto texte = rapports(mesures.texte, mesures.nue);
+  std::printf("  le texte seul par le pont (commande vide)      %8.1f ms  (%s)   rapport %.2f (%s)\n", mediane(mesures.texte),
+              etendue(mesures.texte).c_str(), mediane(texte), etendue(texte).c_str());
   std::printf("  appel de la page → réponse                     %8.1f ms  (%s)\n", mediane(mesures.chemin),
               etendue(mesures.chemin).c_str());
   std::printf("  fil de la fenêtre, plus long blocage           %8.1f ms  (%s)\n", mediane(mesures.blocage),
