@@ -220,30 +220,27 @@ constexpr const char* AMORCE = R"js(
   const texte = (e) => (e instanceof Error ? e.message : String(e));
   // A long text argument goes ahead in pieces, one message each, that the window reads between
   // two frames; the call then carries what is left of it. No piece ends between the two halves
-  // of a pair. The page gets its thread back every few pieces, to paint and to answer, and the
-  // calls made meanwhile wait behind the long one: the host takes every call in order.
+  // of a pair. At most a few pieces are on their way at once: the next leaves when the window
+  // has read an earlier one, so that the window reads while the page sends instead of after, and
+  // the page gets its thread back meanwhile. The calls made meanwhile wait behind the long one:
+  // the host takes every call in order.
   const MORCEAU = 1 << 18;
-  const PAR_TOUR = 4;
+  const EN_ROUTE = 4;
   const long = (args) => typeof args === 'object' && args !== null && !Array.isArray(args)
     && Object.values(args).some((v) => typeof v === 'string' && v.length > MORCEAU);
-  // A message to itself comes back as a task of its own, without the delay of a timer.
-  const retour = new MessageChannel();
-  const enAttente = [];
-  retour.port1.onmessage = () => enAttente.shift()?.();
-  const rendreLaMain = () => new Promise((fait) => { enAttente.push(fait); retour.port2.postMessage(null); });
   const envoyer = (commande, args) => ({ envoi: canal.postMessage({ commande, arguments: args }) });
   const envoyerEnMorceaux = async (commande, args) => {
     const reste = {};
-    let envoyes = 0;
+    const enRoute = [];
     for (const [nom, valeur] of Object.entries(args)) {
       let debut = 0;
       while (typeof valeur === 'string' && valeur.length - debut > MORCEAU) {
         let fin = debut + MORCEAU;
         const c = valeur.charCodeAt(fin - 1);
         if (c >= 0xd800 && c <= 0xdbff) fin += 1;
-        canal.postMessage({ morceau: valeur.slice(debut, fin), argument: nom, longueur: valeur.length }).catch(() => {});
+        enRoute.push(canal.postMessage({ morceau: valeur.slice(debut, fin), argument: nom, longueur: valeur.length }).catch(() => {}));
         debut = fin;
-        if (++envoyes % PAR_TOUR === 0) await rendreLaMain();
+        if (enRoute.length >= EN_ROUTE) await enRoute.shift();
       }
       reste[nom] = debut > 0 ? valeur.slice(debut) : valeur;
     }
