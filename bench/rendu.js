@@ -114,6 +114,49 @@ try {
     console.log(`rendre() de l'application, 10 personnes, 500 tâches, mode ${mode === 'postit' ? 'Post-it' : 'Calculé'} : `
       + `${ms(mediane(app10[mode]))}, mise en page comprise (${postits[mode]} post-it ; repère : une image, 16 ms)`);
   }
+  // Where one rendre() goes, round by round: the render context alone, the building of the page
+  // (rendre() less the style and layout it forces), the style recalculation and the layout, as
+  // the engine counts them, then the next frame (paint and what follows it), which the figure
+  // above does not include.
+  const cdp = await app.context().newCDPSession(app);
+  await cdp.send('Performance.enable');
+  const compteurs = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const parts = { postit: [], calcule: [] };
+  for (let tour = 0; tour < TOURS; tour++) {
+    for (const mode of MODES) {
+      const avant = await compteurs();
+      const r = await app.evaluate((m) => import('/app.js').then((a) => new Promise((fini) => {
+        a.etat.mode = m;
+        const debut = performance.now();
+        a.contexte();
+        const contexte = performance.now() - debut;
+        setTimeout(() => {
+          const t0 = performance.now();
+          a.rendre();
+          void document.getElementById('plateau').offsetHeight;
+          const rendu = performance.now() - t0;
+          requestAnimationFrame(() => {
+            const t1 = performance.now();
+            setTimeout(() => fini({ contexte, rendu, image: performance.now() - t1 }));
+          });
+        });
+      })), mode);
+      const apres = await compteurs();
+      const d = (nom) => apres[nom] - avant[nom];
+      parts[mode].push({ ...r, style: d('RecalcStyleDuration') * 1000, miseEnPage: d('LayoutDuration') * 1000,
+        styles: d('RecalcStyleCount'), mises: d('LayoutCount') });
+    }
+  }
+  const etendue = (v) => `${ms(mediane(v))} [${Math.min(...v).toFixed(1)}–${Math.max(...v).toFixed(1)}]`;
+  for (const mode of MODES) {
+    const l = parts[mode];
+    const de = (f) => l.map(f);
+    console.log(`  décomposition, mode ${mode === 'postit' ? 'Post-it' : 'Calculé'} (médiane [min–max] sur ${TOURS} rendus) : `
+      + `contexte ${etendue(de((p) => p.contexte))}, construction du DOM (contexte compris) ${etendue(de((p) => p.rendu - p.style - p.miseEnPage))}, `
+      + `style ${etendue(de((p) => p.style))}, mise en page ${etendue(de((p) => p.miseEnPage))} `
+      + `(${mediane(de((p) => p.styles))} calcul de style, ${mediane(de((p) => p.mises))} mise en page par rendu) ; `
+      + `image suivante (peinture…) ${etendue(de((p) => p.image))}`);
+  }
   if (app.violations.length || app.erreurs.length) console.log('incidents :', app.violations, app.erreurs);
   console.log(`rendu 10 000 / 100 tâches, avec alertes : rapport ${rapports.map((r) => r.toFixed(2)).join(' (Post-it), ')} (Calculé), objectif ≤ 3`);
 } finally {
