@@ -3,7 +3,8 @@
 // pages run under a policy that refuses both.
 
 function ajouterEnfants(parent, enfants) {
-  for (const enfant of enfants) {
+  for (let i = 0; i < enfants.length; i++) {
+    const enfant = enfants[i];
     if (enfant === null || enfant === undefined || enfant === false || enfant === true) continue;
     if (Array.isArray(enfant)) ajouterEnfants(parent, enfant);
     else if (typeof enfant === 'object' && typeof enfant.nodeType === 'number') parent.appendChild(enfant);
@@ -11,20 +12,25 @@ function ajouterEnfants(parent, enfants) {
   }
 }
 
+// Called for every node of every render: the attributes are walked in place, without the
+// copies that Object.entries would make.
 export function el(balise, attributs = {}, ...enfants) {
   const element = document.createElement(balise);
-  for (const [nom, valeur] of Object.entries(attributs ?? {})) {
+  for (const nom in attributs) {
+    const valeur = attributs[nom];
     if (valeur === null || valeur === undefined || valeur === false) continue;
     if (nom === 'class') element.className = valeur;
     else if (nom === 'texte') element.textContent = String(valeur);
     else if (nom === 'style') {
-      for (const [propriete, v] of Object.entries(valeur)) {
-        if (v !== null && v !== undefined && v !== false) element.style.setProperty(propriete, String(v));
+      const style = element.style;
+      for (const propriete in valeur) {
+        const v = valeur[propriete];
+        if (v !== null && v !== undefined && v !== false) style.setProperty(propriete, String(v));
       }
     } else if (nom.startsWith('on') && typeof valeur === 'function') element.addEventListener(nom.slice(2).toLowerCase(), valeur);
     else element.setAttribute(nom, valeur === true ? '' : String(valeur));
   }
-  ajouterEnfants(element, enfants);
+  if (enfants.length > 0) ajouterEnfants(element, enfants);
   return element;
 }
 

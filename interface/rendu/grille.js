@@ -14,8 +14,6 @@ import {
 import { rendreKanban } from './kanban.js';
 import { rendreTableau } from './tableau.js';
 
-const place = (ligne, colonne) => ({ 'grid-row': ligne, 'grid-column': colonne });
-
 // ── Highlight of the alert being shown ──
 
 function enEvidence(ctx, ligne, sorte, date) {
@@ -42,14 +40,13 @@ function enEvidence(ctx, ligne, sorte, date) {
   return false;
 }
 
-function cellule(ctx, sorte, ligne, date, marques, position, ...contenu) {
+function cellule(ctx, sorte, ligne, date, marques, ...contenu) {
   return el('div', {
     class: classes('case', sorte, ...marques, enEvidence(ctx, ligne, sorte, date) && 'evidence'),
     'data-cible': sorte,
     'data-ligne': ligne,
     'data-date': sorte === 'jour' ? date : null,
     'data-debut': sorte === 'bande' || sorte === 'semaine' ? date : null,
-    style: position,
   }, ...contenu);
 }
 
@@ -59,20 +56,19 @@ function coin(vue) {
   return t(vue === 'projet' ? 'grille.coinProjets' : vue === 'personne' ? 'grille.coinPersonne' : 'grille.coinEquipe');
 }
 
-function enteteJour(ctx, date, colonne) {
+function enteteJour(ctx, date) {
   const indispo = indisponibiliteEquipe(ctx.planning, date);
   const estAujourdhui = date === ctx.jour;
   const sous = estAujourdhui ? t('grille.aujourdhui') : indispo?.type === 'ferie' ? indispo.nom : moisCourt(date);
   return el('div', {
     class: classes('entete', 'entete-jour', estAujourdhui && 'aujourdhui', indispo && 'repos', indispo?.type === 'ferie' && 'ferie'),
-    style: place(1, colonne),
   }, el('strong', {}, jourTexte(date)), el('span', { class: 'entete-sous' }, sous));
 }
 
-function enteteSemaine(ctx, debut, colonne) {
+function enteteSemaine(ctx, debut) {
   const fin = ajouterJours(debut, 6);
   const courante = debut <= ctx.jour && ctx.jour <= fin;
-  return el('div', { class: classes('entete', 'entete-semaine', courante && 'aujourdhui'), style: place(1, colonne) },
+  return el('div', { class: classes('entete', 'entete-semaine', courante && 'aujourdhui') },
     el('strong', {}, t('grille.semaine', { n: numeroSemaine(debut) })),
     el('span', { class: 'entete-sous' }, intervalle(debut, fin)));
 }
@@ -105,7 +101,7 @@ function libelleIndispo(indispo, date) {
   return 'Absent';
 }
 
-function tetePersonne(ctx, personne, position) {
+function tetePersonne(ctx, personne) {
   const reglages = reglagesEffectifs(ctx.planning, personne);
   const cliquable = ctx.affichage.vue !== 'personne';
   return el('div', {
@@ -115,7 +111,6 @@ function tetePersonne(ctx, personne, position) {
     title: cliquable ? t('grille.voirVue', { nom: personne.nom }) : null,
     role: cliquable ? 'button' : null,
     tabindex: cliquable ? '0' : null,
-    style: position,
   },
   avatar(personne),
   el('div', { class: 'tete-textes' },
@@ -125,30 +120,29 @@ function tetePersonne(ctx, personne, position) {
     }))));
 }
 
-function casesPersonne(ctx, personne, colonnes, ligne, premiere) {
+function casesPersonne(ctx, personne, colonnes) {
   const { index, charge, planning, affichage } = ctx;
   const id = personne.id;
   const cases = [];
   if (affichage.echelle === 'jour') {
     const debut = colonnes[0];
-    cases.push(cellule(ctx, 'bande', id, debut, [], place(ligne, `${premiere} / -1`),
+    cases.push(cellule(ctx, 'bande', id, debut, [],
       el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
       el('div', { class: 'bande-postits' }, index.bande(id, debut).map((tache) => postit(ctx, tache, { compact: true }))),
       jauge(charge.semaine(id, debut), t('barre.semaine'))));
-    colonnes.forEach((date, i) => {
+    for (const date of colonnes) {
       const indispo = indisponibilite(planning, personne, date);
       cases.push(cellule(ctx, 'jour', id, date,
         [date === ctx.jour && 'aujourdhui', indispo && (indispo.partielle ? 'demi-indispo' : 'indispo')],
-        place(ligne + 1, premiere + i),
         indispo && el('span', { class: 'indispo-texte' }, libelleIndispo(indispo, date)),
         el('div', { class: 'case-postits' },
           index.jour(id, date).map((tache) => postit(ctx, tache)),
           index.suites(id, date).map((suite) => morceau(ctx, suite))),
         jauge(charge.jour(id, date))));
-    });
+    }
     return cases;
   }
-  colonnes.forEach((debut, i) => {
+  for (const debut of colonnes) {
     let absences = 0;
     const feries = [];
     for (const date of joursDe(debut, 7)) {
@@ -157,7 +151,7 @@ function casesPersonne(ctx, personne, colonnes, ligne, premiere) {
       else if (indispo?.type === 'ferie') feries.push(jourTexte(date));
     }
     const courante = debut <= ctx.jour && ctx.jour <= ajouterJours(debut, 6);
-    cases.push(cellule(ctx, 'semaine', id, debut, [courante && 'aujourdhui'], place(ligne, premiere + i),
+    cases.push(cellule(ctx, 'semaine', id, debut, [courante && 'aujourdhui'],
       (absences > 0 || feries.length > 0) && el('div', { class: 'indispo-semaine' },
         absences > 0 && el('span', { class: 'indispo-texte absence' }, t('grille.absentJours', { n: nombreTexte(absences) })),
         feries.length > 0 && el('span', { class: 'indispo-texte ferie' }, t('grille.ferie', { nom: feries.join(', ') }))),
@@ -165,7 +159,7 @@ function casesPersonne(ctx, personne, colonnes, ligne, premiere) {
         index.semaine(id, debut).map((tache) => postit(ctx, tache, { jour: true })),
         index.suitesSemaine(id, debut).map((suite) => morceau(ctx, suite))),
       jauge(charge.semaine(id, debut))));
-  });
+  }
   return cases;
 }
 
@@ -189,10 +183,10 @@ function tachesDeLaPeriode(ctx, colonnes) {
   return parProjet;
 }
 
-function teteProjet(ctx, projet, compte, position) {
+function teteProjet(ctx, projet, compte) {
   const champ = ctx.planning.champs_projet.find((c) => c.entete && c.visible);
   const valeur = champ ? projet.champs[champ.id] : undefined;
-  return el('div', { class: 'tete tete-projet', style: position },
+  return el('div', { class: 'tete tete-projet' },
     el('span', { class: 'pastille-projet', title: projet.nom, style: { '--couleur': projet.couleur } }, projet.code),
     el('div', { class: 'tete-textes' },
       el('span', { class: classes('tete-nom', projet.archive && 'inactif') }, projet.archive ? t('grille.inactif', { nom: projet.nom }) : projet.nom),
@@ -200,45 +194,44 @@ function teteProjet(ctx, projet, compte, position) {
       el('span', { class: 'tete-info' }, t('grille.infoProjet', { n: compte.n, h: heuresTexte(compte.heures) }))));
 }
 
-function casesProjet(ctx, projet, colonnes, ligne) {
+function casesProjet(ctx, projet, colonnes) {
   const { index, planning, affichage } = ctx;
   const id = projet.id;
   const qui = { qui: true };
   const cases = [];
-  const hauteur = affichage.echelle === 'jour' ? `${ligne} / span 2` : ligne;
-  cases.push(cellule(ctx, 'afaire', id, null, [], place(hauteur, 2),
+  cases.push(cellule(ctx, 'afaire', id, null, [],
     el('div', { class: 'case-postits' }, index.afaire(id).map((tache) => postit(ctx, tache, { compact: true, qui: true })))));
   if (affichage.echelle === 'jour') {
     const debut = colonnes[0];
     const fin = ajouterJours(debut, 6);
-    cases.push(cellule(ctx, 'bande', id, debut, [], place(ligne, '3 / -1'),
+    cases.push(cellule(ctx, 'bande', id, debut, [],
       el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
       el('div', { class: 'bande-postits' }, index.bande(id, debut).map((tache) => postit(ctx, tache, { compact: true, qui: true }))),
       total(heuresCase(ctx, index.semaine(id, debut), index.suitesSemaine(id, debut), debut, fin), t('barre.semaine'))));
-    colonnes.forEach((date, i) => {
+    for (const date of colonnes) {
       const indispo = indisponibiliteEquipe(planning, date);
       const taches = index.jour(id, date);
       const suites = index.suites(id, date);
-      cases.push(cellule(ctx, 'jour', id, date, [date === ctx.jour && 'aujourdhui', indispo && 'indispo'], place(ligne + 1, 3 + i),
+      cases.push(cellule(ctx, 'jour', id, date, [date === ctx.jour && 'aujourdhui', indispo && 'indispo'],
         indispo?.type === 'ferie' && el('span', { class: 'indispo-texte' }, t('grille.ferie', { nom: indispo.nom })),
         el('div', { class: 'case-postits' },
           taches.map((tache) => postit(ctx, tache, qui)),
           suites.map((suite) => morceau(ctx, suite))),
         total(heuresCase(ctx, taches, suites, date, date))));
-    });
+    }
     return cases;
   }
-  colonnes.forEach((debut, i) => {
+  for (const debut of colonnes) {
     const fin = ajouterJours(debut, 6);
     const taches = index.semaine(id, debut);
     const suites = index.suitesSemaine(id, debut);
     const courante = debut <= ctx.jour && ctx.jour <= fin;
-    cases.push(cellule(ctx, 'semaine', id, debut, [courante && 'aujourdhui'], place(ligne, 3 + i),
+    cases.push(cellule(ctx, 'semaine', id, debut, [courante && 'aujourdhui'],
       el('div', { class: 'case-postits grille-postits' },
         taches.map((tache) => postit(ctx, tache, { jour: true, qui: true })),
         suites.map((suite) => morceau(ctx, suite))),
       total(heuresCase(ctx, taches, suites, debut, fin))));
-  });
+  }
   return cases;
 }
 
@@ -258,21 +251,21 @@ function gabarit(ctx, colonnes) {
   return parties.join(' ');
 }
 
-function aide(texte, ligne) {
-  return el('div', { class: 'aide-grille', style: place(ligne, '1 / -1') }, texte);
+function aide(texte) {
+  return el('div', { class: 'aide-grille' }, texte);
 }
 
+// Cells come in reading order and the grid places them itself: the head of a row spans its
+// two lines at the day scale, the week band runs across the time columns (see the style
+// sheet), so no cell carries a position of its own.
 function grille(ctx) {
   const { affichage, planning } = ctx;
   const { vue, echelle } = affichage;
   const colonnes = colonnesDe(echelle, affichage.debut);
-  const premiere = vue === 'projet' ? 3 : 2;
-  const enfants = [el('div', { class: 'entete coin', style: place(1, 1) }, coin(vue))];
-  if (vue === 'projet') enfants.push(el('div', { class: 'entete entete-afaire', style: place(1, 2) }, t('grille.aPlanifier')));
-  colonnes.forEach((date, i) => enfants.push(echelle === 'jour' ? enteteJour(ctx, date, premiere + i) : enteteSemaine(ctx, date, premiere + i)));
+  const enfants = [el('div', { class: 'entete coin' }, coin(vue))];
+  if (vue === 'projet') enfants.push(el('div', { class: 'entete entete-afaire' }, t('grille.aPlanifier')));
+  for (const date of colonnes) enfants.push(echelle === 'jour' ? enteteJour(ctx, date) : enteteSemaine(ctx, date));
 
-  const pas = echelle === 'jour' ? 2 : 1;
-  let ligne = 2;
   if (vue === 'projet') {
     const compte = tachesDeLaPeriode(ctx, colonnes);
     const filtre = affichage.projets;
@@ -280,22 +273,20 @@ function grille(ctx) {
     if (projets.length === 0) {
       const cle = planning.projets.some((p) => !p.archive) ? 'grille.aucunProjetSel'
         : ctx.lectureSeule ? 'grille.aucunProjet' : 'grille.aucunProjetAide';
-      enfants.push(aide(t(cle), ligne));
+      enfants.push(aide(t(cle)));
     }
     for (const projet of projets) {
-      enfants.push(teteProjet(ctx, projet, compte.get(projet.id) ?? { n: 0, heures: 0 }, place(pas === 2 ? `${ligne} / span 2` : ligne, 1)));
-      enfants.push(...casesProjet(ctx, projet, colonnes, ligne));
-      ligne += pas;
+      enfants.push(teteProjet(ctx, projet, compte.get(projet.id) ?? { n: 0, heures: 0 }));
+      enfants.push(...casesProjet(ctx, projet, colonnes));
     }
   } else {
     const personnes = vue === 'personne'
       ? [ctx.personnes.get(affichage.personneVue)].filter((p) => p && !p.archivee)
       : planning.personnes.filter((p) => !p.archivee);
-    if (personnes.length === 0) enfants.push(aide(t(ctx.lectureSeule ? 'grille.aucunePersonne' : 'grille.aucunePersonneAide'), ligne));
+    if (personnes.length === 0) enfants.push(aide(t(ctx.lectureSeule ? 'grille.aucunePersonne' : 'grille.aucunePersonneAide')));
     for (const personne of personnes) {
-      enfants.push(tetePersonne(ctx, personne, place(pas === 2 ? `${ligne} / span 2` : ligne, 1)));
-      enfants.push(...casesPersonne(ctx, personne, colonnes, ligne, premiere));
-      ligne += pas;
+      enfants.push(tetePersonne(ctx, personne));
+      enfants.push(...casesPersonne(ctx, personne, colonnes));
     }
   }
   return el('div', {
