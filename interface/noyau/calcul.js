@@ -87,6 +87,8 @@ class Calculee {
     this.rang = ((this.numeroDebut + (semaine ? 6 : 0)) * 2 + (semaine ? 1 : 0)) * 4 + (RANG_PRIORITE[tache.priorite] ?? 1);
     this.ordre = tache.ordre ?? SANS_ORDRE;
     this.id = tache.id;
+    this.debutId = debutTexte(this.id, 0);
+    this.suiteId = debutTexte(this.id, 3);
     // Open tasks only: dependencies not laid yet, and the tasks that wait for this one.
     this.attente = 0;
     this.suivantes = null;
@@ -96,9 +98,18 @@ class Calculee {
   }
 }
 
+// Three characters of a text from `de` as one number ordered like them (code order, a missing
+// character before any other): ids are mostly told apart by their first six.
+function debutTexte(texte, de) {
+  const code = (i) => (i < texte.length ? texte.charCodeAt(i) + 1 : 0);
+  return (code(de) * 0x20000 + code(de + 1)) * 0x20000 + code(de + 2);
+}
+
 function comparer(a, b) {
   if (a.rang !== b.rang) return a.rang - b.rang;
   if (a.ordre !== b.ordre) return a.ordre - b.ordre;
+  if (a.debutId !== b.debutId) return a.debutId - b.debutId;
+  if (a.suiteId !== b.suiteId) return a.suiteId - b.suiteId;
   if (a.id !== b.id) return a.id < b.id ? -1 : 1;
   return 0;
 }
@@ -188,12 +199,19 @@ class FileOrdonnee {
   }
 }
 
+// A block of days of one person: the free hours of each day, from its capacity down; the hours
+// laid there, summed in laying order; and for a day known to be full, how far the next day that
+// may have room lies (0 when the day may have room).
+const LIBRES = 0;
+const POSEES = TAILLE_BLOC;
+const SAUTS = 2 * TAILLE_BLOC;
+
 // One person's time during one computation. The capacity of a day follows the calendar's rules
 // in the calendar's order (removed date, added day, calendar holiday, rest day, first absence of
 // the list), with the person's settings merged once and the exceptions and absences of each block
 // of days painted once, instead of searching the lists at every day. Free hours are kept in
-// blocks of days, and the days already known to be full are chained to the next one, so that
-// the tasks laid after them jump over them.
+// blocks of days, and the days already known to be full point to a later one, so that the tasks
+// laid after them jump over them.
 class Agenda {
   constructor(planning, personne) {
     const reglages = reglagesEffectifs(planning, personne);
@@ -204,20 +222,44 @@ class Agenda {
     this.reglages = reglages;
     this.travailles = Array.from({ length: 8 }, (_, j) => reglages.jours_travailles.includes(j));
     this.absences = personne.absences;
-    this.joursBloc = new Map();
     this.blocs = new Map();
-    this.pleins = new Map();
+    this.cleCourante = NaN;
+    this.blocCourant = undefined;
   }
 
-  capacite(numero) {
-    const cle = Math.floor(numero / TAILLE_BLOC);
-    const jours = this.joursBloc.get(cle) ?? this.peindre(cle);
-    const jour = jours[numero - cle * TAILLE_BLOC];
-    if (jour === FERIE) return 0;
-    // 1970-01-01 was a Thursday (4).
-    if (!this.travailles[(((numero + 3) % 7) + 7) % 7 + 1]) return 0;
-    if (jour === ABSENT) return 0;
-    return jour === DEMI_JOURNEE ? this.heures / 2 : this.heures;
+  // The block, if it was made.
+  existant(cle) {
+    if (cle !== this.cleCourante) {
+      const bloc = this.blocs.get(cle);
+      if (bloc === undefined) return undefined;
+      this.cleCourante = cle;
+      this.blocCourant = bloc;
+    }
+    return this.blocCourant;
+  }
+
+  bloc(cle) {
+    return this.existant(cle) ?? this.creer(cle);
+  }
+
+  // Each day starts with its capacity; a day without any is full from the start.
+  creer(cle) {
+    const premier = cle * TAILLE_BLOC;
+    const jours = this.peindre(cle);
+    const bloc = new Float64Array(3 * TAILLE_BLOC);
+    for (let k = 0; k < TAILLE_BLOC; k++) {
+      const jour = jours[k];
+      // 1970-01-01 was a Thursday (4).
+      let capacite = this.heures;
+      if (jour === FERIE || !this.travailles[(((premier + k + 3) % 7) + 7) % 7 + 1] || jour === ABSENT) capacite = 0;
+      else if (jour === DEMI_JOURNEE) capacite = this.heures / 2;
+      bloc[LIBRES + k] = capacite;
+      if (capacite <= TOLERANCE) bloc[SAUTS + k] = 1;
+    }
+    this.blocs.set(cle, bloc);
+    this.cleCourante = cle;
+    this.blocCourant = bloc;
+    return bloc;
   }
 
   // What each day of the block is, each rule painted over the ones it overrides: holidays,
@@ -246,41 +288,40 @@ class Agenda {
     }
     // A holiday hides the absence that covers it; elsewhere the absence shows.
     for (let k = 0; k < TAILLE_BLOC; k++) if (feries[k] !== FERIE) feries[k] = absences[k];
-    this.joursBloc.set(cle, feries);
     return feries;
   }
 
-  // First day from `numero` on that is not known to be full.
+  // First day from `numero` on that is not known to be full; the days jumped over then point
+  // straight at it.
   prochain(numero) {
     let n = numero;
-    while (this.pleins.has(n)) n = this.pleins.get(n);
-    for (let m = numero; m !== n;) {
-      const suivant = this.pleins.get(m);
-      this.pleins.set(m, n);
-      m = suivant;
+    let sauts = 0;
+    for (;;) {
+      const cle = Math.floor(n / TAILLE_BLOC);
+      const bloc = this.existant(cle);
+      if (bloc === undefined) break;
+      const saut = bloc[SAUTS + n - cle * TAILLE_BLOC];
+      if (saut === 0) break;
+      n += saut;
+      sauts += 1;
+    }
+    if (sauts > 1) {
+      for (let m = numero; m !== n;) {
+        const cle = Math.floor(m / TAILLE_BLOC);
+        const bloc = this.existant(cle);
+        const place = SAUTS + m - cle * TAILLE_BLOC;
+        const suivant = m + bloc[place];
+        bloc[place] = n - m;
+        m = suivant;
+      }
     }
     return n;
   }
 
-  plein(numero) {
-    this.pleins.set(numero, numero + 1);
-  }
-
-  // Free hours of each day of the block (-1 until first looked at), then the hours laid there,
-  // summed in laying order.
-  bloc(cle) {
-    let bloc = this.blocs.get(cle);
-    if (bloc === undefined) {
-      bloc = new Float64Array(2 * TAILLE_BLOC).fill(-1, 0, TAILLE_BLOC);
-      this.blocs.set(cle, bloc);
-    }
-    return bloc;
-  }
-
   heuresPosees(numero) {
     const cle = Math.floor(numero / TAILLE_BLOC);
-    const bloc = this.blocs.get(cle);
-    return bloc === undefined ? 0 : bloc[TAILLE_BLOC + numero - cle * TAILLE_BLOC];
+    const bloc = this.existant(cle);
+    return bloc === undefined ? 0 : bloc[POSEES + numero - cle * TAILLE_BLOC];
   }
 }
 
@@ -327,9 +368,12 @@ export function calculer(planning, jour) {
     const finHorizon = premier + HORIZON_JOURS;
     // Past `bout` the walk ends; the horizon flags it only when it comes before the last allowed day.
     const bout = Math.min(limite, finHorizon);
-    let reste = tache.duree_h ?? 0;
+    const duree = tache.duree_h;
+    let reste = duree ?? 0;
     let horsHorizon = false;
-    const parts = [];
+    // Most tasks get one day: the list is made at its size, not grown from empty.
+    let premiere = null;
+    let parts = null;
     let bloc = null;
     let cleBloc = NaN;
     let numero = premier;
@@ -347,27 +391,34 @@ export function calculer(planning, jour) {
         cleBloc = cle;
       }
       const place = numero - cle * TAILLE_BLOC;
-      let libre = bloc[place];
-      if (libre < 0) libre = agenda.capacite(numero);
+      let libre = bloc[LIBRES + place];
       if (libre > TOLERANCE) {
         const pose = Math.min(libre, reste);
         libre -= pose;
         reste -= pose;
-        if (parts.length === 0) calculee.premier = numero;
-        calculee.dernier = numero;
         const heures = auCentieme(pose);
-        bloc[TAILLE_BLOC + place] += heures;
-        parts.push({ date: texteDe(numero), heures });
+        bloc[POSEES + place] += heures;
+        const part = { date: texteDe(numero), heures };
+        if (premiere === null) {
+          premiere = part;
+          calculee.premier = numero;
+        } else if (parts === null) {
+          parts = [premiere, part];
+        } else {
+          parts.push(part);
+        }
+        calculee.dernier = numero;
       }
-      bloc[place] = libre;
-      if (libre <= TOLERANCE) agenda.plein(numero);
+      bloc[LIBRES + place] = libre;
+      if (libre <= TOLERANCE) bloc[SAUTS + place] = 1;
       numero += 1;
     }
+    if (parts === null) parts = premiere === null ? [] : [premiere];
     taches.set(tache.id, {
-      debut: parts.length > 0 ? parts[0].date : depart,
-      fin: parts.length > 0 ? parts[parts.length - 1].date : depart,
+      debut: premiere !== null ? premiere.date : depart,
+      fin: premiere !== null ? parts[parts.length - 1].date : depart,
       parts,
-      sansDuree: tache.duree_h === null || tache.duree_h === undefined,
+      sansDuree: duree === null || duree === undefined,
       horsHorizon,
       attendDe,
     });
