@@ -3,7 +3,9 @@
 //
 // Result of `calculer(planning, jour)`:
 //   taches      Map task id → { debut, fin, parts: [{ date, heures }], sansDuree, horsHorizon, attendDe }
+//   placement   id → the task's entry of `taches`
 //   tachesEntre (debut, fin) → the computed tasks whose days meet that period, in planning order
+//   pourChaque  f → f(task, computed placement) for each computed task, in planning order
 //   parJour     Map person id → Map date → [{ id, heures, rang, nb }], in laying order
 //   heuresJour  (person id, date) → hours laid that day
 import { feriesAnnee, reglagesEffectifs } from './calendrier.js';
@@ -92,9 +94,10 @@ class Calculee {
     // Open tasks only: dependencies not laid yet, and the tasks that wait for this one.
     this.attente = 0;
     this.suivantes = null;
-    // Day numbers of the computed `debut` and `fin`, once laid.
+    // Day numbers of the computed `debut` and `fin`, and the computed placement, once laid.
     this.premier = NaN;
     this.dernier = NaN;
+    this.resultat = null;
   }
 }
 
@@ -216,7 +219,7 @@ class Agenda {
   constructor(planning, personne) {
     const reglages = reglagesEffectifs(planning, personne);
     this.id = personne.id;
-    // Ids of the person's tasks in laying order, once one is laid.
+    // The person's tasks in laying order, once one is laid.
     this.posees = null;
     this.heures = reglages.heures_par_jour;
     this.reglages = reglages;
@@ -328,7 +331,8 @@ class Agenda {
 export function calculer(planning, jour) {
   const personnes = new Map(planning.personnes.map((p) => [p.id, p]));
   const agendas = new Map();
-  const taches = new Map();
+  // Every computed task in laying order: the order of `taches`.
+  const posees = [];
   // Agendas in the order their first task was laid: the order of `parJour`.
   const servis = [];
 
@@ -414,19 +418,21 @@ export function calculer(planning, jour) {
       numero += 1;
     }
     if (parts === null) parts = premiere === null ? [] : [premiere];
-    taches.set(tache.id, {
+    const resultat = {
       debut: premiere !== null ? premiere.date : depart,
       fin: premiere !== null ? parts[parts.length - 1].date : depart,
       parts,
       sansDuree: duree === null || duree === undefined,
       horsHorizon,
       attendDe,
-    });
+    };
+    calculee.resultat = resultat;
+    posees.push(calculee);
     if (agenda.posees === null) {
-      agenda.posees = [tache.id];
+      agenda.posees = [calculee];
       servis.push(agenda);
     } else {
-      agenda.posees.push(tache.id);
+      agenda.posees.push(calculee);
     }
   }
 
@@ -465,7 +471,7 @@ export function calculer(planning, jour) {
     for (const id of tache.dependances) {
       const dep = parId.get(id);
       if (dep === undefined || dep.tache.statut === 'fait') continue;
-      const fin = taches.get(id)?.fin;
+      const fin = dep.resultat?.fin;
       if (fin !== undefined && fin > depart) {
         depart = fin;
         premier = NaN;
@@ -485,7 +491,7 @@ export function calculer(planning, jour) {
   // Only a loop in the links can leave tasks behind; they are laid without waiting.
   if (nbPosees < ouvertes.length) {
     for (const calculee of ouvertes) {
-      if (taches.has(calculee.id)) continue;
+      if (calculee.resultat !== null) continue;
       const tard = calculee.debut > jour;
       poser(calculee, tard ? calculee.debut : jour, tard ? calculee.numeroDebut : aujourdhui, Infinity, null);
     }
@@ -494,8 +500,9 @@ export function calculer(planning, jour) {
   // A task without hours still has its entry, on its starting day.
   function joursDe(agenda) {
     const jours = new Map();
-    for (const id of agenda.posees) {
-      const { debut, parts } = taches.get(id);
+    for (const calculee of agenda.posees) {
+      const id = calculee.tache.id;
+      const { debut, parts } = calculee.resultat;
       const ajouter = (date, entree) => {
         const entrees = jours.get(date);
         if (entrees === undefined) jours.set(date, [entree]);
@@ -517,15 +524,44 @@ export function calculer(planning, jour) {
     return auCentieme(agenda.heuresPosees(numero));
   }
 
+  // The map by id is made on its first reading. Until then, the tasks handed out by
+  // `tachesEntre` (those a rendering shows) are found without it.
+  let taches = null;
+  const tachesParId = () => {
+    if (taches === null) {
+      taches = new Map();
+      for (const calculee of posees) taches.set(calculee.tache.id, calculee.resultat);
+    }
+    return taches;
+  };
+  const donnees = new Map();
+
   return {
-    taches,
+    get taches() { return tachesParId(); },
+    // The computed placement of the task with that id, as `taches` gives it.
+    placement(id) {
+      if (taches === null) {
+        const resultat = donnees.get(id);
+        if (resultat !== undefined) return resultat;
+      }
+      return tachesParId().get(id);
+    },
     // The computed tasks that have a day, or their marker, from `debut` to `fin`, in planning order.
     tachesEntre(debut, fin) {
       const de = numeroDe(debut);
       const a = numeroDe(fin);
       const liste = [];
-      for (const calculee of calculees) if (calculee.premier <= a && calculee.dernier >= de) liste.push(calculee.tache);
+      for (const calculee of calculees) {
+        if (calculee.premier <= a && calculee.dernier >= de) {
+          liste.push(calculee.tache);
+          donnees.set(calculee.tache.id, calculee.resultat);
+        }
+      }
       return liste;
+    },
+    // Calls `f(tache, placement calculé)` for each computed task, in planning order.
+    pourChaque(f) {
+      for (const calculee of calculees) f(calculee.tache, calculee.resultat);
     },
     get parJour() {
       if (parJour === null) parJour = new Map(servis.map((agenda) => [agenda.id, joursDe(agenda)]));

@@ -182,12 +182,24 @@ export function construireContexte(planning, affichage, jour) {
 
   // 3–4. Alerts, all of them for the tasks' own marks, a sorted selection for the list.
   const toutes = toutesLesAlertes(planning, jour, { calcul });
+  // A task's alerts come one after the other: the list is looked up once for each run of them.
   const parTache = new Map();
+  let idCourant = null;
+  let listeCourante = null;
   for (const alerte of toutes) {
-    if (alerte.tache === undefined || alerte.tache === null) continue;
-    const liste = parTache.get(alerte.tache);
-    if (liste) liste.push(alerte);
-    else parTache.set(alerte.tache, [alerte]);
+    const id = alerte.tache;
+    if (id === undefined || id === null) continue;
+    if (id === idCourant) {
+      listeCourante.push(alerte);
+      continue;
+    }
+    idCourant = id;
+    listeCourante = parTache.get(id);
+    if (listeCourante) listeCourante.push(alerte);
+    else {
+      listeCourante = [alerte];
+      parTache.set(id, listeCourante);
+    }
   }
   const alertesDe = (id, avecMarques = false) => {
     const liste = parTache.get(id) ?? [];

@@ -234,6 +234,7 @@ export function indexer(planning, visible) {
 
 export function placementCalcule(calcul, id) {
   if (!calcul) return undefined;
+  if (typeof calcul.placement === 'function') return calcul.placement(id);
   return calcul.taches instanceof Map ? calcul.taches.get(id) : calcul.taches[id];
 }
 

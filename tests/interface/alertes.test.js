@@ -355,3 +355,15 @@ test('en mode Calculé, les alertes sont celles des tâches moins ce que le calc
   assert.ok(parTache.some(evitees) && parTache.some((a) => !evitees(a)), 'le planning porte des alertes des deux sortes');
   assert.deepEqual(toutesLesAlertes(planning, JOUR, { calcul }), [...parTache.filter((a) => !evitees(a)), ...alertesCalcul(planning, calcul)]);
 });
+
+test('les alertes du calcul sont les mêmes, que le résultat du calcul parcoure ses tâches ou qu’on les cherche par identifiant', async () => {
+  const { planningVarie, JOUR_VARIE } = await import('./fixtures/calcul-varie.js');
+  for (const [graine, nombre] of [[12, 1500], [13, 300]]) {
+    const planning = planningVarie(graine, nombre);
+    const calcul = calculer(planning, JOUR_VARIE);
+    const alertes = alertesCalcul(planning, calcul);
+    assert.deepEqual(alertes, alertesCalcul(planning, { taches: calcul.taches }));
+    const codes = new Set(alertes.map((a) => a.code));
+    assert.ok(codes.has(CODES.HORS_HORIZON) && codes.has(CODES.FIN_APRES_ECHEANCE), [...codes].join());
+  }
+});

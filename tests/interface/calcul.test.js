@@ -399,3 +399,21 @@ test('tachesEntre donne, dans l’ordre du planning, les tâches calculées dont
   }
   assert.ok(trouvees > 100, `${trouvees} tâches trouvées`);
 });
+
+test('placement donne l’entrée de taches, pour une tâche montrée par tachesEntre comme pour toute autre', async () => {
+  const { planningVarie, JOUR_VARIE } = await import('./fixtures/calcul-varie.js');
+  const planning = planningVarie(14, 600);
+  const premier = calculer(planning, JOUR_VARIE);
+  const montrees = premier.tachesEntre('2026-05-11', '2026-05-17');
+  assert.ok(montrees.length > 10, `${montrees.length} tâches dans la semaine`);
+  const vues = montrees.map((t) => premier.placement(t.id));
+  assert.deepEqual(vues.map((v, i) => v === premier.taches.get(montrees[i].id)), montrees.map(() => true));
+  for (const tache of planning.taches) assert.equal(premier.placement(tache.id), premier.taches.get(tache.id), tache.id);
+  // Asked first for a task that is not computed, or outside the week.
+  const second = calculer(planning, JOUR_VARIE);
+  const sansPlacement = planning.taches.find((t) => t.placement === null);
+  assert.equal(second.placement(sansPlacement.id), undefined);
+  const loin = planning.taches.find((t) => premier.taches.get(t.id)?.debut > '2027-01-01');
+  assert.deepEqual(second.placement(loin.id), premier.taches.get(loin.id));
+  assert.deepEqual([...second.taches], [...premier.taches]);
+});

@@ -77,7 +77,7 @@ test('la liste des alertes suit l’ordre des codes puis la date, sans les marqu
   assert.equal(inesLundi.titre, 'Relancer le fournisseur');
 });
 
-test('la liste des alertes est, dans les deux modes et sous chaque filtre, le tri stable par code puis par date des alertes gardées', () => {
+test('la liste des alertes est, dans les deux modes et sous chaque filtre, le tri stable par code puis par date des alertes gardées ; celles d’une tâche, dans leur ordre', () => {
   const planning = planningEquipe();
   planning.taches.forEach((tache, i) => { if (i % 3 === 0 && tache.statut !== 'fait') tache.echeance = ajouterJours(JOUR, -10); });
   const taches = new Map(planning.taches.map((tache) => [tache.id, tache]));
@@ -94,6 +94,11 @@ test('la liste des alertes est, dans les deux modes et sous chaque filtre, le tr
       const attendues = toutes.filter((a) => !a.info && (a.tache ? visible(taches.get(a.tache)) : a.personne !== undefined))
         .sort((a, b) => rang(a) - rang(b) || (quand(a) === quand(b) ? 0 : quand(a) < quand(b) ? -1 : 1));
       assert.deepEqual(ctx.alertes.map((entree) => entree.alerte), attendues, `${mode} ${JSON.stringify(filtres)}`);
+      for (const tache of planning.taches) {
+        const siennes = toutes.filter((a) => a.tache === tache.id);
+        assert.deepEqual(ctx.alertesDe(tache.id, true), siennes);
+        assert.deepEqual(ctx.alertesDe(tache.id), siennes.filter((a) => !a.info));
+      }
       codes = new Set([...codes, ...attendues.map((a) => a.code)]);
     }
   }
