@@ -5,7 +5,8 @@
 // the page: the grid alone is built and put in place, then its height is read. Each rendre()
 // is timed once the previous frame is painted, and once more a single frame after it, as
 // when renders follow one another (typing in the search field): the page then waits for the
-// painting of the previous frame.
+// painting of the previous frame. The floor of the layout is the same tree, node for node,
+// made of plain blocks without any class.
 // Run: make, then node bench/rendu-fenetre.js [rounds]   (OSTREL_BINAIRE for another build)
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
@@ -53,6 +54,18 @@ try {
         void plateau.offsetHeight;
         const miseEnPage = performance.now() - t;
         await pause();
+        const nu = (noeud) => {
+          if (noeud.nodeType === Node.TEXT_NODE) return document.createTextNode(noeud.data);
+          const copie = document.createElement('div');
+          for (const enfant of noeud.childNodes) copie.appendChild(nu(enfant));
+          return copie;
+        };
+        const copies = [...plateau.children].map(nu);
+        plateau.replaceChildren(...copies);
+        t = performance.now();
+        void plateau.offsetHeight;
+        const plancher = performance.now() - t;
+        await pause();
         t = performance.now();
         a.rendre();
         void plateau.offsetHeight;
@@ -63,7 +76,7 @@ try {
         t = performance.now();
         a.rendre();
         void plateau.offsetHeight;
-        return { contexte, construction, miseEnPage, rendu, image: image1, suivant: performance.now() - t };
+        return { contexte, construction, miseEnPage, plancher, rendu, image: image1, suivant: performance.now() - t };
       `, mode);
       if (tour >= 2) parts[mode].push(r);
     }
@@ -72,7 +85,8 @@ try {
   for (const [mode, l] of Object.entries(parts)) {
     const de = (f) => l.map(f);
     console.log(`  mode ${mode === 'postit' ? 'Post-it' : 'Calculé'} : contexte ${etendue(de((p) => p.contexte))} ; `
-      + `la grille seule, construite et posée ${etendue(de((p) => p.construction))}, style et mise en page ${etendue(de((p) => p.miseEnPage))} ; `
+      + `la grille seule, construite et posée ${etendue(de((p) => p.construction))}, style et mise en page ${etendue(de((p) => p.miseEnPage))} `
+      + `(plancher : le même arbre en blocs nus, ${etendue(de((p) => p.plancher))}) ; `
       + `après rendre(), l'image suivante ${etendue(de((p) => p.image))} ; `
       + `un rendre() une image après le précédent, quand la peinture de celui-ci n'est pas finie : ${etendue(de((p) => p.suivant))}`);
   }

@@ -4,7 +4,8 @@
 //      (a passed deadline on every other open task); the 100 tasks are the first 100 of the
 //      10 000, same seed. Sizes and modes take turns round by round in the same page.
 //   2. the application's own rendre(), layout included, for a team of 10 with 500 tasks, against
-//      one 16 ms frame.
+//      one 16 ms frame; then where it goes, and the floor of its layout: the same tree made of
+//      plain blocks.
 // Run with: node bench/rendu.js
 import { servir, lancerNavigateur, nouvellePage } from '../tests/navigateur/outils.js';
 import { pagesRendu, ouvrirPageRendu } from '../tests/navigateur/pages/page-rendu.js';
@@ -147,6 +148,35 @@ try {
         styles: d('RecalcStyleCount'), mises: d('LayoutCount') });
     }
   }
+  // The floor of that layout: the same tree, node for node and text for text, made of plain
+  // blocks without any class, put in the planning area in place of the grid.
+  const plancher = { postit: [], calcule: [] };
+  for (let tour = 0; tour < TOURS; tour++) {
+    for (const mode of MODES) {
+      await app.evaluate((m) => import('/app.js').then((a) => new Promise((fini) => {
+        a.etat.mode = m;
+        a.rendre();
+        const nu = (noeud) => {
+          if (noeud.nodeType === Node.TEXT_NODE) return document.createTextNode(noeud.data);
+          const copie = document.createElement('div');
+          for (const enfant of noeud.childNodes) copie.appendChild(nu(enfant));
+          return copie;
+        };
+        window.copiesNues = [...document.getElementById('plateau').children].map(nu);
+        requestAnimationFrame(() => setTimeout(fini));
+      })), mode);
+      const avant = await compteurs();
+      const noeuds = await app.evaluate(() => {
+        const plateau = document.getElementById('plateau');
+        plateau.replaceChildren(...window.copiesNues);
+        void plateau.offsetHeight;
+        return plateau.querySelectorAll('*').length;
+      });
+      const apres = await compteurs();
+      plancher[mode].push({ noeuds, duree: (apres.RecalcStyleDuration - avant.RecalcStyleDuration + apres.LayoutDuration - avant.LayoutDuration) * 1000 });
+    }
+  }
+  await app.evaluate(() => import('/app.js').then((a) => a.rendre()));
   const etendue = (v) => `${ms(mediane(v))} [${Math.min(...v).toFixed(1)}–${Math.max(...v).toFixed(1)}]`;
   for (const mode of MODES) {
     const l = parts[mode];
@@ -155,7 +185,9 @@ try {
       + `contexte ${etendue(de((p) => p.contexte))}, construction du DOM (contexte compris) ${etendue(de((p) => p.rendu - p.style - p.miseEnPage))}, `
       + `style ${etendue(de((p) => p.style))}, mise en page ${etendue(de((p) => p.miseEnPage))} `
       + `(${mediane(de((p) => p.styles))} calcul de style, ${mediane(de((p) => p.mises))} mise en page par rendu) ; `
-      + `image suivante (peinture…) ${etendue(de((p) => p.image))}`);
+      + `image suivante (peinture…) ${etendue(de((p) => p.image))} ; `
+      + `plancher : les mêmes ${plancher[mode][0].noeuds} éléments du planning en blocs nus, style et mise en page `
+      + `${etendue(plancher[mode].map((p) => p.duree))}`);
   }
   if (app.violations.length || app.erreurs.length) console.log('incidents :', app.violations, app.erreurs);
   console.log(`rendu 10 000 / 100 tâches, avec alertes : rapport ${rapports.map((r) => r.toFixed(2)).join(' (Post-it), ')} (Calculé), objectif ≤ 3`);
