@@ -118,15 +118,20 @@ export function alertesSurcharge(planning, debut, nbJours) {
 // The scheduler's own result walks its tasks in planning order; a bare result is searched by id.
 export function alertesCalcul(planning, calcul) {
   const alertes = [];
-  const verifier = (tache, calcule) => {
-    if (!calcule || !ouverte(tache)) return;
-    if (calcule.horsHorizon) alertes.push({ code: CODES.HORS_HORIZON, tache: tache.id });
-    else if (tache.echeance !== null && calcule.fin > tache.echeance) {
-      alertes.push({ code: CODES.FIN_APRES_ECHEANCE, tache: tache.id, fin: calcule.fin, echeance: tache.echeance });
+  const verifier = (tache, horsHorizon, fin) => {
+    if (!ouverte(tache)) return;
+    if (horsHorizon) alertes.push({ code: CODES.HORS_HORIZON, tache: tache.id });
+    else if (tache.echeance !== null && fin > tache.echeance) {
+      alertes.push({ code: CODES.FIN_APRES_ECHEANCE, tache: tache.id, fin, echeance: tache.echeance });
     }
   };
   if (typeof calcul.pourChaque === 'function') calcul.pourChaque(verifier);
-  else for (const tache of planning.taches) verifier(tache, ouverte(tache) ? calcul.taches.get(tache.id) : undefined);
+  else {
+    for (const tache of planning.taches) {
+      const calcule = ouverte(tache) ? calcul.taches.get(tache.id) : undefined;
+      if (calcule) verifier(tache, calcule.horsHorizon, calcule.fin);
+    }
+  }
   return alertes;
 }
 

@@ -5,7 +5,7 @@
 //   taches      Map task id → { debut, fin, parts: [{ date, heures }], sansDuree, horsHorizon, attendDe }
 //   placement   id → the task's entry of `taches`
 //   tachesEntre (debut, fin) → the computed tasks whose days meet that period, in planning order
-//   pourChaque  f → f(task, computed placement) for each computed task, in planning order
+//   pourChaque  f → f(task, horsHorizon, fin) for each computed task, in planning order
 //   parJour     Map person id → Map date → [{ id, heures, rang, nb }], in laying order
 //   heuresJour  (person id, date) → hours laid that day
 import { feriesAnnee, reglagesEffectifs } from './calendrier.js';
@@ -94,9 +94,18 @@ class Calculee {
     // Open tasks only: dependencies not laid yet, and the tasks that wait for this one.
     this.attente = 0;
     this.suivantes = null;
-    // Day numbers of the computed `debut` and `fin`, and the computed placement, once laid.
+    // Once laid: day numbers of the computed `debut` and `fin`, where its parts lie in the
+    // computation's tables and how many, its departure day, what the walk found; the computed
+    // placement itself is written on its first reading.
     this.premier = NaN;
     this.dernier = NaN;
+    this.premierePart = 0;
+    this.nbParts = 0;
+    this.depart = null;
+    this.sansDuree = false;
+    this.horsHorizon = false;
+    this.attendDe = null;
+    this.posee = false;
     this.resultat = null;
   }
 }
@@ -365,6 +374,38 @@ export function calculer(planning, jour) {
   const parId = new Map();
   if (liees !== null) for (const calculee of calculees) if (liees.has(calculee.id)) parId.set(calculee.id, calculee);
 
+  // The parts of every task, in laying order: day numbers and hours.
+  let joursParts = new Float64Array(planning.taches.length + 256);
+  let heuresParts = new Float64Array(joursParts.length);
+  let nbParts = 0;
+  const agrandir = () => {
+    const jours = new Float64Array(2 * joursParts.length);
+    const heures = new Float64Array(jours.length);
+    jours.set(joursParts);
+    heures.set(heuresParts);
+    joursParts = jours;
+    heuresParts = heures;
+  };
+  // The computed placement, written once from the tables.
+  const fin = (calculee) => (calculee.nbParts > 0 ? texteDe(calculee.dernier) : calculee.depart);
+  function resultatDe(calculee) {
+    if (calculee.resultat === null) {
+      const parts = [];
+      for (let i = calculee.premierePart; i < calculee.premierePart + calculee.nbParts; i++) {
+        parts.push({ date: texteDe(joursParts[i]), heures: heuresParts[i] });
+      }
+      calculee.resultat = {
+        debut: parts.length > 0 ? parts[0].date : calculee.depart,
+        fin: parts.length > 0 ? parts[parts.length - 1].date : calculee.depart,
+        parts,
+        sansDuree: calculee.sansDuree,
+        horsHorizon: calculee.horsHorizon,
+        attendDe: calculee.attendDe,
+      };
+    }
+    return calculee.resultat;
+  }
+
   // Lays the task's hours day by day from day number `premier` (date text `depart`), never after
   // day number `limite`.
   function poser(calculee, depart, premier, limite, attendDe) {
@@ -375,14 +416,12 @@ export function calculer(planning, jour) {
     const duree = tache.duree_h;
     let reste = duree ?? 0;
     let horsHorizon = false;
-    // Most tasks get one day: the list is made at its size, not grown from empty.
-    let premiere = null;
-    let parts = null;
     let bloc = null;
     let cleBloc = NaN;
     let numero = premier;
     calculee.premier = premier;
     calculee.dernier = premier;
+    calculee.premierePart = nbParts;
     while (reste > TOLERANCE) {
       numero = agenda.prochain(numero);
       if (numero > bout) {
@@ -402,31 +441,23 @@ export function calculer(planning, jour) {
         reste -= pose;
         const heures = auCentieme(pose);
         bloc[POSEES + place] += heures;
-        const part = { date: texteDe(numero), heures };
-        if (premiere === null) {
-          premiere = part;
-          calculee.premier = numero;
-        } else if (parts === null) {
-          parts = [premiere, part];
-        } else {
-          parts.push(part);
-        }
+        if (nbParts === joursParts.length) agrandir();
+        joursParts[nbParts] = numero;
+        heuresParts[nbParts] = heures;
+        nbParts += 1;
+        if (calculee.nbParts === 0) calculee.premier = numero;
+        calculee.nbParts += 1;
         calculee.dernier = numero;
       }
       bloc[LIBRES + place] = libre;
       if (libre <= TOLERANCE) bloc[SAUTS + place] = 1;
       numero += 1;
     }
-    if (parts === null) parts = premiere === null ? [] : [premiere];
-    const resultat = {
-      debut: premiere !== null ? premiere.date : depart,
-      fin: premiere !== null ? parts[parts.length - 1].date : depart,
-      parts,
-      sansDuree: duree === null || duree === undefined,
-      horsHorizon,
-      attendDe,
-    };
-    calculee.resultat = resultat;
+    calculee.depart = depart;
+    calculee.sansDuree = duree === null || duree === undefined;
+    calculee.horsHorizon = horsHorizon;
+    calculee.attendDe = attendDe;
+    calculee.posee = true;
     posees.push(calculee);
     if (agenda.posees === null) {
       agenda.posees = [calculee];
@@ -471,9 +502,9 @@ export function calculer(planning, jour) {
     for (const id of tache.dependances) {
       const dep = parId.get(id);
       if (dep === undefined || dep.tache.statut === 'fait') continue;
-      const fin = dep.resultat?.fin;
-      if (fin !== undefined && fin > depart) {
-        depart = fin;
+      const finDep = dep.posee ? fin(dep) : undefined;
+      if (finDep !== undefined && finDep > depart) {
+        depart = finDep;
         premier = NaN;
         attendDe = id;
       }
@@ -491,7 +522,7 @@ export function calculer(planning, jour) {
   // Only a loop in the links can leave tasks behind; they are laid without waiting.
   if (nbPosees < ouvertes.length) {
     for (const calculee of ouvertes) {
-      if (calculee.resultat !== null) continue;
+      if (calculee.posee) continue;
       const tard = calculee.debut > jour;
       poser(calculee, tard ? calculee.debut : jour, tard ? calculee.numeroDebut : aujourdhui, Infinity, null);
     }
@@ -502,7 +533,7 @@ export function calculer(planning, jour) {
     const jours = new Map();
     for (const calculee of agenda.posees) {
       const id = calculee.tache.id;
-      const { debut, parts } = calculee.resultat;
+      const { debut, parts } = resultatDe(calculee);
       const ajouter = (date, entree) => {
         const entrees = jours.get(date);
         if (entrees === undefined) jours.set(date, [entree]);
@@ -530,7 +561,7 @@ export function calculer(planning, jour) {
   const tachesParId = () => {
     if (taches === null) {
       taches = new Map();
-      for (const calculee of posees) taches.set(calculee.tache.id, calculee.resultat);
+      for (const calculee of posees) taches.set(calculee.id, resultatDe(calculee));
     }
     return taches;
   };
@@ -541,8 +572,8 @@ export function calculer(planning, jour) {
     // The computed placement of the task with that id, as `taches` gives it.
     placement(id) {
       if (taches === null) {
-        const resultat = donnees.get(id);
-        if (resultat !== undefined) return resultat;
+        const calculee = donnees.get(id);
+        if (calculee !== undefined) return resultatDe(calculee);
       }
       return tachesParId().get(id);
     },
@@ -554,14 +585,14 @@ export function calculer(planning, jour) {
       for (const calculee of calculees) {
         if (calculee.premier <= a && calculee.dernier >= de) {
           liste.push(calculee.tache);
-          donnees.set(calculee.tache.id, calculee.resultat);
+          donnees.set(calculee.id, calculee);
         }
       }
       return liste;
     },
-    // Calls `f(tache, placement calculé)` for each computed task, in planning order.
+    // Calls `f(task, horsHorizon, fin)` for each computed task, in planning order.
     pourChaque(f) {
-      for (const calculee of calculees) f(calculee.tache, calculee.resultat);
+      for (const calculee of calculees) f(calculee.tache, calculee.horsHorizon, fin(calculee));
     },
     get parJour() {
       if (parJour === null) parJour = new Map(servis.map((agenda) => [agenda.id, joursDe(agenda)]));
