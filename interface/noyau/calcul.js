@@ -14,7 +14,6 @@ export const HORIZON_JOURS = 3 * 366;
 
 const TOLERANCE = 1e-9;
 const RANG_PRIORITE = { haute: 0, moyenne: 1, basse: 2 };
-const SANS_ORDRE = 2 ** 53 - 1;
 
 const TAILLE_BLOC = 256;
 // What a day of a person's block is before the working days are looked at.
@@ -87,7 +86,7 @@ class Calculee {
     this.debut = semaine ? placement.debut : placement.date;
     this.numeroDebut = numeroDe(this.debut);
     this.rang = ((this.numeroDebut + (semaine ? 6 : 0)) * 2 + (semaine ? 1 : 0)) * 4 + (RANG_PRIORITE[tache.priorite] ?? 1);
-    this.ordre = tache.ordre ?? SANS_ORDRE;
+    this.ordre = tache.ordre ?? null;
     this.id = tache.id;
     this.debutId = debutTexte(this.id, 0);
     this.suiteId = debutTexte(this.id, 3);
@@ -97,8 +96,8 @@ class Calculee {
     // Once laid: day numbers of the computed `debut` and `fin`, where its parts lie in the
     // computation's tables and how many, its departure day, what the walk found; the computed
     // placement itself is written on its first reading.
-    this.premier = NaN;
-    this.dernier = NaN;
+    this.premier = 0;
+    this.dernier = 0;
     this.premierePart = 0;
     this.nbParts = 0;
     this.depart = null;
@@ -119,7 +118,12 @@ function debutTexte(texte, de) {
 
 function comparer(a, b) {
   if (a.rang !== b.rang) return a.rang - b.rang;
-  if (a.ordre !== b.ordre) return a.ordre - b.ordre;
+  // A task without a manual order comes after every task with one.
+  if (a.ordre !== b.ordre) {
+    if (a.ordre === null) return 1;
+    if (b.ordre === null) return -1;
+    return a.ordre - b.ordre;
+  }
   if (a.debutId !== b.debutId) return a.debutId - b.debutId;
   if (a.suiteId !== b.suiteId) return a.suiteId - b.suiteId;
   if (a.id !== b.id) return a.id < b.id ? -1 : 1;
@@ -147,7 +151,7 @@ function ordonner(liste) {
   for (let debut = 0; debut < n;) {
     let fin = debut + 1;
     while (fin < n && triee[fin].rang === triee[debut].rang) fin += 1;
-    if (fin - debut > 16) {
+    if (fin - debut > 48) {
       const serie = triee.slice(debut, fin).sort(comparer);
       for (let k = 0; k < serie.length; k++) triee[debut + k] = serie[k];
       debut = fin;
@@ -375,7 +379,7 @@ export function calculer(planning, jour) {
   if (liees !== null) for (const calculee of calculees) if (liees.has(calculee.id)) parId.set(calculee.id, calculee);
 
   // The parts of every task, in laying order: day numbers and hours.
-  let joursParts = new Float64Array(planning.taches.length + 256);
+  let joursParts = new Float64Array(2 * planning.taches.length + 256);
   let heuresParts = new Float64Array(joursParts.length);
   let nbParts = 0;
   const agrandir = () => {
