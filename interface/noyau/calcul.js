@@ -88,8 +88,8 @@ class Calculee {
     this.rang = ((this.numeroDebut + (semaine ? 6 : 0)) * 2 + (semaine ? 1 : 0)) * 4 + (RANG_PRIORITE[tache.priorite] ?? 1);
     this.ordre = tache.ordre ?? null;
     this.id = tache.id;
-    this.debutId = debutTexte(this.id, 0);
-    this.suiteId = debutTexte(this.id, 3);
+    this.debutId = cleTexte(this.id, 0);
+    this.suiteId = cleTexte(this.id, 4);
     // Open tasks only: dependencies not laid yet, and the tasks that wait for this one.
     this.attente = 0;
     this.suivantes = null;
@@ -109,11 +109,23 @@ class Calculee {
   }
 }
 
-// Three characters of a text from `de` as one number ordered like them (code order, a missing
-// character before any other): ids are mostly told apart by their first six.
-function debutTexte(texte, de) {
-  const code = (i) => (i < texte.length ? texte.charCodeAt(i) + 1 : 0);
-  return (code(de) * 0x20000 + code(de + 1)) * 0x20000 + code(de + 2);
+// Four characters of a text from `de` as one whole number ordered like them (code order, a
+// missing character before any other): ids are mostly told apart by their first eight. A
+// character past 126 ends the numbers there (the one from `de` = 4 is then 0) and leaves the
+// rest to the comparison of the texts.
+function cleTexte(texte, de) {
+  for (let i = 0; i < de && i < texte.length; i++) if (texte.charCodeAt(i) > 125) return 0;
+  let cle = 0;
+  let coupe = false;
+  for (let i = de; i < de + 4; i++) {
+    let code = 0;
+    if (!coupe && i < texte.length) {
+      code = Math.min(texte.charCodeAt(i) + 1, 127);
+      coupe = code === 127;
+    }
+    cle = cle * 128 + code;
+  }
+  return cle;
 }
 
 function comparer(a, b) {
@@ -379,17 +391,8 @@ export function calculer(planning, jour) {
   if (liees !== null) for (const calculee of calculees) if (liees.has(calculee.id)) parId.set(calculee.id, calculee);
 
   // The parts of every task, in laying order: day numbers and hours.
-  let joursParts = new Float64Array(2 * planning.taches.length + 256);
-  let heuresParts = new Float64Array(joursParts.length);
-  let nbParts = 0;
-  const agrandir = () => {
-    const jours = new Float64Array(2 * joursParts.length);
-    const heures = new Float64Array(jours.length);
-    jours.set(joursParts);
-    heures.set(heuresParts);
-    joursParts = jours;
-    heuresParts = heures;
-  };
+  const joursParts = [];
+  const heuresParts = [];
   // The computed placement, written once from the tables.
   const fin = (calculee) => (calculee.nbParts > 0 ? texteDe(calculee.dernier) : calculee.depart);
   function resultatDe(calculee) {
@@ -425,7 +428,7 @@ export function calculer(planning, jour) {
     let numero = premier;
     calculee.premier = premier;
     calculee.dernier = premier;
-    calculee.premierePart = nbParts;
+    calculee.premierePart = joursParts.length;
     while (reste > TOLERANCE) {
       numero = agenda.prochain(numero);
       if (numero > bout) {
@@ -445,10 +448,8 @@ export function calculer(planning, jour) {
         reste -= pose;
         const heures = auCentieme(pose);
         bloc[POSEES + place] += heures;
-        if (nbParts === joursParts.length) agrandir();
-        joursParts[nbParts] = numero;
-        heuresParts[nbParts] = heures;
-        nbParts += 1;
+        joursParts.push(numero);
+        heuresParts.push(heures);
         if (calculee.nbParts === 0) calculee.premier = numero;
         calculee.nbParts += 1;
         calculee.dernier = numero;

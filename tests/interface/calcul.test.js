@@ -68,6 +68,18 @@ test('même jour et même priorité : l’ordre manuel d’abord, puis l’ident
   }
 });
 
+test('à clé égale, les tâches passent dans l’ordre des textes de leurs identifiants, caractères hors ASCII compris', () => {
+  const pieges = ['t-a', 't-ab', 't-~', 't-\u007f', 't-é', 't-éa', 't-éb', 'u', 't', 't-', 't-aaaaaaaa', 't-aaaaaaab', 't-aaaa~b',
+    't-aaaa~a', 't-aaaaé', 't-aaaa', 'tzzzz一', 'tzzzz丁', 'ÿ', 'é', 't-aa~', 't-aa\u007e\u007e', 't-êaaaaaa', 't-ébbbbbb', 't-~bbbbbb', 't-\u007faaaa'];
+  for (const nombre of [pieges.length, 70]) {
+    const ids = [...pieges, ...Array.from({ length: nombre - pieges.length }, (_, i) => `t-${(i * 7919) % 97}x${i % 3 ? 'é' : '~'}`)];
+    const taches = ids.map((id) => tache(id, jour(LUNDI), 0.05));
+    const resultat = calculer(planningDe(taches.reverse()), LUNDI);
+    const attendu = [...ids].sort((a, b) => (a < b ? -1 : a > b ? 1 : 0));
+    assert.deepEqual(resultat.parJour.get('p-a').get(LUNDI).map((e) => e.id), attendu, `${nombre} tâches`);
+  }
+});
+
 test('une tâche de la semaine passe après les tâches des jours et comble leurs trous', () => {
   const resultat = calculer(planningDe([
     tache('t-a', semaine('2026-03-09'), 10, { priorite: 'haute', ordre: 0 }), tache('t-b', jour('2026-03-09'), 7, { priorite: 'basse' }),
