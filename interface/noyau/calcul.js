@@ -16,6 +16,7 @@ const TOLERANCE = 1e-9;
 const RANG_PRIORITE = { haute: 0, moyenne: 1, basse: 2 };
 
 const TAILLE_BLOC = 256;
+const AUCUNE = Object.freeze([]);
 // What a day of a person's block is before the working days are looked at.
 const OUVRE = 0;
 const ABSENT = 1;
@@ -83,6 +84,10 @@ class Calculee {
     const semaine = placement.type === 'semaine';
     this.tache = tache;
     this.agenda = agenda;
+    // What the laying reads of the task, taken while it is at hand.
+    this.duree = tache.duree_h;
+    this.faite = tache.statut === 'fait';
+    this.dependances = tache.dependances.length > 0 ? tache.dependances : null;
     this.debut = semaine ? placement.debut : placement.date;
     this.numeroDebut = numeroDe(this.debut);
     this.rang = ((this.numeroDebut + (semaine ? 6 : 0)) * 2 + (semaine ? 1 : 0)) * 4 + (RANG_PRIORITE[tache.priorite] ?? 1);
@@ -377,12 +382,12 @@ export function calculer(planning, jour) {
     }
     const calculee = new Calculee(tache, agenda);
     calculees.push(calculee);
-    if (tache.statut === 'fait') faites.push(calculee);
+    if (calculee.faite) faites.push(calculee);
     else {
       ouvertes.push(calculee);
-      if (tache.dependances.length > 0) {
+      if (calculee.dependances !== null) {
         liees ??= new Set();
-        for (const id of tache.dependances) liees.add(id);
+        for (const id of calculee.dependances) liees.add(id);
       }
     }
   }
@@ -416,11 +421,11 @@ export function calculer(planning, jour) {
   // Lays the task's hours day by day from day number `premier` (date text `depart`), never after
   // day number `limite`.
   function poser(calculee, depart, premier, limite, attendDe) {
-    const { tache, agenda } = calculee;
+    const agenda = calculee.agenda;
     const finHorizon = premier + HORIZON_JOURS;
     // Past `bout` the walk ends; the horizon flags it only when it comes before the last allowed day.
     const bout = Math.min(limite, finHorizon);
-    const duree = tache.duree_h;
+    const duree = calculee.duree;
     let reste = duree ?? 0;
     let horsHorizon = false;
     let bloc = null;
@@ -482,9 +487,9 @@ export function calculer(planning, jour) {
   const prets = [];
   for (const calculee of ouvertes) {
     let compte = 0;
-    for (const id of calculee.tache.dependances) {
+    for (const id of calculee.dependances ?? AUCUNE) {
       const dep = parId.get(id);
-      if (dep === undefined || dep.tache.statut === 'fait') continue;
+      if (dep === undefined || dep.faite) continue;
       compte += 1;
       if (dep.suivantes === null) dep.suivantes = [calculee];
       else dep.suivantes.push(calculee);
@@ -499,14 +504,13 @@ export function calculer(planning, jour) {
   while (suivant < ordonnes.length || liberees.taille > 0) {
     const calculee = liberees.taille === 0 || (suivant < ordonnes.length && comparer(ordonnes[suivant], liberees.tas[0]) < 0)
       ? ordonnes[suivant++] : liberees.retirer();
-    const tache = calculee.tache;
     const tard = calculee.debut > jour;
     let depart = tard ? calculee.debut : jour;
     let premier = tard ? calculee.numeroDebut : aujourdhui;
     let attendDe = null;
-    for (const id of tache.dependances) {
+    for (const id of calculee.dependances ?? AUCUNE) {
       const dep = parId.get(id);
-      if (dep === undefined || dep.tache.statut === 'fait') continue;
+      if (dep === undefined || dep.faite) continue;
       const finDep = dep.posee ? fin(dep) : undefined;
       if (finDep !== undefined && finDep > depart) {
         depart = finDep;
