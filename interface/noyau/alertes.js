@@ -125,7 +125,7 @@ export function alertesCalcul(planning, calcul) {
       alertes.push({ code: CODES.FIN_APRES_ECHEANCE, tache: tache.id, fin, echeance: tache.echeance });
     }
   };
-  if (typeof calcul.pourChaque === 'function') calcul.pourChaque(verifier);
+  if (typeof calcul.pourChaqueOuverte === 'function') calcul.pourChaqueOuverte(verifier);
   else {
     for (const tache of planning.taches) {
       const calcule = ouverte(tache) ? calcul.taches.get(tache.id) : undefined;

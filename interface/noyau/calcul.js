@@ -5,7 +5,7 @@
 //   taches      Map task id → { debut, fin, parts: [{ date, heures }], sansDuree, horsHorizon, attendDe }
 //   placement   id → the task's entry of `taches`
 //   tachesEntre (debut, fin) → the computed tasks whose days meet that period, in planning order
-//   pourChaque  f → f(task, horsHorizon, fin) for each computed task, in planning order
+//   pourChaqueOuverte f → f(task, horsHorizon, fin) for each computed task not done, in planning order
 //   parJour     Map person id → Map date → [{ id, heures, rang, nb }], in laying order
 //   heuresJour  (person id, date) → hours laid that day
 import { feriesAnnee, reglagesEffectifs } from './calendrier.js';
@@ -599,9 +599,9 @@ export function calculer(planning, jour) {
       }
       return liste;
     },
-    // Calls `f(task, horsHorizon, fin)` for each computed task, in planning order.
-    pourChaque(f) {
-      for (const calculee of calculees) f(calculee.tache, calculee.horsHorizon, fin(calculee));
+    // Calls `f(task, horsHorizon, fin)` for each computed task that is not done, in planning order.
+    pourChaqueOuverte(f) {
+      for (const calculee of calculees) if (!calculee.faite) f(calculee.tache, calculee.horsHorizon, fin(calculee));
     },
     get parJour() {
       if (parJour === null) parJour = new Map(servis.map((agenda) => [agenda.id, joursDe(agenda)]));
