@@ -75,6 +75,25 @@ try {
     }
     console.log(`    rapport 10 000 / 100 : ${rapport.toFixed(2)}`);
   }
+  // Where the difference lies: the render context alone, same fixture, sizes and modes in turn.
+  const contexteSeul = await page.evaluate(async ([modes, tailles, lundi, jour, tours]) => {
+    const { construireContexte } = await import('/rendu/contexte.js');
+    const durees = {};
+    for (let tour = 0; tour < tours; tour++) {
+      for (const mode of modes) {
+        for (const n of tailles) {
+          const debut = performance.now();
+          construireContexte(window.bancs[n], { vue: 'equipe', echelle: 'jour', debut: lundi, mode }, jour);
+          (durees[`${mode} ${n}`] ??= []).push(performance.now() - debut);
+        }
+      }
+    }
+    return durees;
+  }, [MODES, TAILLES, LUNDI, JOUR, TOURS * PAR_TOUR]);
+  for (const mode of MODES) {
+    console.log(`  contexte seul, mode ${mode === 'postit' ? 'Post-it' : 'Calculé'} : `
+      + TAILLES.map((n) => `${ms(mediane(contexteSeul[`${mode} ${n}`]))} (${n} tâches)`).join(', '));
+  }
   if (page.violations.length || page.erreurs.length) console.log('incidents :', page.violations, page.erreurs);
 
   // The application itself, in a browser without host: rendre() then the layout it leaves.
