@@ -13,7 +13,8 @@ import { feriesAnnee, reglagesEffectifs } from './calendrier.js';
 export const HORIZON_JOURS = 3 * 366;
 
 const TOLERANCE = 1e-9;
-const RANG_PRIORITE = { haute: 0, moyenne: 1, basse: 2 };
+// Priority ranks; no priority ranks as medium.
+const rangPriorite = (priorite) => (priorite === 'haute' ? 0 : priorite === 'basse' ? 2 : 1);
 
 const TAILLE_BLOC = 256;
 const AUCUNE = Object.freeze([]);
@@ -90,11 +91,27 @@ class Calculee {
     this.dependances = tache.dependances.length > 0 ? tache.dependances : null;
     this.debut = semaine ? placement.debut : placement.date;
     this.numeroDebut = numeroDe(this.debut);
-    this.rang = ((this.numeroDebut + (semaine ? 6 : 0)) * 2 + (semaine ? 1 : 0)) * 4 + (RANG_PRIORITE[tache.priorite] ?? 1);
+    this.rang = ((this.numeroDebut + (semaine ? 6 : 0)) * 2 + (semaine ? 1 : 0)) * 4 + rangPriorite(tache.priorite);
     this.ordre = tache.ordre ?? null;
     this.id = tache.id;
-    this.debutId = cleTexte(this.id, 0);
-    this.suiteId = cleTexte(this.id, 4);
+    // The id's first eight characters as two whole numbers, four characters each, ordered like
+    // them (code order, a missing character before any other): ids are mostly told apart by
+    // them. A character past 125 ends the numbers there and leaves the rest to the comparison
+    // of the texts.
+    let debutId = 0;
+    let suiteId = 0;
+    let coupe = false;
+    for (let i = 0; i < 8; i++) {
+      let code = 0;
+      if (!coupe && i < this.id.length) {
+        code = Math.min(this.id.charCodeAt(i) + 1, 127);
+        coupe = code === 127;
+      }
+      if (i < 4) debutId = debutId * 128 + code;
+      else suiteId = suiteId * 128 + code;
+    }
+    this.debutId = debutId;
+    this.suiteId = suiteId;
     // Open tasks only: dependencies not laid yet, and the tasks that wait for this one.
     this.attente = 0;
     this.suivantes = null;
@@ -112,25 +129,6 @@ class Calculee {
     this.posee = false;
     this.resultat = null;
   }
-}
-
-// Four characters of a text from `de` as one whole number ordered like them (code order, a
-// missing character before any other): ids are mostly told apart by their first eight. A
-// character past 126 ends the numbers there (the one from `de` = 4 is then 0) and leaves the
-// rest to the comparison of the texts.
-function cleTexte(texte, de) {
-  for (let i = 0; i < de && i < texte.length; i++) if (texte.charCodeAt(i) > 125) return 0;
-  let cle = 0;
-  let coupe = false;
-  for (let i = de; i < de + 4; i++) {
-    let code = 0;
-    if (!coupe && i < texte.length) {
-      code = Math.min(texte.charCodeAt(i) + 1, 127);
-      coupe = code === 127;
-    }
-    cle = cle * 128 + code;
-  }
-  return cle;
 }
 
 function comparer(a, b) {
