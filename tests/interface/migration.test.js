@@ -1,5 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
 import { migrer } from '../../interface/noyau/migration.js';
 import { lirePlanning, validerPlanning } from '../../interface/noyau/validation.js';
 import { choisirLangue } from '../../interface/i18n/i18n.js';
@@ -138,4 +139,35 @@ test('un membre « __proto__ » et une imbrication profonde traversent la conver
   let profondeur = 0;
   while (fond.length > 0) { fond = fond[0]; profondeur++; }
   assert.equal(profondeur, 99_999);
+});
+
+// Documents of every shape the steps handle, recorded with what the step-by-step conversion
+// (a whole copy before each step) gave: every member, its order, the members present without a
+// value, and the reading's result or refusal. Compared as texts, so that the order of members
+// counts. The field definitions made for a version 1 document get new ids each time; they are
+// compared by position.
+const enregistres = JSON.parse(readFileSync(new URL('./fixtures/migration-avant.json', import.meta.url), 'utf8'));
+
+function formeDe(valeur, nouveauxChamps) {
+  let texte = JSON.stringify(valeur, (cle, x) => (x === undefined ? '⟨sans valeur⟩' : x));
+  nouveauxChamps.forEach((id, i) => { texte = texte.replaceAll(id, `⟨champ ${i}⟩`); });
+  return texte;
+}
+
+test('la conversion et la lecture donnent exactement ce qu’elles donnaient, pour chaque forme enregistrée', () => {
+  const dePremiere = (depuis, planning) => (depuis === 1 ? planning.champs_projet.map((c) => c.id) : []);
+  for (const { nom, langue, texte, migre, lu } of enregistres) {
+    choisirLangue(langue);
+    try {
+      const converti = migrer(JSON.parse(texte));
+      assert.equal(formeDe(converti, dePremiere(converti.depuis, converti.objet)), JSON.stringify(migre), nom);
+      assert.equal(Object.getPrototypeOf(converti.objet), Object.prototype, nom);
+      const { planning, ...resultat } = lirePlanning(texte);
+      assert.deepEqual(resultat, lu, nom);
+      if (resultat.ok) assert.equal(formeDe(planning, dePremiere(resultat.convertiDepuis, planning)), JSON.stringify(migre.objet), nom);
+    } finally {
+      choisirLangue('fr');
+    }
+  }
+  assert.deepEqual(new Set(enregistres.map((e) => e.migre.depuis)), new Set([1, 2]));
 });
