@@ -5,7 +5,7 @@ import { t, nombre } from '../i18n/i18n.js';
 import { FORMAT, VERSION_FORMAT, STATUTS, PRIORITES, DEMI_JOURNEES, PREFIXES, LONGUEUR_IDENTIFIANT } from './modele.js';
 import { estDateValide, debutSemaine, CALENDRIERS } from './calendrier.js';
 import { boucle } from './dependances.js';
-import { migrer } from './migration.js';
+import { migrerSansCopie } from './migration.js';
 
 export const LIMITES = Object.freeze({
   tailleFichier: 20 * 1024 * 1024,
@@ -571,7 +571,8 @@ export function lirePlanning(contenu) {
   } catch {
     return { ok: false, erreur: t('val.illisible') };
   }
-  const { objet: document, depuis } = migrer(valeur);
+  // Nobody else holds the decoded value: it is converted as it stands.
+  const { objet: document, depuis } = migrerSansCopie(valeur);
   const resultat = validerPlanning(document);
   if (resultat.ok && depuis !== null) resultat.convertiDepuis = depuis;
   return resultat;
