@@ -1,9 +1,9 @@
 // Every view of the demonstration plannings, audited by axe-core in both languages, both modes
 // and both scales: the page as the user sees it, side panel open, with no violation.
-import { describe, test, before, after } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
-import { servir, lancerNavigateur, nouvellePage, auditer } from './outils.js';
+import { suiteNavigateur, auditer } from './outils.js';
 
 const DEMONSTRATIONS = new URL('../../demonstrations/', import.meta.url);
 
@@ -28,18 +28,16 @@ const GRILLES = [
 ];
 
 describe('aucune violation d’accessibilité dans les vues de la démonstration', () => {
-  let serveur, navigateur;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
+  const suite = suiteNavigateur();
 
   const ATELIER = 'Démonstration - atelier.ostrel';
   const STUDIO = 'Demonstration - design studio.ostrel';
   for (const [langue, fichier] of [['fr-FR', ATELIER], ['en-GB', STUDIO], ['en-GB', ATELIER], ['fr-FR', STUDIO]]) {
     test(`${fichier} en ${langue} : chaque vue, chaque mode, chaque échelle, et le tableau de bord`, async () => {
       const contenu = await readFile(new URL(fichier, DEMONSTRATIONS), 'utf8');
-      const page = await nouvellePage(navigateur, { langue, largeur: 1440, hauteur: 900 });
+      const page = await suite.nouvellePage({ langue, largeur: 1440, hauteur: 900 });
       await installerHote(page);
-      await page.goto(`${serveur.adresse}/index.html`);
+      await page.goto(`${suite.adresse}/index.html`);
       const ouvert = await page.evaluate(async ({ nom, contenu }) => {
         const app = await import('/app.js');
         await app.pret;
@@ -70,9 +68,6 @@ describe('aucune violation d’accessibilité dans les vues de la démonstration
       assert.equal(await page.isDisabled('[data-mode=calcule]'), true);
       await relever('le Kanban');
       assert.deepEqual(constats, []);
-      assert.deepEqual(page.violations, []);
-      assert.deepEqual(page.erreurs, []);
-      await page.context().close();
     });
   }
 });

@@ -1,8 +1,8 @@
 // The controller in a plain browser, without a host: what needs the host says so, and every
 // display command, key and panel toggle still works.
-import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
+import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { servir, lancerNavigateur, nouvellePage } from './outils.js';
+import { suiteNavigateur, ouvrirInterface } from './outils.js';
 
 // Builds a small planning in the page itself, with the model's constructors, and adopts it.
 async function adopterPlanningDEssai(page) {
@@ -27,18 +27,11 @@ async function adopterPlanningDEssai(page) {
 }
 
 describe('le contrôleur dans un navigateur, sans hôte', () => {
-  let serveur, navigateur, page;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
+  const suite = suiteNavigateur();
+  let page;
   beforeEach(async () => {
-    page = await nouvellePage(navigateur);
-    await page.goto(`${serveur.adresse}/index.html`);
-    await page.waitForFunction(() => document.getElementById('message').textContent !== '');
-  });
-  afterEach(async () => {
-    assert.deepEqual(page.violations, []);
-    assert.deepEqual(page.erreurs, []);
-    await page.context().close();
+    page = await suite.nouvellePage();
+    await ouvrirInterface(page, suite.adresse);
   });
 
   const texte = (selecteur) => page.textContent(selecteur);
@@ -246,19 +239,13 @@ async function ouvrirFichierDEssai(page) {
 }
 
 describe('le contrôleur avec un hôte simulé', () => {
-  let serveur, navigateur, page;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
-  afterEach(async () => {
-    assert.deepEqual(page.violations, []);
-    assert.deepEqual(page.erreurs, []);
-    await page.context().close();
-  });
+  const suite = suiteNavigateur();
+  let page;
 
   async function demarrer(reglage) {
-    page = await nouvellePage(navigateur);
+    page = await suite.nouvellePage();
     await installerHote(page, reglage);
-    await page.goto(`${serveur.adresse}/index.html`);
+    await page.goto(`${suite.adresse}/index.html`);
     await page.evaluate(async () => (await import('/app.js')).pret);
   }
 
@@ -357,7 +344,7 @@ describe('le contrôleur avec un hôte simulé', () => {
     assert.match(await page.textContent('#message'), /^Ce planning n'est pas enregistré : « Enregistrer sous… » \(Ctrl\+Maj\+S\)/);
     assert.equal(await fermer(), 1);
 
-    await page.context().close();
+    await suite.fermerPage(page);
     await demarrer();
     assert.equal(await fermer(), 1);
   });

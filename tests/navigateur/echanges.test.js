@@ -1,9 +1,9 @@
 // The exchange flows in a real browser, with a host played by the page: CSV import through its
 // preview, CSV export and template, HTML export for the team, one person or everyone, closing
 // and deleting meetings, and the change of language.
-import { describe, test, before, after, afterEach } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { servir, lancerNavigateur, nouvellePage, auditer } from './outils.js';
+import { suiteNavigateur, auditer } from './outils.js';
 
 // Every command is recorded; `reponses` gives the answer of a command by name.
 function installerHote(page, reponses) {
@@ -27,20 +27,14 @@ function installerHote(page, reponses) {
 const BOM = '\uFEFF';
 
 describe('les échanges du contrôleur avec un hôte simulé', () => {
-  let serveur, navigateur, page;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
-  afterEach(async () => {
-    assert.deepEqual(page.violations, []);
-    assert.deepEqual(page.erreurs, []);
-    await page.context().close();
-  });
+  const suite = suiteNavigateur();
+  let page;
 
   // A planning of three active people, two archived, two projects (one inactive).
   async function demarrer(reponses = {}, langue = 'fr-FR') {
-    page = await nouvellePage(navigateur, { langue });
+    page = await suite.nouvellePage({ langue });
     await installerHote(page, reponses);
-    await page.goto(`${serveur.adresse}/index.html`);
+    await page.goto(`${suite.adresse}/index.html`);
     await page.evaluate(async () => {
       const app = await import('/app.js');
       await app.pret;

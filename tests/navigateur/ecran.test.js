@@ -1,8 +1,8 @@
 // What the controller shows around the grid, in a plain browser: the status line's life, the
 // presentation mode and the way Escape leaves it, and going to an alert.
-import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
+import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { servir, lancerNavigateur, nouvellePage } from './outils.js';
+import { suiteNavigateur } from './outils.js';
 
 // Alice has a late task on Monday and twelve hours on each of Monday and Tuesday: overloads,
 // which are alerts of a person, without a task.
@@ -31,20 +31,14 @@ async function adopterPlanningSurcharge(page) {
 }
 
 describe('autour de la grille, dans un navigateur sans hôte', () => {
-  let serveur, navigateur, page;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
+  const suite = suiteNavigateur();
+  let page;
   beforeEach(async () => {
-    page = await nouvellePage(navigateur);
-  });
-  afterEach(async () => {
-    assert.deepEqual(page.violations, []);
-    assert.deepEqual(page.erreurs, []);
-    await page.context().close();
+    page = await suite.nouvellePage();
   });
 
   const ouvrir = async () => {
-    await page.goto(`${serveur.adresse}/index.html`);
+    await page.goto(`${suite.adresse}/index.html`);
     await page.evaluate(async () => (await import('/app.js')).pret);
   };
   const ligneEtat = () => page.textContent('#message');

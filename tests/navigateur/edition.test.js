@@ -1,26 +1,19 @@
 // Editing in place and the settings screen, in the real page: each kind of value is edited,
 // seen in the planning and on the screen, undone; refusals keep the field with what was typed
 // and change nothing; every screen passes axe-core and can be driven by the keyboard alone.
-import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
+import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { servir, lancerNavigateur, nouvellePage, auditer } from './outils.js';
+import { suiteNavigateur, ouvrirInterface, auditer } from './outils.js';
 import {
   adopterEquipe, planning, texteDe, messageAffiche, edition, toutFermer, ouvrirReglages, ouvrirFiche, saisir,
 } from './essai-edition.js';
 
 describe('édition en place et réglages', () => {
-  let serveur, navigateur, page;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
+  const suite = suiteNavigateur();
+  let page;
   beforeEach(async () => {
-    page = await nouvellePage(navigateur);
-    await page.goto(`${serveur.adresse}/index.html`);
-    await page.waitForFunction(() => document.getElementById('message').textContent !== '');
-  });
-  afterEach(async () => {
-    assert.deepEqual(page.violations, []);
-    assert.deepEqual(page.erreurs, []);
-    await page.context().close();
+    page = await suite.nouvellePage();
+    await ouvrirInterface(page, suite.adresse);
   });
 
   test('les heures, durées, dates et codes se lisent comme on les tape', async () => {

@@ -2,9 +2,9 @@
 // the grid, then undone; the refusals keep the field with what was typed; tasks are created by
 // the panel's button and by a double click on a cell; and the first steps from an empty planning,
 // up to a person's absence and a bridge day seen by the grid and Calculated mode.
-import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
+import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { servir, lancerNavigateur, nouvellePage, auditer } from './outils.js';
+import { suiteNavigateur, ouvrirInterface, auditer } from './outils.js';
 import { adopterEquipe, planning, texteDe, messageAffiche, edition, ouvrirReglages, ouvrirFiche, saisir } from './essai-edition.js';
 
 const tacheDe = async (page, id) => (await planning(page)).taches.find((x) => x.id === id);
@@ -50,18 +50,11 @@ async function montrerSemaine(page, lundi) {
 }
 
 describe('la fiche de la tâche se modifie en place', () => {
-  let serveur, navigateur, page;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
+  const suite = suiteNavigateur();
+  let page;
   beforeEach(async () => {
-    page = await nouvellePage(navigateur);
-    await page.goto(`${serveur.adresse}/index.html`);
-    await page.waitForFunction(() => document.getElementById('message').textContent !== '');
-  });
-  afterEach(async () => {
-    assert.deepEqual(page.violations, []);
-    assert.deepEqual(page.erreurs, []);
-    await page.context().close();
+    page = await suite.nouvellePage();
+    await ouvrirInterface(page, suite.adresse);
   });
 
   test('chaque valeur de la fiche se change, se voit sur la fiche et dans le planning, puis s’annule', async () => {

@@ -1,9 +1,9 @@
 // The file flow and the two panel screens built on it, in Chromium with a host played by the
 // page: new plannings, the status beside the name, failed saves, the backups screen with its
 // restore, and the export screen; each screen audited by axe-core.
-import { describe, test, before, after, afterEach } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { servir, lancerNavigateur, nouvellePage, auditer } from './outils.js';
+import { suiteNavigateur, auditer } from './outils.js';
 
 // Every command is recorded; `r` (the test's settings, changeable through `hoteEssai.r`) says
 // what each one answers. A setting that is a string starting with "échec:" makes it fail.
@@ -42,19 +42,13 @@ function installerHote(page, reglage = {}) {
 }
 
 describe('le parcours du fichier et les écrans du panneau, hôte simulé', () => {
-  let serveur, navigateur, page;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
-  afterEach(async () => {
-    assert.deepEqual(page.violations, []);
-    assert.deepEqual(page.erreurs, []);
-    await page.context().close();
-  });
+  const suite = suiteNavigateur();
+  let page;
 
   async function demarrer(reglage, langue = 'fr-FR') {
-    page = await nouvellePage(navigateur, { langue, largeur: 1440, hauteur: 900 });
+    page = await suite.nouvellePage({ langue, largeur: 1440, hauteur: 900 });
     await installerHote(page, reglage);
-    await page.goto(`${serveur.adresse}/index.html`);
+    await page.goto(`${suite.adresse}/index.html`);
     await page.evaluate(async () => (await import('/app.js')).pret);
   }
 

@@ -2,26 +2,20 @@
 // threshold, release), a finger (long press) and the keyboard, each move undone and redone,
 // refused drops, edge scrolling toward the hidden days, and no accessibility fault while a
 // post-it is carried.
-import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
+import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { servir, lancerNavigateur, nouvellePage, auditer } from './outils.js';
+import { suiteNavigateur, auditer } from './outils.js';
 import { planningDeplacement, ouvrirApplication, tacheDansPage } from './essai-deplacement.js';
 import { ajouterJours } from '../../interface/noyau/calendrier.js';
 
 describe('déplacer un post-it à la souris, au doigt et au clavier', () => {
-  let serveur, navigateur, page, essai, ids, lundi;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
+  const suite = suiteNavigateur();
+  let page, essai, ids, lundi;
   beforeEach(async () => {
     essai = planningDeplacement();
     ({ ids, lundi } = essai);
-    page = await nouvellePage(navigateur);
-    await ouvrirApplication(page, serveur.adresse, essai);
-  });
-  afterEach(async () => {
-    assert.deepEqual(page.violations, []);
-    assert.deepEqual(page.erreurs, []);
-    await page.context().close();
+    page = await suite.nouvellePage();
+    await ouvrirApplication(page, suite.adresse, essai);
   });
 
   const jour = (n) => ajouterJours(lundi, n);
@@ -362,13 +356,8 @@ describe('déplacer un post-it à la souris, au doigt et au clavier', () => {
 });
 
 describe('le défilement de côté de la semaine au jour', () => {
-  let serveur, navigateur, page;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
-  afterEach(async () => {
-    assert.deepEqual(page.erreurs, []);
-    await page.context().close();
-  });
+  const suite = suiteNavigateur();
+  let page;
 
   const mesures = () => page.evaluate(() => {
     const plateau = document.getElementById('plateau');
@@ -387,10 +376,10 @@ describe('le défilement de côté de la semaine au jour', () => {
   // brought into view, from a planning scrolled the other way.
   for (const [quand, maintenant, autreBout] of [['un dimanche', '2026-12-27T10:00:00', 0], ['un lundi', '2026-12-21T10:00:00', 10_000]]) {
     test(`la colonne d’aujourd’hui (${quand}) est en vue à l’ouverture et au retour sur la semaine ; la colonne des têtes ne bouge pas`, async () => {
-      page = await nouvellePage(navigateur);
+      page = await suite.nouvellePage();
       await page.clock.setFixedTime(new Date(maintenant));
       const essai = planningDeplacement();
-      await ouvrirApplication(page, serveur.adresse, essai, { debut: null });
+      await ouvrirApplication(page, suite.adresse, essai, { debut: null });
       let m = await mesures();
       assert.ok(m.defile, 'la semaine est plus large que la place laissée par le panneau');
       assert.ok(enVue(m), `aujourd’hui en vue : ${JSON.stringify(m)}`);

@@ -1,8 +1,8 @@
 // The controller's edits through the history, in the page: a no-op says nothing, and a
 // demonstration whose re-dated dates leave the format's years is refused before it is adopted.
-import { describe, test, before, after, afterEach } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { servir, lancerNavigateur, nouvellePage } from './outils.js';
+import { suiteNavigateur } from './outils.js';
 
 // A host that answers what start-up asks and records every call.
 function installerHote(page) {
@@ -22,19 +22,13 @@ function installerHote(page) {
 }
 
 describe('les modifications du contrôleur', () => {
-  let serveur, navigateur, page;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
-  afterEach(async () => {
-    assert.deepEqual(page.violations, []);
-    assert.deepEqual(page.erreurs, []);
-    await page.context().close();
-  });
+  const suite = suiteNavigateur();
+  let page;
 
   async function demarrer() {
-    page = await nouvellePage(navigateur);
+    page = await suite.nouvellePage();
     await installerHote(page);
-    await page.goto(`${serveur.adresse}/index.html`);
+    await page.goto(`${suite.adresse}/index.html`);
     await page.evaluate(async () => (await import('/app.js')).pret);
   }
 

@@ -1,24 +1,21 @@
 // The legal-notices window in the page: every component with its licence text, read on first
 // opening, keyboard paths in and out, and no accessibility violation.
-import { describe, test, before, after } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { servir, lancerNavigateur, nouvellePage, auditer } from './outils.js';
+import { servir, suiteNavigateur, ouvrirInterface, auditer } from './outils.js';
 import { NOTICES } from '../../interface/licences/notices.js';
 
 describe('la fenêtre des mentions légales', () => {
-  let serveur, navigateur;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
+  const suite = suiteNavigateur();
 
-  async function ouvrir(page, adresse = serveur.adresse) {
-    await page.goto(`${adresse}/index.html`);
-    await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+  async function ouvrir(page, adresse = suite.adresse) {
+    await ouvrirInterface(page, adresse);
     await page.click('#reglages');
     await page.click('[data-action=licences]');
   }
 
   test('⚙ → Licences… montre chaque composant avec le texte entier de sa licence, sans violation', async () => {
-    const page = await nouvellePage(navigateur);
+    const page = await suite.nouvellePage();
     await ouvrir(page);
     await page.waitForSelector('.licences .notice');
     assert.equal(await page.textContent('#licences-titre'), 'Mentions légales');
@@ -38,13 +35,10 @@ describe('la fenêtre des mentions légales', () => {
     assert.deepEqual(textes, NOTICES.map((n) => ({ ouvert: true, texte: n.texte })));
     assert.match(textes[0].texte, /SIL OPEN FONT LICENSE Version 1\.1/);
     assert.deepEqual(await auditer(page, { contexte: '.licences' }), []);
-    assert.deepEqual(page.violations, []);
-    assert.deepEqual(page.erreurs, []);
-    await page.context().close();
   });
 
   test('un rendu de plus garde la notice dépliée ; Échap ferme la fenêtre et rend le focus au bouton', async () => {
-    const page = await nouvellePage(navigateur);
+    const page = await suite.nouvellePage();
     await ouvrir(page);
     await page.waitForSelector('.licences .notice');
     await page.click('.notices li:nth-child(2) summary');
@@ -58,21 +52,19 @@ describe('la fenêtre des mentions légales', () => {
     await page.click('[data-action=licences]');
     await page.click('.licences .fermer');
     assert.equal(await page.$('.licences'), null, 'le bouton Fermer ferme aussi');
-    assert.deepEqual(page.erreurs, []);
-    await page.context().close();
   });
 
   test('en anglais, et quand les textes ne peuvent être lus la fenêtre le dit', async () => {
     const autre = await servir(undefined, { pages: { '/licences/notices.js': 'throw new Error("absent");' } });
     try {
-      const page = await nouvellePage(navigateur, { langue: 'en-GB' });
+      const page = await suite.nouvellePage({ langue: 'en-GB' });
       await ouvrir(page, autre.adresse);
       await page.waitForFunction(() => document.querySelector('.licences p.aide')?.textContent === 'Text unavailable.');
       assert.equal(await page.textContent('#licences-titre'), 'Legal notices');
       assert.equal(await page.textContent('.licences .fermer'), 'Close');
       assert.equal(await page.getAttribute('.licences .fermer', 'title'), 'Close (Esc)');
       assert.deepEqual(await auditer(page, { contexte: '.licences' }), []);
-      await page.context().close();
+      await suite.fermerPage(page);
     } finally {
       await autre.fermer();
     }

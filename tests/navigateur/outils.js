@@ -5,6 +5,8 @@ import { readFile } from 'node:fs/promises';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { before, after, afterEach } from 'node:test';
+import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 
 export const RACINE_INTERFACE = fileURLToPath(new URL('../../interface/', import.meta.url));
@@ -73,6 +75,53 @@ export async function nouvellePage(navigateur, { largeur = 1280, hauteur = 800, 
   });
   page.on('pageerror', (e) => page.erreurs.push(String(e)));
   return page;
+}
+
+// The interface page loaded, once start-up has put its first message in the status line.
+export async function ouvrirInterface(page, adresse) {
+  await page.goto(`${adresse}/index.html`);
+  await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+}
+
+// A describe block's server and browser, started before its first test and closed after its
+// last, and the pages its tests open through `nouvellePage`: after each test, every one of them
+// must have recorded no policy violation and no page error, and its context is closed.
+// `verifier(page)`, when given, is a check of the block's own, made first on each page.
+// `fermerPage` makes the same checks at once, for a page a test is done with before its end.
+export function suiteNavigateur({ verifier = null } = {}) {
+  let serveur, navigateur;
+  let ouvertes = [];
+  const finir = async (page) => {
+    try {
+      if (verifier) await verifier(page);
+      assert.deepEqual(page.violations, []);
+      assert.deepEqual(page.erreurs, []);
+    } finally {
+      await page.context().close();
+    }
+  };
+  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
+  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
+  afterEach(async () => {
+    const pages = ouvertes;
+    ouvertes = [];
+    const echecs = [];
+    for (const page of pages) await finir(page).catch((e) => echecs.push(e));
+    if (echecs.length > 0) throw echecs[0];
+  });
+  return {
+    get adresse() { return serveur.adresse; },
+    get navigateur() { return navigateur; },
+    async nouvellePage(options) {
+      const page = await nouvellePage(navigateur, options);
+      ouvertes.push(page);
+      return page;
+    },
+    async fermerPage(page) {
+      ouvertes = ouvertes.filter((p) => p !== page);
+      await finir(page);
+    },
+  };
 }
 
 // axe-core run on the live page (injected through the driver, so the page's own policy stays

@@ -1,41 +1,33 @@
 // The interface page in a plain browser, under the application's policy, without a host.
-import { describe, test, before, after } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { servir, lancerNavigateur, nouvellePage } from './outils.js';
+import { suiteNavigateur, ouvrirInterface } from './outils.js';
 
 describe('la page dans un navigateur, sans hôte', () => {
-  let serveur, navigateur;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
+  const suite = suiteNavigateur();
 
   for (const [langue, bouton, titre, code] of [['fr-FR', 'Calculé', 'Période précédente', 'fr'],
     ['en-GB', 'Calculated', 'Previous period', 'en-GB'], ['en-US', 'Calculated', 'Previous period', 'en-GB'],
     ['de-DE', 'Calculé', 'Période précédente', 'fr']]) {
     test(`montre ses textes fixes dans la langue du navigateur (${langue}), sans violation de la politique`, async () => {
-      const page = await nouvellePage(navigateur, { langue });
-      await page.goto(`${serveur.adresse}/index.html`);
-      await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+      const page = await suite.nouvellePage({ langue });
+      await ouvrirInterface(page, suite.adresse);
       assert.equal(await page.textContent('[data-mode=calcule]'), bouton);
       assert.equal(await page.getAttribute('#precedent', 'title'), titre);
       assert.equal(await page.getAttribute('#precedent', 'aria-label'), titre);
       assert.equal(await page.evaluate(() => document.documentElement.lang), code);
       assert.equal(await page.title(), "Ostrel'");
-      assert.deepEqual(page.violations, []);
-      assert.deepEqual(page.erreurs, []);
-      await page.context().close();
     });
   }
 
   test('le module de stockage sait qu’il n’y a pas d’hôte', async () => {
-    const page = await nouvellePage(navigateur);
-    await page.goto(`${serveur.adresse}/index.html`);
+    const page = await suite.nouvellePage();
+    await page.goto(`${suite.adresse}/index.html`);
     const r = await page.evaluate(async () => {
       const s = await import('/stockage.js');
       const echec = await s.enregistrer('{}').then(() => 'réussi', (e) => e);
       return { disponible: s.disponible, echec, rouvrir: await s.rouvrirDernier(), prefs: await s.lirePreferences() };
     });
     assert.deepEqual(r, { disponible: false, echec: "enregistrement disponible seulement dans l'application", rouvrir: null, prefs: {} });
-    assert.deepEqual(page.violations, []);
-    await page.context().close();
   });
 });

@@ -1,25 +1,19 @@
 // The side panel in the real page: its tabs and lists, the task card with every field and the
 // commands they draw, read-only while a past meeting is reviewed, in both languages, with no
 // accessibility fault found by axe-core.
-import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
+import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { servir, lancerNavigateur, nouvellePage, auditer } from './outils.js';
+import { suiteNavigateur, auditer } from './outils.js';
 import { planningDeplacement, ouvrirApplication, tacheDansPage, etatPage } from './essai-deplacement.js';
 
 describe('le panneau latéral : listes et fiche', () => {
-  let serveur, navigateur, page, essai, ids;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
+  const suite = suiteNavigateur();
+  let page, essai, ids;
   beforeEach(async () => {
     essai = planningDeplacement();
     ids = essai.ids;
-    page = await nouvellePage(navigateur);
-    await ouvrirApplication(page, serveur.adresse, essai);
-  });
-  afterEach(async () => {
-    assert.deepEqual(page.violations, []);
-    assert.deepEqual(page.erreurs, []);
-    await page.context().close();
+    page = await suite.nouvellePage();
+    await ouvrirApplication(page, suite.adresse, essai);
   });
 
   const texte = (s) => page.textContent(s);
@@ -242,7 +236,7 @@ describe('le panneau latéral : listes et fiche', () => {
   });
 
   test('en anglais, les mêmes listes et la même fiche', async () => {
-    await ouvrirApplication(page, serveur.adresse, essai, { langue: 'en' });
+    await ouvrirApplication(page, suite.adresse, essai, { langue: 'en' });
     assert.deepEqual(await textes('#panneau [role=tab]'), ['To schedule 3', 'Alerts 2', 'Changes 1']);
     assert.match(await panneau(), /Chosen order \(drag a post-it between two others\)/);
     await ouvrirFiche(ids.banc);

@@ -4,9 +4,9 @@
 // control characters, bidirectional overrides, lone halves of pairs, 10 000-character lines and
 // 4-byte letters typed into the fields. Shown as text, refused with a clear message where the
 // format refuses them, never run, and the page's policy never breached.
-import { describe, test, before, after, beforeEach, afterEach } from 'node:test';
+import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { servir, lancerNavigateur, nouvellePage, auditer } from './outils.js';
+import { suiteNavigateur, ouvrirInterface, nouvellePage, auditer } from './outils.js';
 import { adopterEquipe, planning, messageAffiche, edition, ouvrirFiche, saisir } from './essai-edition.js';
 
 export const HOSTILES = [
@@ -89,20 +89,14 @@ async function adopterHostile(page) {
 }
 
 describe('du texte hostile partout où il entre dans la page', () => {
-  let serveur, navigateur, page;
-  before(async () => { [serveur, navigateur] = await Promise.all([servir(), lancerNavigateur()]); });
-  after(async () => { await navigateur?.close(); await serveur?.fermer(); });
-  beforeEach(async () => {
-    page = await nouvellePage(navigateur);
-    await pieger(page);
-    await page.goto(`${serveur.adresse}/index.html`);
-    await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+  const suite = suiteNavigateur({
+    verifier: async (page) => assert.deepEqual(await intrusions(page), [], 'rien d’exécuté ni d’ajouté'),
   });
-  afterEach(async () => {
-    assert.deepEqual(await intrusions(page), [], 'rien d’exécuté ni d’ajouté');
-    assert.deepEqual(page.violations, []);
-    assert.deepEqual(page.erreurs, []);
-    await page.context().close();
+  let page;
+  beforeEach(async () => {
+    page = await suite.nouvellePage();
+    await pieger(page);
+    await ouvrirInterface(page, suite.adresse);
   });
 
   const montrer = (changements) => page.evaluate(async (c) => {
@@ -180,7 +174,7 @@ describe('du texte hostile partout où il entre dans la page', () => {
         assert.match(nom, /^[\p{L}\p{M}\p{N} _'-]+$/u, nom);
         const fichier = path.join(dossier, `${nom}.html`);
         writeFileSync(fichier, html);
-        const exportee = await nouvellePage(navigateur);
+        const exportee = await nouvellePage(suite.navigateur);
         await pieger(exportee);
         const requetes = [];
         exportee.on('request', (r) => { if (!r.url().startsWith('file:')) requetes.push(r.url()); });
@@ -209,8 +203,8 @@ describe('du texte hostile partout où il entre dans la page', () => {
   });
 
   test('les cellules et le nom d’un fichier CSV importé : du texte dans l’aperçu et dans le planning, ou une ligne refusée qui dit pourquoi', async () => {
-    await page.context().close();
-    page = await nouvellePage(navigateur);
+    await suite.fermerPage(page);
+    page = await suite.nouvellePage();
     await pieger(page);
     const nomFichier = `${HOSTILES[1]}.csv`;
     const q = (cellule) => `"${cellule.replaceAll('"', '""')}"`;
@@ -230,7 +224,7 @@ describe('du texte hostile partout où il entre dans la page', () => {
         ecouter() {},
       };
     }, { nom: nomFichier, contenu });
-    await page.goto(`${serveur.adresse}/index.html`);
+    await page.goto(`${suite.adresse}/index.html`);
     await adopterEquipe(page);
     await page.evaluate(() => {
       const bouton = document.createElement('button');
