@@ -9,7 +9,7 @@ import { rechercher } from '../noyau/recherche.js';
 import { indicateurs } from '../noyau/indicateurs.js';
 import { changementsDepuis, reperes, CLES_CATEGORIES } from '../noyau/reunions.js';
 import {
-  ORDRE_ALERTES, cleAlerte, indexer, indexerCalcule, joursAffiches, comparateurTitres,
+  ORDRE_ALERTES, cleAlerte, indexer, indexerCalcule, joursAffiches, comparateurTitres, debutDePlacement,
 } from './disposition.js';
 
 export { ORDRE_ALERTES, cleAlerte } from './disposition.js';
@@ -125,8 +125,6 @@ class EntreeAlerte {
 
   toJSON() { return { cle: this.cle, titre: this.titre, texte: this.texte, alerte: this.alerte }; }
 }
-
-const debutDePlacement = (placement) => (placement === null ? null : placement.type === 'jour' ? placement.date : placement.debut);
 
 function resultatsRecherche(planning, trouvees, visible) {
   const titres = comparateurTitres();
