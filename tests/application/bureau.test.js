@@ -4,13 +4,12 @@
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdir, mkdtemp, writeFile, readFile, readdir, access, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { writeFile, readFile, readdir, access } from 'node:fs/promises';
 import path from 'node:path';
 import { promisify } from 'node:util';
 import { fileURLToPath } from 'node:url';
 import { Key } from 'selenium-webdriver';
-import { demarrerEcran, lancerApplication, attendre } from './outils.js';
+import { demarrerEcran, lancerApplication, attendre, ouvrirSuite, fermerSuite, configurationAvecDernier } from './outils.js';
 import { NOTICES } from '../../interface/licences/notices.js';
 import { planningDeLaSemaine } from './planning-essai.js';
 
@@ -21,21 +20,15 @@ const texteDe = (app, id) => app.dans(`return document.getElementById('${id}').t
 describe('ostrel <fichier> dans la vraie fenêtre', () => {
   let ecran, dossier, configuration, dernier;
   before(async () => {
-    ecran = await demarrerEcran();
-    dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-bureau-'));
+    ({ ecran, dossier } = await ouvrirSuite('bureau'));
     // Every run below remembers another planning as the last one: it must not come back.
     dernier = path.join(dossier, 'Dernier.ostrel');
     await writeFile(dernier, planningDeLaSemaine('Dernier planning').texte);
-    configuration = path.join(dossier, 'config');
-    await mkdir(path.join(configuration, 'fr.brindavel.ostrel'), { recursive: true });
   });
-  after(async () => {
-    ecran?.arreter();
-    await rm(dossier, { recursive: true, force: true });
-  });
+  after(() => fermerSuite({ ecran, dossier }));
 
   async function lancerSur(fichier) {
-    await writeFile(path.join(configuration, 'fr.brindavel.ostrel', 'dernier_fichier.txt'), dernier);
+    configuration = await configurationAvecDernier(dossier, dernier);
     return lancerApplication(ecran, { configuration, arguments: [fichier] });
   }
 

@@ -2,12 +2,11 @@
 // demonstration files, saving through the real bridge, and the close protocol.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, writeFile, readFile, readdir, access, rm, copyFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { mkdir, writeFile, readFile, readdir, access, copyFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Key } from 'selenium-webdriver';
-import { demarrerEcran, lancerApplication, attendre, messages, dernierMessage } from './outils.js';
+import { lancerApplication, attendre, messages, dernierMessage, ouvrirSuite, fermerSuite, configurationAvecDernier } from './outils.js';
 import { planningDeLaSemaine } from './planning-essai.js';
 
 const DEMONSTRATIONS = fileURLToPath(new URL('../../demonstrations/', import.meta.url));
@@ -18,24 +17,11 @@ async function titresAffiches(app) {
 }
 
 
-// A per-user folder that remembers `fichier` as the last planning.
-async function configurationAvecDernier(dossier, fichier) {
-  const config = path.join(dossier, 'config');
-  await mkdir(path.join(config, 'fr.brindavel.ostrel'), { recursive: true });
-  await writeFile(path.join(config, 'fr.brindavel.ostrel', 'dernier_fichier.txt'), fichier);
-  return config;
-}
 
 describe('l’interface dans la fenêtre de l’application', () => {
   let ecran, dossier;
-  before(async () => {
-    ecran = await demarrerEcran();
-    dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-plannings-'));
-  });
-  after(async () => {
-    ecran?.arreter();
-    await rm(dossier, { recursive: true, force: true });
-  });
+  before(async () => { ({ ecran, dossier } = await ouvrirSuite('plannings')); });
+  after(() => fermerSuite({ ecran, dossier }));
 
   test('démarre sur le planning vide avec le message d’accueil', async () => {
     const app = await lancerApplication(ecran);

@@ -5,11 +5,10 @@
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
-import { mkdir, mkdtemp, writeFile, readFile, readdir, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { mkdir, writeFile, readFile, readdir } from 'node:fs/promises';
 import path from 'node:path';
 import { promisify } from 'node:util';
-import { demarrerEcran, lancerApplication, attendre, dernierMessage } from './outils.js';
+import { lancerApplication, attendre, dernierMessage, ouvrirSuite, fermerSuite, configurationAvecDernier } from './outils.js';
 import { planningDeLaSemaine } from './planning-essai.js';
 
 const executer = promisify(execFile);
@@ -64,23 +63,16 @@ function commande(app, action, valeur = null) {
 
 describe('les échanges de fichiers dans la fenêtre de l’application', () => {
   let ecran, dossier;
-  before(async () => {
-    ecran = await demarrerEcran();
-    dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-echanges-'));
-  });
-  after(async () => {
-    ecran?.arreter();
-    await rm(dossier, { recursive: true, force: true });
-  });
+  before(async () => { ({ ecran, dossier } = await ouvrirSuite('echanges')); });
+  after(() => fermerSuite({ ecran, dossier }));
 
   // Opens `fichier` (written from the week's planning) as the last planning, then runs `corps`.
   async function avecPlanning(nom, dialogues, corps) {
     const ici = path.join(dossier, nom);
-    await mkdir(path.join(ici, 'config', 'fr.brindavel.ostrel'), { recursive: true });
     const fichier = path.join(ici, `${nom}.ostrel`);
+    const configuration = await configurationAvecDernier(ici, fichier);
     await writeFile(fichier, planningDeLaSemaine(nom).texte);
-    await writeFile(path.join(ici, 'config', 'fr.brindavel.ostrel', 'dernier_fichier.txt'), fichier);
-    const app = await lancerApplication(ecran, { dialogues: dialogues(ici), configuration: path.join(ici, 'config') });
+    const app = await lancerApplication(ecran, { dialogues: dialogues(ici), configuration });
     try {
       await attendre(() => lire(app, "document.getElementById('nom-planning').textContent === arguments[0]".replace('arguments[0]', JSON.stringify(nom))),
         { quoi: 'le planning' });

@@ -5,12 +5,11 @@ import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { watch } from 'node:fs';
-import { mkdir, mkdtemp, writeFile, readFile, readdir, chmod, rm, access } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { mkdir, writeFile, readFile, readdir, chmod, access } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
-import { demarrerEcran, lancerApplication, attendre, messages } from './outils.js';
+import { lancerApplication, attendre, messages, ouvrirSuite, fermerSuite } from './outils.js';
 import { planningDeLaSemaine } from './planning-essai.js';
 import { lirePlanning, ecrirePlanning } from '../../interface/noyau/validation.js';
 import { nouvelleTache } from '../../interface/noyau/modele.js';
@@ -79,14 +78,8 @@ function versionAncienne(planning, version) {
 
 describe('le parcours du fichier dans la vraie fenêtre', () => {
   let ecran, dossier;
-  before(async () => {
-    ecran = await demarrerEcran();
-    dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-fichiers-'));
-  });
-  after(async () => {
-    ecran?.arreter();
-    await rm(dossier, { recursive: true, force: true });
-  });
+  before(async () => { ({ ecran, dossier } = await ouvrirSuite('fichiers')); });
+  after(() => fermerSuite({ ecran, dossier }));
 
   // A folder of its own for each case, holding `nom` with `texte`, remembered as the last planning.
   async function preparer(cas, nom, texte) {

@@ -1,10 +1,10 @@
 // The real executable in a real window: size, policy, bridge, close protocol, full screen.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, readFile, writeFile, stat, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, writeFile, stat, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { demarrerEcran, lancerApplication, attendre } from './outils.js';
+import { demarrerEcran, lancerApplication, attendre, configurationAvecDernier } from './outils.js';
 import { planningDeLaSemaine } from './planning-essai.js';
 
 // A planning on disk that the per-user folder names as the last one: the app reopens it.
@@ -12,9 +12,7 @@ async function dernierPlanning() {
   const dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-fondation-'));
   const fichier = path.join(dossier, 'Atelier essai.ostrel');
   await writeFile(fichier, planningDeLaSemaine().texte);
-  const configuration = path.join(dossier, 'config');
-  await mkdir(path.join(configuration, 'fr.brindavel.ostrel'), { recursive: true });
-  await writeFile(path.join(configuration, 'fr.brindavel.ostrel', 'dernier_fichier.txt'), fichier);
+  const configuration = await configurationAvecDernier(dossier, fichier);
   return { dossier, fichier, verrou: `${fichier}.verrou`, configuration };
 }
 

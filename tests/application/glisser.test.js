@@ -2,31 +2,22 @@
 // on screen shows it there, and the file saved on disk says so.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, mkdtemp, writeFile, readFile, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { writeFile, readFile } from 'node:fs/promises';
 import path from 'node:path';
-import { demarrerEcran, lancerApplication, attendre, dernierMessage } from './outils.js';
+import { lancerApplication, attendre, dernierMessage, ouvrirSuite, fermerSuite, configurationAvecDernier } from './outils.js';
 import { planningDeLaSemaine } from './planning-essai.js';
 import { ajouterJours } from '../../interface/noyau/calendrier.js';
 
 describe('glisser un post-it dans la fenêtre de l’application', () => {
   let ecran, dossier;
-  before(async () => {
-    ecran = await demarrerEcran();
-    dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-glisser-'));
-  });
-  after(async () => {
-    ecran?.arreter();
-    await rm(dossier, { recursive: true, force: true });
-  });
+  before(async () => { ({ ecran, dossier } = await ouvrirSuite('glisser')); });
+  after(() => fermerSuite({ ecran, dossier }));
 
   test('la souris porte « Monter le carter » au mardi, et le fichier enregistré le dit', async () => {
     const fichier = path.join(dossier, 'glisser.ostrel');
     const { planning, texte, lundi } = planningDeLaSemaine('Glisser');
     await writeFile(fichier, texte);
-    const config = path.join(dossier, 'config');
-    await mkdir(path.join(config, 'fr.brindavel.ostrel'), { recursive: true });
-    await writeFile(path.join(config, 'fr.brindavel.ostrel', 'dernier_fichier.txt'), fichier);
+    const config = await configurationAvecDernier(dossier, fichier);
     const carter = planning.taches.find((t) => t.titre === 'Monter le carter');
     const alice = carter.personne;
     const mardi = ajouterJours(lundi, 1);

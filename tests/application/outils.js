@@ -2,7 +2,7 @@
 // executable started by WebKitWebDriver in automation mode. Everything waits for conditions,
 // never for fixed delays.
 import { spawn, execFile } from 'node:child_process';
-import { mkdtemp, readFile, readdir, writeFile, rm, chmod } from 'node:fs/promises';
+import { mkdir, mkdtemp, readFile, readdir, writeFile, rm, chmod } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -87,6 +87,26 @@ async function descendants(racine) {
 // One run of the application with a fresh per-user folder. `dialogues` lists the answers the
 // native dialogs will give, in order (a path, or "-" for cancel); null leaves the real dialogs.
 // `arguments` follow "--automation" on the command line (a planning to open, for instance).
+// A suite's virtual screen and temporary folder, opened before its first test; after its last,
+// the screen is stopped and the folder removed.
+export async function ouvrirSuite(nom) {
+  const dossier = await mkdtemp(path.join(tmpdir(), `ostrel-${nom}-`));
+  return { dossier, ecran: await demarrerEcran() };
+}
+
+export async function fermerSuite({ ecran, dossier } = {}) {
+  ecran?.arreter();
+  if (dossier) await rm(dossier, { recursive: true, force: true });
+}
+
+// A per-user folder under `dossier` that remembers `fichier` as the last planning; its path.
+export async function configurationAvecDernier(dossier, fichier) {
+  const configuration = path.join(dossier, 'config');
+  await mkdir(path.join(configuration, 'fr.brindavel.ostrel'), { recursive: true });
+  await writeFile(path.join(configuration, 'fr.brindavel.ostrel', 'dernier_fichier.txt'), fichier);
+  return configuration;
+}
+
 export async function lancerApplication(ecran, { dialogues = [], configuration, langue = 'fr_FR', arguments: suite = [] } = {}) {
   const dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-app-'));
   const codeSortie = path.join(dossier, 'code-de-sortie');

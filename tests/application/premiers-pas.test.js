@@ -3,22 +3,15 @@
 // bridge day, then "save as" through the real bridge; the file read back from the disk holds it all.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { Key } from 'selenium-webdriver';
-import { demarrerEcran, lancerApplication, attendre } from './outils.js';
+import { lancerApplication, attendre, ouvrirSuite, fermerSuite } from './outils.js';
 
 describe('premiers pas dans la fenêtre de l’application', () => {
   let ecran, dossier;
-  before(async () => {
-    ecran = await demarrerEcran();
-    dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-premiers-pas-'));
-  });
-  after(async () => {
-    ecran?.arreter();
-    await rm(dossier, { recursive: true, force: true });
-  });
+  before(async () => { ({ ecran, dossier } = await ouvrirSuite('premiers-pas')); });
+  after(() => fermerSuite({ ecran, dossier }));
 
   test('depuis le planning vide : personne, projet, tâche sur une case, durée, échéance, absence, pont, puis le fichier enregistré', async () => {
     const cible = path.join(dossier, 'Atelier.ostrel');

@@ -5,19 +5,10 @@
 // and the imported tasks, exported to CSV again, read back with the same titles.
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { Defaut, verifierMessage, apresLecture } from './verifications.js';
+import { Defaut, etape, verifierMessage, apresLecture } from './verifications.js';
 
 const PLANNING = readFileSync(fileURLToPath(new URL('./graines/complet.ostrel', import.meta.url)), 'utf8');
 const FORMULE = /^[=+\-@\t\r]/u;
-
-function etape(type, faire) {
-  try {
-    return faire();
-  } catch (e) {
-    if (e instanceof Defaut) throw e;
-    throw new Defaut(type, `${e?.name ?? 'exception'} ${String(e?.message ?? e).slice(0, 300)}`);
-  }
-}
 
 export function verifierCsv(m, texte, { planning = m.lirePlanning(PLANNING).planning } = {}) {
   const { csv } = m;

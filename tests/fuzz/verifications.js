@@ -13,7 +13,8 @@ const BALISE = '<script type="application/json" id="donnees">';
 const VUES = ['equipe', 'projet', 'personne', 'kanban'];
 export const JOUR = '2026-05-12';
 
-function etape(type, faire) {
+// Runs one step of the checks: an exception it throws becomes a fault of that step.
+export function etape(type, faire) {
   try {
     return faire();
   } catch (e) {
