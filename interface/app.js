@@ -776,7 +776,7 @@ const BOUTONS = {
   'bouton-tableau': () => { etat.tableau = !etat.tableau; etat.evidence = null; rendre(); },
   precedent: () => deplacer(etat.echelle === 'semaine' ? -28 : -7),
   suivant: () => deplacer(etat.echelle === 'semaine' ? 28 : 7),
-  aujourdhui: () => { etat.debut = semaineDe(affiche(), aujourdhui()); rendre(); },
+  aujourdhui: () => { etat.debut = semaineDe(affiche(), aujourdhui()); deplacement?.montrerDebut(); rendre(); },
   annuler,
   retablir,
   'bouton-afaire': () => basculerPanneau('afaire'),

@@ -62,6 +62,7 @@ export function installerDeplacement(app) {
   const annonce = el('div', { id: 'annonce-deplacement', class: 'visuellement-cache', role: 'status', 'aria-live': 'assertive' });
   document.body.appendChild(annonce);
   let periodeMontree = null;
+  let planningMontre = null;
   let aMontrer = null;
 
   // Picked up, the post-it's name and the keys come first, then the cell it starts from.
@@ -158,13 +159,19 @@ export function installerDeplacement(app) {
     },
     lacher: () => glisser.lacher(),
     annuler: () => glisser.annuler(),
-    // After a render: a new period shows today's column; a post-it just moved stays in view.
+    // The next render shows the period from its first day, even if the period is the same
+    // (« Aujourd'hui » on the current week).
+    montrerDebut() { periodeMontree = null; },
+    // After a render: a new period, planning or screen in the planning's place starts at its
+    // first day, right of the sticky row heads (today shows there when the days fit; scrolling
+    // to it would hide the start of the period); a post-it just moved stays in view.
     apresRendu() {
       const e = app.etat;
-      const periode = JSON.stringify([e.vue, e.echelle, e.debut, e.tableau, e.panneauOuvert]);
-      if (periode !== periodeMontree) {
+      const periode = JSON.stringify([e.vue, e.echelle, e.debut, e.tableau, e.importCsv !== null, e.licences]);
+      if (periode !== periodeMontree || app.affiche() !== planningMontre) {
         periodeMontree = periode;
-        montrerDansPlateau(plateau, plateau.querySelector('.entete.aujourdhui'));
+        planningMontre = app.affiche();
+        plateau.scrollLeft = 0;
       }
       if (aMontrer !== null) {
         const id = aMontrer;

@@ -216,6 +216,7 @@ export const EN = {
   'grille.coinEquipe': 'Team',
   'grille.aPlanifier': 'To schedule',
   'grille.aujourdhui': 'today',
+  'grille.aujourdhuiFerie': 'today · {nom}',
   'grille.semaine': ({ n }) => `Week ${n}`,
   'grille.voirVue': ({ nom }) => `Show ${nom}'s view`,
   'grille.dansSemaine': 'During the week',

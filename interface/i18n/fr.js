@@ -216,6 +216,7 @@ export const FR = {
   'grille.coinEquipe': 'Équipe',
   'grille.aPlanifier': 'À planifier',
   'grille.aujourdhui': "aujourd'hui",
+  'grille.aujourdhuiFerie': "aujourd'hui · {nom}",
   'grille.semaine': ({ n }) => `Semaine ${n}`,
   'grille.voirVue': ({ nom }) => `Voir la vue de ${nom}`,
   'grille.dansSemaine': 'Dans la semaine',

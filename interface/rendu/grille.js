@@ -59,9 +59,13 @@ function coin(vue) {
 function enteteJour(ctx, date) {
   const indispo = indisponibiliteEquipe(ctx.planning, date);
   const estAujourdhui = date === ctx.jour;
-  const sous = estAujourdhui ? t('grille.aujourdhui') : indispo?.type === 'ferie' ? indispo.nom : moisCourt(date);
+  const ferie = indispo?.type === 'ferie' ? indispo.nom : null;
+  // Today on a holiday names both: the cells below say why nobody works.
+  const sous = estAujourdhui
+    ? (ferie ? t('grille.aujourdhuiFerie', { nom: ferie }) : t('grille.aujourdhui'))
+    : ferie ?? moisCourt(date);
   return el('div', {
-    class: classes('entete', 'entete-jour', estAujourdhui && 'aujourdhui', indispo && 'repos', indispo?.type === 'ferie' && 'ferie'),
+    class: classes('entete', 'entete-jour', estAujourdhui && 'aujourdhui', indispo && 'repos', ferie && 'ferie'),
   }, el('strong', {}, jourTexte(date)), el('span', { class: 'entete-sous' }, sous));
 }
 

@@ -363,7 +363,7 @@ describe('le défilement de côté de la semaine au jour', () => {
     const plateau = document.getElementById('plateau');
     const z = plateau.getBoundingClientRect();
     const coin = plateau.querySelector('.entete.coin').getBoundingClientRect();
-    const jour = plateau.querySelector('.entete.aujourdhui').getBoundingClientRect();
+    const jour = plateau.querySelector('.entete-jour').getBoundingClientRect();
     const tete = plateau.querySelector('.tete').getBoundingClientRect();
     return {
       gaucheJours: coin.right, droite: z.left + plateau.clientWidth, jour: [jour.left, jour.right], tete: tete.left - z.left,
@@ -372,22 +372,22 @@ describe('le défilement de côté de la semaine au jour', () => {
   });
   const enVue = (m) => m.jour[0] >= m.gaucheJours - 1 && m.jour[1] <= m.droite + 1;
 
-  // Today fixed on the last day of the week, then on the first: either way its column must be
-  // brought into view, from a planning scrolled the other way.
+  // Today fixed on the last day of the week, then on the first: either way the week shows from
+  // its first day, from a planning scrolled the other way; scrolling to a Sunday would hide it.
   for (const [quand, maintenant, autreBout] of [['un dimanche', '2026-12-27T10:00:00', 0], ['un lundi', '2026-12-21T10:00:00', 10_000]]) {
-    test(`la colonne d’aujourd’hui (${quand}) est en vue à l’ouverture et au retour sur la semaine ; la colonne des têtes ne bouge pas`, async () => {
+    test(`aujourd’hui ${quand}, la semaine se montre depuis lundi à l’ouverture et au retour sur la semaine ; la colonne des têtes ne bouge pas`, async () => {
       page = await suite.nouvellePage();
       await page.clock.setFixedTime(new Date(maintenant));
       const essai = planningDeplacement();
       await ouvrirApplication(page, suite.adresse, essai, { debut: null });
       let m = await mesures();
       assert.ok(m.defile, 'la semaine est plus large que la place laissée par le panneau');
-      assert.ok(enVue(m), `aujourd’hui en vue : ${JSON.stringify(m)}`);
+      assert.ok(enVue(m), `lundi en vue : ${JSON.stringify(m)}`);
       await page.click('#suivant');
       await page.$eval('#plateau', (p, v) => { p.scrollLeft = v; }, autreBout);
       await page.click('#aujourdhui');
       m = await mesures();
-      assert.ok(enVue(m), `aujourd’hui en vue après « Aujourd’hui » : ${JSON.stringify(m)}`);
+      assert.ok(enVue(m), `lundi en vue après « Aujourd’hui » : ${JSON.stringify(m)}`);
       for (const x of [0, 150, 400]) {
         await page.$eval('#plateau', (p, v) => { p.scrollLeft = v; }, x);
         assert.equal((await mesures()).tete, 0, `la tête de ligne reste à gauche (défilement ${x})`);
