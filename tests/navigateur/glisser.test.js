@@ -160,21 +160,36 @@ describe('déplacer un post-it à la souris, au doigt et au clavier', () => {
       window.dessinAvant = document.querySelector('#plateau').firstElementChild;
       window.panneauAvant = document.querySelector('#panneau').firstElementChild;
     });
+    // The press on a post-it is kept from the browser: no text selection, no native drag.
+    await page.evaluate(() => {
+      window.appuisLaisses = 0;
+      window.addEventListener('pointerdown', (e) => { if (!e.defaultPrevented) window.appuisLaisses += 1; });
+    });
     let fautes = null;
     let etat = null;
-    await glisser(ids.banc, await point(postit(ids.carter), 0.5, 0.2), {
+    const fantomeGauche = () => page.$eval('.fantome', (f) => f.getBoundingClientRect().left);
+    const cible = await point(postit(ids.carter), 0.5, 0.2);
+    await glisser(ids.banc, cible, {
       avantLacher: async () => {
         etat = await page.evaluate(() => ({
           fantome: document.querySelectorAll('.fantome').length, survol: document.querySelectorAll('.survol').length,
-          cache: document.querySelector('.fantome')?.getAttribute('aria-hidden'),
+          cache: document.querySelector('.fantome')?.getAttribute('aria-hidden'), glisse: document.body.classList.contains('glisse'),
         }));
         etat.memeDessin = await memeDessin();
         fautes = await auditer(page);
+        // The ghost follows the pointer sideways, by the same distance.
+        const avant = await fantomeGauche();
+        await page.mouse.move(cible.x + 30, cible.y);
+        etat.suit = Math.round((await fantomeGauche()) - avant);
+        await page.mouse.move(cible.x, cible.y);
       },
     });
-    assert.deepEqual(etat, { fantome: 1, survol: 1, cache: 'true', memeDessin: true });
+    assert.deepEqual(etat, { fantome: 1, survol: 1, cache: 'true', glisse: true, memeDessin: true, suit: 30 });
     assert.deepEqual(fautes, []);
     assert.equal(await memeDessin(), false, 'le dépôt, lui, redessine');
+    assert.deepEqual(await page.evaluate(() => ({
+      glisse: document.body.classList.contains('glisse'), appuisLaisses: window.appuisLaisses, selection: String(getSelection()),
+    })), { glisse: false, appuisLaisses: 0, selection: '' }, 'la page n’est plus en glisser, et rien n’a été sélectionné');
   });
 
   // Chromium turns touch events into pointer events of type "touch", as a real screen does.
@@ -226,6 +241,13 @@ describe('déplacer un post-it à la souris, au doigt et au clavier', () => {
     await page.mouse.move(depart.x + 10, depart.y, { steps: 2 });
     // The pointer stays still near the edge: the area keeps scrolling on its own.
     await page.mouse.move(zone.droite - 12, depart.y, { steps: 8 });
+    await page.waitForFunction(() => document.getElementById('plateau').scrollLeft >= 48);
+    // Back away from the edge, the scrolling stops.
+    await page.mouse.move(zone.droite - 200, depart.y, { steps: 2 });
+    const arrete = await page.$eval('#plateau', (p) => p.scrollLeft);
+    await page.waitForTimeout(300);
+    assert.equal(await page.$eval('#plateau', (p) => p.scrollLeft), arrete, 'loin du bord, le planning ne défile plus');
+    await page.mouse.move(zone.droite - 12, depart.y, { steps: 2 });
     await page.waitForFunction((max) => document.getElementById('plateau').scrollLeft >= max - 1, zone.max);
     const cible = await point(dimanche);
     assert.ok(cible.x < zone.droite, 'le dimanche est maintenant en vue');
