@@ -444,6 +444,14 @@ test('le tableau de bord donne les chiffres clés, la charge par personne et l�
   assert.deepEqual(valeurs.map((v) => v[1]), [figures.totaux.ouvertes, figures.totaux.enRetard, figures.totaux.bloquees,
     figures.totaux.sansDate].map(String).concat([`${Math.round(figures.echeances.taux * 100)} %`, String(figures.totaux.faites)]));
   assert.equal(valeurs[1][2], figures.totaux.enRetard > 0 ? 'tableau-alertes' : null);
+  // One blocked task is already something to unblock; none leaves the tile plain.
+  const bloquees = () => page.$eval('.tuile-tableau:nth-child(3)', (t) => [t.querySelector('.tuile-valeur').textContent, t.className]);
+  assert.deepEqual(await bloquees(), ['1', 'tuile-tableau etat-attention']);
+  const debloque = structuredClone(planning);
+  for (const tache of debloque.taches) if (tache.statut === 'bloque') tache.statut = 'en_cours';
+  await afficher({ vue: 'equipe', tableau: true }, {}, debloque);
+  assert.deepEqual(await bloquees(), ['0', 'tuile-tableau']);
+  await afficher({ vue: 'equipe', tableau: true });
   assert.equal(await texte('.tableau .discret'), 'Tous les projets · chiffres au 12/05');
 
   const lignes = await page.$$eval('.lignes-tableau:first-of-type .ligne-tableau', (ls) => ls.map((l) => ({
@@ -494,6 +502,14 @@ test('un post-it montre ses étiquettes, sa durée, son échéance, ses dépenda
   const dependante = planning.taches[3];
   const vueDependante = await carte(dependante.id);
   assert.deepEqual([vueDependante.dependance, vueDependante.dependanceTitre], ['⛓', 'Dépend de 1 tâche']);
+  // Screen readers hear it too, after the visible text; two links make it plural.
+  const lecteur = (id) => page.$eval(`.postit[data-id="${id}"] > .lecteur`, (l) => l.textContent);
+  assert.match(await lecteur(dependante.id), /, Dépend de 1 tâche$/);
+  const deuxLiens = structuredClone(planning);
+  deuxLiens.taches[3].dependances.push(deuxLiens.taches[0].id);
+  await afficher({ vue: 'equipe' }, {}, deuxLiens);
+  assert.match(await lecteur(dependante.id), /, Dépend de 2 tâches$/);
+  await afficher({ vue: 'equipe', selection: planning.taches[2].id });
   assert.match((await carte(planning.taches[2].id)).classes, /\bselection\b/);
 
   const ines1 = planning.taches.find((t) => t.titre === 'Relancer le fournisseur');
