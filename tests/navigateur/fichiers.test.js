@@ -424,6 +424,8 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
 
   const exporterEcran = () => page.evaluate(() => [...document.querySelectorAll('#panneau [data-action=export-sorte]')]
     .map((b) => [b.dataset.valeur, b.getAttribute('aria-pressed')]));
+  // The chosen kind is also marked for the eye, and only it.
+  const sorteMarquee = () => page.$$eval('#panneau [data-action=export-sorte].actif', (bs) => bs.map((b) => b.dataset.valeur));
 
   for (const langue of ['fr-FR', 'en-GB']) {
     test(`l’écran d’export propose l’équipe, une personne active ou chacun, et le CSV (${langue})`, async () => {
@@ -433,6 +435,7 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
       await page.click('#exporter');
       const fr = langue === 'fr-FR';
       assert.deepEqual(await exporterEcran(), [['equipe', 'true'], ['personne', 'false'], ['chacun', 'false']]);
+      assert.deepEqual(await sorteMarquee(), ['equipe']);
       assert.match(await panneau(), fr ? /Tout le planning : 2 personnes, 3 tâches, y compris les tâches à planifier\./
         : /The whole schedule: 2 people, 3 tasks, including tasks to schedule\./);
       assert.match(await panneau(), fr ? /Toutes les tâches \(3\), une par ligne/ : /All tasks \(3\), one per row/);
@@ -452,6 +455,7 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
       assert.match(page1.args.nomPropose, /Ana/);
 
       await page.click('[data-action=export-sorte][data-valeur=chacun]');
+      assert.deepEqual(await sorteMarquee(), ['chacun']);
       assert.match(await panneau(), fr ? /2 pages, une par membre de l'équipe/ : /2 pages, one per team member/);
       assert.equal(await page.textContent('[data-action=lancer-export]'), fr ? 'Choisir le dossier et exporter…' : 'Choose the folder and export…');
       assert.deepEqual(await auditer(page), [], 'une page par personne');

@@ -174,6 +174,9 @@ describe('le panneau latéral : listes et fiche', () => {
     assert.equal(await page.getAttribute('#panneau [data-action=statut][data-valeur=en_cours]', 'aria-pressed'), 'true');
     await page.click('#panneau [data-action=priorite][data-valeur=haute]');
     assert.equal((await tacheDansPage(page, ids.carter)).priorite, 'haute');
+    // The chosen status and priority are also marked for the eye, and only they.
+    assert.deepEqual(await page.$$eval('#panneau [data-action=statut].actif, #panneau [data-action=priorite].actif',
+      (bs) => bs.map((b) => `${b.dataset.action}=${b.dataset.valeur}`)), ['priorite=haute', 'statut=en_cours']);
     await page.click('#panneau [data-action=effacer-echeance]');
     assert.equal((await tacheDansPage(page, ids.carter)).echeance, null);
     await page.click('#panneau [data-action=retirer-etiquette][data-valeur=urgent]');
