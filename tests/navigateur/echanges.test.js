@@ -111,6 +111,18 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
     assert.equal(p.projets.length, 2);
   });
 
+  test('un long fichier : l’aperçu montre chaque ligne, dans l’ordre, au-delà des premières, image après image', async () => {
+    const n = 400;
+    let contenu = `${BOM}Réf;Projet;Titre;Échéance\r\n`;
+    for (let i = 1; i <= n; i += 1) contenu += `${i};Moteur;Ligne ${i};\r\n`;
+    await demarrer({ importer_csv: { nom: 'long.csv', contenu } });
+    await commande('importer-csv');
+    await page.waitForSelector('.import-csv');
+    await page.waitForFunction((n) => document.querySelectorAll('.corps-import > [role=row]').length === n, n);
+    const titres = await page.$$eval('.corps-import > [role=row]', (rs) => rs.map((r) => r.textContent.match(/Ligne \d+/u)?.[0]));
+    assert.deepEqual(titres, Array.from({ length: n }, (_, i) => `Ligne ${i + 1}`));
+  });
+
   test('l’aperçu se ferme par Annuler ou Échap sans rien changer ; un fichier vide ou illisible est dit', async () => {
     await demarrer({ importer_csv: { nom: 'a.csv', contenu: 'Titre;Échéance\r\nUn;\r\n' } });
     await commande('importer-csv');
