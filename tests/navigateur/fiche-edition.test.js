@@ -294,7 +294,12 @@ describe('la fiche de la tâche se modifie en place', () => {
     p = await planning(page);
     const bloquee = p.taches.at(-1);
     assert.deepEqual([p.taches.length, bloquee.statut, bloquee.personne, bloquee.placement, bloquee.projet], [nombre + 1, 'bloque', ids.alice, null, ids.moteur]);
-    assert.equal(typeof bloquee.statut_depuis, 'string');
+    assert.equal(bloquee.statut_depuis, await page.evaluate(async () => (await import('/noyau/calendrier.js')).aujourdhui()));
+    // Created "to do", a task has no status date: it has not moved yet.
+    await page.dblclick('#plateau [data-cible=kanban][data-statut=a_faire] .kanban-entete');
+    await page.keyboard.press('Enter');
+    const aFaire = (await planning(page)).taches.at(-1);
+    assert.deepEqual([aFaire.statut, aFaire.statut_depuis, aFaire.personne], ['a_faire', null, ids.alice]);
     // With no project left, creating a task says what to do first.
     await page.evaluate(async () => {
       const app = await import('/app.js');
