@@ -16,6 +16,14 @@ describe('édition en place et réglages', () => {
     await ouvrirInterface(page, suite.adresse);
   });
 
+  // A redraw while a form field has the focus gives the focus back to that field, found again
+  // by its name alone.
+  async function garderFocusAuRendu(nom) {
+    await page.focus(`[name=${nom}]`);
+    await page.evaluate(async () => (await import('/app.js')).rendre());
+    assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('name') ?? document.activeElement?.tagName), nom);
+  }
+
   test('les heures, durées, dates et codes se lisent comme on les tape', async () => {
     const lus = await page.evaluate(async () => {
       const e = await import('/edition.js');
@@ -342,6 +350,7 @@ describe('édition en place et réglages', () => {
     await page.fill('[name=ferie-date]', '');
     await page.click('[data-action=ajouter-jour]');
     assert.equal(await messageAffiche(page), 'Date attendue.');
+    await garderFocusAuRendu('ferie-date');
     await page.click(`[data-action=retirer-jour-ajoute][data-valeur="${semaine.mardi}"]`);
     assert.deepEqual((await planning(page)).reglages.equipe.feries_ajoutes, []);
     assert.deepEqual(await parts(), [semaine.lundi, semaine.mardi]);
@@ -413,6 +422,7 @@ describe('édition en place et réglages', () => {
     await page.selectOption('[name=absence-type]', '');
     await page.click('[data-action=ajouter-absence]');
     assert.equal(await messageAffiche(page), "La fin de l'absence est avant son début.");
+    for (const nom of ['absence-debut', 'absence-fin']) await garderFocusAuRendu(nom);
     await page.fill('[name=absence-debut]', '');
     await page.click('[data-action=ajouter-absence]');
     assert.equal(await messageAffiche(page), "Date de début de l'absence attendue.");
