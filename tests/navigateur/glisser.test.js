@@ -287,6 +287,23 @@ describe('déplacer un post-it à la souris, au doigt et au clavier', () => {
     assert.deepEqual(await place(ids.carter), apres);
     assert.equal(await page.evaluate(() => document.activeElement?.dataset.id), ids.carter, 'le focus suit le post-it');
     await verifierAnnulation(ids.carter, avant, apres);
+
+    // Put down on the Sunday hidden behind the panel, the post-it is brought into view.
+    await page.$eval('#plateau', (p) => { p.scrollLeft = 0; });
+    await page.focus(postit(ids.carter));
+    await page.keyboard.press(' ');
+    for (let i = 0; i < 6; i++) await page.keyboard.press('ArrowRight');
+    assert.match(await annonce(), /^Alice Martin, dim\. /);
+    await page.$eval('#plateau', (p) => { p.scrollLeft = 0; });
+    await page.keyboard.press(' ');
+    assert.deepEqual((await place(ids.carter)).placement, { type: 'jour', date: jour(6) });
+    const enVue = await page.$eval(postit(ids.carter), (p) => {
+      const plateau = document.getElementById('plateau');
+      const b = p.getBoundingClientRect();
+      const z = plateau.getBoundingClientRect();
+      return b.left >= z.left - 1 && b.right <= z.left + plateau.clientWidth + 1;
+    });
+    assert.ok(enVue, 'le post-it posé dimanche est en vue');
   });
 
   test('au clavier : un autre rang dans la case, puis Entrée pose', async () => {
