@@ -481,8 +481,15 @@ describe('édition en place et réglages', () => {
     p = await planning(page);
     assert.deepEqual(p.champs_projet.map((c) => c.nom), ['Responsable', "Numéro d'OF", 'Client']);
     const id = p.champs_projet[2].id;
-    await page.click(`[data-action=champ-monter][data-valeur="${id}"]`);
+    // The button pressed stays at the same height on screen while its line moves up: the panel
+    // finds it again by its command and its value, not by its command alone.
+    const monter = `[data-action=champ-monter][data-valeur="${id}"]`;
+    await page.$eval('#panneau', (p, s) => { p.scrollTop = document.querySelector(s).offsetTop - p.clientHeight / 2; }, monter);
+    const hauteurAvant = await page.$eval(monter, (b) => b.getBoundingClientRect().top);
+    await page.click(monter);
     assert.deepEqual((await planning(page)).champs_projet.map((c) => c.nom), ['Responsable', 'Client', "Numéro d'OF"]);
+    assert.ok(Math.abs((await page.$eval(monter, (b) => b.getBoundingClientRect().top)) - hauteurAvant) <= 1, 'le bouton reste sous le pointeur');
+    assert.equal(await page.$eval(monter, (b) => b === document.activeElement), true, 'le focus revient au même bouton');
     await page.click(`[data-action=champ-descendre][data-valeur="${id}"]`);
     assert.equal(await page.isDisabled(`[data-action=champ-descendre][data-valeur="${id}"]`), true, 'dernier : ne descend plus');
     await page.click(`[data-action=champ-visible][data-valeur="${id}"]`);
