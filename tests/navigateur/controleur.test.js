@@ -377,6 +377,11 @@ describe('le contrôleur avec un hôte simulé', () => {
     assert.deepEqual(await appels('ecrire_preferences'), []);
   });
 
+  test('des préférences en anglais retraduisent aussi les textes fixes de la page', async () => {
+    await demarrer({ preferences: JSON.stringify({ langue: 'en' }) });
+    assert.deepEqual(await page.evaluate(() => [document.documentElement.lang, document.getElementById('aujourdhui').textContent]), ['en-GB', 'Today']);
+  });
+
   test('les préférences s’écrivent 500 ms après leur dernier changement, même si d’autres rendus suivent', async () => {
     await demarrer();
     const change = await page.evaluate(() => { document.querySelector('[data-vue=projet]').click(); return performance.now(); });
