@@ -3,6 +3,7 @@
 import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { suiteNavigateur, ouvrirInterface } from './outils.js';
+import { planningDeplacement, ouvrirApplication } from './essai-deplacement.js';
 
 // Builds a small planning in the page itself, with the model's constructors, and adopts it.
 async function adopterPlanningDEssai(page) {
@@ -398,5 +399,49 @@ describe('le contrôleur avec un hôte simulé', () => {
     const ecart = ecritures[0].debut - change;
     assert.ok(ecart >= 490 && ecart < 1400, `écrites ${ecart} ms après le changement`);
     assert.equal(JSON.parse(ecritures[0].args.contenu).vue, 'projet');
+  });
+});
+
+describe('le contrôleur : vue Personne, réglages et réunions', () => {
+  const suite = suiteNavigateur();
+  let page, ids;
+  beforeEach(async () => {
+    const essai = planningDeplacement();
+    ids = essai.ids;
+    page = await suite.nouvellePage();
+    await ouvrirApplication(page, suite.adresse, essai);
+  });
+  const personneMontree = () => page.$$eval('.grille.vue-personne .tete-nom', (ns) => ns.map((n) => n.textContent));
+  const ongletChoisi = () => page.$eval('[data-action=onglet][aria-selected=true]', (o) => o.dataset.valeur);
+
+  test('la puce d’une personne mène à sa vue ; montrée puis mise en ancien membre, elle laisse la place à la première active', async () => {
+    await page.click(`[data-action=voir-personne-rapide][data-valeur="${ids.bruno}"]`);
+    assert.deepEqual(await personneMontree(), ['Bruno Petit']);
+    await page.click('#reglages');
+    await page.click(`[data-action=ouvrir-personne][data-valeur="${ids.bruno}"]`);
+    await page.click('[data-action=personne-active][data-valeur=ancien]');
+    assert.deepEqual(await personneMontree(), ['Alice Martin']);
+  });
+
+  test('« Réglages » pendant que les réglages sont ouverts ferme le panneau', async () => {
+    await page.click('#reglages');
+    assert.equal(await page.isVisible('#panneau'), true);
+    await page.click('#reglages');
+    assert.equal(await page.isVisible('#panneau'), false);
+  });
+
+  // The command may come from elsewhere than its button of the Changes tab (a key, a menu):
+  // it is run here as any control of the page runs it, through the page-wide listener.
+  test('clore une réunion montre l’onglet des changements, depuis un autre onglet', async () => {
+    await page.click('#compteur-alertes');
+    assert.equal(await ongletChoisi(), 'alertes');
+    await page.evaluate(() => {
+      const bouton = document.createElement('button');
+      bouton.dataset.action = 'clore-reunion';
+      document.getElementById('panneau').append(bouton);
+      bouton.click();
+    });
+    assert.equal(await ongletChoisi(), 'changements');
+    assert.match(await page.textContent('#message'), /^« Réunion du .+ » enregistrée : 7 tâches/);
   });
 });
