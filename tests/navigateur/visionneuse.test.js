@@ -136,6 +136,8 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
     for (const id of ['#precedent', '#aujourdhui', '#suivant', '[data-action=echelle]', '[data-action=mode]']) {
       assert.ok(await page.$eval(id, (b) => b.disabled), id);
     }
+    // The views stay usable: the board is never a dead end.
+    assert.deepEqual(await page.$$eval('.barre [data-action=vue]', (bs) => bs.filter((b) => b.disabled).map((b) => b.dataset.valeur)), []);
     assert.equal(await page.$$eval('.kanban-vide', (l) => l.every((p) => p.textContent === 'Aucune tâche.')), true);
     assert.deepEqual(await auditerVisionneuse(page), []);
 
