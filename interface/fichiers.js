@@ -160,6 +160,14 @@ export async function adopterFichier(ouvert, silencieux = false) {
     message(t('app.fichierRefuse', { nom: ouvert.nom, e: lu.erreur }));
     return false;
   }
+  // What changed on screen while the dialog was up goes to its own file first: once the host
+  // holds the other file, a save of this planning would land there, and its changes nowhere.
+  await finirEnregistrement();
+  if (fichier.statut === 'erreur') {
+    try { await stockage.abandonnerOuverture(); } catch { /* the host forgets it at the next opening */ }
+    message(t('app.pasEnregistreAvant', { e: derniereErreur }));
+    return false;
+  }
   if (demo) {
     await stockage.confirmerOuverture(true);
     adopter(lu.planning);

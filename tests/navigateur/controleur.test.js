@@ -213,6 +213,9 @@ function installerHote(page, reglage = {}) {
               await attendre(window.hoteEssai.reglage.delai ?? 0);
               return 'Essai.ostrel';
             case 'enregistrer_sous': return 'Nouveau nom.ostrel';
+            case 'ouvrir':
+              await attendre(window.hoteEssai.reglage.delaiOuvrir ?? 0);
+              return window.hoteEssai.reglage.ouvrir ?? null;
             default: return null;
           }
         } finally {
@@ -300,6 +303,30 @@ describe('le contrôleur avec un hôte simulé', () => {
       assert.match(await page.textContent('#etat-fichier'), /^enregistré à /);
     });
   }
+
+  // While the open dialog is up, the planning on screen can still change: that change is
+  // written to its own file before the other planning becomes the host's current file, and
+  // no save of it is left to run once the other one is on screen.
+  test('une modification faite pendant la boîte d’ouverture va dans son propre fichier, avant que l’autre planning le remplace', async () => {
+    await demarrer({ delaiOuvrir: 400 });
+    await page.evaluate(async () => {
+      const m = await import('/noyau/modele.js');
+      const { ecrirePlanning } = await import('/noyau/validation.js');
+      window.hoteEssai.reglage.ouvrir = { nom: 'Autre.ostrel', contenu: ecrirePlanning(m.planningVide('Autre planning')), verrou: null };
+    });
+    await ouvrirFichierDEssai(page);
+    await page.keyboard.press('Control+o');
+    await page.waitForFunction(() => window.hoteEssai.appels.some((a) => a.commande === 'ouvrir'));
+    await modifier('Changée pendant la boîte');
+    await page.waitForFunction(() => document.getElementById('nom-planning').textContent === 'Autre planning');
+    await pause(1300);
+    const suite = (await page.evaluate(() => window.hoteEssai.appels
+      .filter((a) => ['enregistrer', 'confirmer_ouverture'].includes(a.commande))
+      .map((a) => (a.commande === 'enregistrer' ? { commande: a.commande, titre: JSON.parse(a.args.contenu).taches[0]?.titre ?? null }
+        : { commande: a.commande }))));
+    assert.deepEqual(suite, [{ commande: 'confirmer_ouverture' }, { commande: 'enregistrer', titre: 'Changée pendant la boîte' },
+      { commande: 'confirmer_ouverture' }]);
+  });
 
   test('enregistrer sous pendant une écriture attend sa fin, puis garde le nouveau nom', async () => {
     await demarrer({ delai: 700 });
