@@ -1,7 +1,13 @@
 // The file functions every command shares: bounded reads, atomic writes, the lock, names.
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+
+#include <set>
 
 #include "banc_fichiers.hpp"
 #include "fichiers.hpp"
@@ -40,6 +46,48 @@ class Environnement {
 };
 
 std::string pid() { return std::to_string(::getpid()); }
+
+// A process that only echoes, started with the environment given: its /proc/<pid>/environ
+// is a file that announces 0 bytes and holds exactly that environment. The environment is in
+// place once the process has echoed a first byte (a spawn returns as soon as the old program
+// is gone, a little before). It ends when its input is closed.
+class ProcessusEnAttente {
+ public:
+  explicit ProcessusEnAttente(std::vector<std::string> environnement) {
+    std::vector<char*> env;
+    for (auto& v : environnement) env.push_back(v.data());
+    env.push_back(nullptr);
+    int entree[2], sortie[2];
+    if (::pipe2(entree, O_CLOEXEC) != 0 || ::pipe2(sortie, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, entree[0], 0);
+    ::posix_spawn_file_actions_adddup2(&actions, sortie[1], 1);
+    char programme[] = "cat";
+    char* arguments[] = {programme, nullptr};
+    if (::posix_spawnp(&pid_, "cat", &actions, nullptr, arguments, env.data()) != 0) pid_ = -1;
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(entree[0]);
+    ::close(sortie[1]);
+    ecriture_ = entree[1];
+    lecture_ = sortie[0];
+    char octet = '.';
+    if (pid_ > 0 && (::write(ecriture_, &octet, 1) != 1 || ::read(lecture_, &octet, 1) != 1)) pid_ = -1;
+  }
+  ~ProcessusEnAttente() {
+    if (ecriture_ >= 0) ::close(ecriture_);
+    if (lecture_ >= 0) ::close(lecture_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  ProcessusEnAttente(const ProcessusEnAttente&) = delete;
+  ProcessusEnAttente& operator=(const ProcessusEnAttente&) = delete;
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int ecriture_ = -1;
+  int lecture_ = -1;
+};
 
 }  // namespace
 
@@ -150,6 +198,53 @@ TEST(EcrireAtomique, un_lien_pose_a_la_place_du_fichier_temporaire_n_est_jamais_
   EXPECT_TRUE(ecrire_atomique(cible, "autre"));
   EXPECT_EQ(lire_fichier(cible), "autre");
   EXPECT_EQ(lire_fichier(tmp / "equipe.ostrel.tmp" / "dedans.txt"), "x");
+}
+
+TEST(EcrireAtomique, deux_processus_de_meme_numero_n_ecrivent_jamais_sous_le_meme_nom_temporaire) {
+  // Two machines saving to one shared drive, or two containers, may run the program under
+  // the same process number in the same second: only the random part of the temporary
+  // name keeps their writes apart. Each writer here is process 1 of a namespace of its own;
+  // the folder's watch reports every temporary file created, by name.
+  DossierTemporaire tmp;
+  const fs::path cible = tmp / "equipe.ostrel";
+  const int veille = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(veille, 0);
+  ASSERT_GE(::inotify_add_watch(veille, tmp.chemin().c_str(), IN_CREATE), 0);
+  constexpr int ECRITURES = 6;
+  const auto ecrivain = [&](char auteur) {
+    const pid_t fils = ::fork();
+    if (fils != 0) return fils;
+    if (::unshare(CLONE_NEWPID) != 0) ::_exit(3);
+    const pid_t premier = ::fork();
+    if (premier == 0) {
+      if (::getpid() != 1) ::_exit(4);
+      for (int i = 0; i < ECRITURES; ++i)
+        if (!ecrire_atomique(cible, std::string(1000 + i, auteur))) ::_exit(5);
+      ::_exit(0);
+    }
+    int statut = 0;
+    ::waitpid(premier, &statut, 0);
+    ::_exit(WIFEXITED(statut) ? WEXITSTATUS(statut) : 6);
+  };
+  const pid_t a = ecrivain('a');
+  const pid_t b = ecrivain('b');
+  for (const pid_t fils : {a, b}) {
+    int statut = 0;
+    ASSERT_EQ(::waitpid(fils, &statut, 0), fils);
+    EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << "écrivain : statut " << statut;
+  }
+  std::vector<std::string> crees;
+  alignas(inotify_event) char tampon[64 * 1024];
+  for (ssize_t n; (n = ::read(veille, tampon, sizeof tampon)) > 0;)
+    for (char* p = tampon; p < tampon + n;) {
+      const auto* evenement = reinterpret_cast<const inotify_event*>(p);
+      if (evenement->len > 0 && std::string_view(evenement->name).ends_with(".tmp")) crees.emplace_back(evenement->name);
+      p += sizeof(inotify_event) + evenement->len;
+    }
+  ::close(veille);
+  EXPECT_GE(crees.size(), 2u * ECRITURES);
+  EXPECT_EQ(std::set<std::string>(crees.begin(), crees.end()).size(), crees.size()) << "un nom temporaire repris";
+  EXPECT_TRUE(temporaires_dans(tmp.chemin()).empty());
 }
 
 TEST(IdentitePoste, suit_l_ordre_des_variables_et_ignore_celles_qui_ne_sont_pas_de_l_unicode) {
@@ -300,6 +395,7 @@ TEST(NomSur, garde_au_plus_200_octets_coupes_entre_deux_caracteres) {
       {fois(49, a4) + "éé" + "a", fois(49, a4) + "éé"},
       {fois(49, a4) + "aaa" + "é", fois(49, a4) + "aaa"},  // the é would make 201
       {fois(49, a4) + "aaa" + "?" + "b", fois(49, a4) + "aaa"},  // its space is trimmed
+      {fois(49, a4) + "aa" + "☕" + "b", fois(49, a4) + "aa b"},  // replaced, it counts its space's byte
       {fois(60, "a") + fois(10, a4), fois(60, "a") + fois(10, a4)},  // 100 bytes, 70 characters
   };
   for (const auto& [propose, attendu] : cas) {
@@ -390,10 +486,20 @@ TEST(Retenir, un_dossier_par_utilisateur_impossible_a_creer_ne_fait_pas_echouer)
 
 TEST(LireEntier, un_fichier_plus_long_que_sa_taille_annoncee_est_lu_en_entier) {
   // The backup copy reads the planning with this reader: a cut copy would be a lost version.
-  // /proc files announce 0 bytes and hold more.
-  for (const char* chemin : {"/proc/self/cmdline", "/proc/self/environ"}) {
+  // /proc files announce 0 bytes and hold more; the last one is longer than the read buffer
+  // at its first growth (4 KiB), and known in advance.
+  const std::string grande = "OSTREL_ESSAI=" + std::string(10'000, 'e');
+  const ProcessusEnAttente attente({grande, "SUITE=fin"});
+  ASSERT_GT(attente.pid(), 0) << "cat introuvable";
+  const std::string environ_connu = grande + std::string(1, '\0') + "SUITE=fin" + std::string(1, '\0');
+  const std::pair<std::string, std::optional<std::string>> cas[] = {
+      {"/proc/self/cmdline", std::nullopt},
+      {"/proc/self/environ", std::nullopt},
+      {"/proc/" + std::to_string(attente.pid()) + "/environ", environ_connu},
+  };
+  for (const auto& [chemin, connu] : cas) {
     std::ifstream flux(chemin, std::ios::binary);
-    const std::string attendu{std::istreambuf_iterator<char>(flux), {}};
+    const std::string attendu = connu.value_or(std::string{std::istreambuf_iterator<char>(flux), {}});
     ASSERT_FALSE(attendu.empty()) << chemin;
     const auto lu = lire_entier(chemin);
     ASSERT_TRUE(lu) << chemin << " : " << lu.error();

@@ -2,6 +2,7 @@
 // demonstrations.
 #include "banc_fichiers.hpp"
 #include "fichiers.hpp"
+#include "dossiers.hpp"
 #include "lancement.hpp"
 
 using namespace ostrel;
@@ -66,6 +67,8 @@ TEST_F(OuvertureDemandee, un_fichier_demande_introuvable_ou_illisible_est_un_ech
   const std::pair<fs::path, std::string> cas[] = {
       {tmp / "absent.ostrel", "lecture impossible : "},
       {tmp / "equipe", "lecture impossible : "},
+      // Opened, then refused at the first read (the memory of a process, at address 0).
+      {"/proc/self/mem", "lecture impossible : Input/output error"},
   };
   for (const auto& [chemin, debut] : cas) {
     demander(chemin);
@@ -88,4 +91,14 @@ TEST(Demonstrations, un_programme_installe_les_trouve_dans_son_dossier_share_et_
   EXPECT_EQ(dossier_des_demonstrations(tmp / "usr" / "bin"), tmp / "usr" / "share" / "ostrel" / "demonstrations");
   EXPECT_EQ(dossier_des_demonstrations(tmp / "opt" / "bin"), tmp / "opt" / "bin") << "installé sans ses démonstrations";
   EXPECT_EQ(dossier_des_demonstrations(tmp / "construction"), tmp / "construction") << "l'arbre de construction";
+}
+
+TEST(Demonstrations, le_programme_lance_les_cherche_dans_son_propre_dossier) {
+  // This test program runs from the build tree, which has no <prefix>/bin layout.
+  const auto dossiers = dossiers_du_systeme();
+  ASSERT_TRUE(dossiers.executable);
+  EXPECT_EQ(*dossiers.executable, fs::canonical(OSTREL_DOSSIER_DES_ESSAIS));
+  const fs::path sources = fs::path(OSTREL_RACINE_INTERFACE).parent_path() / "demonstrations";
+  for (const auto& demonstration : fs::directory_iterator(sources))
+    EXPECT_TRUE(fs::is_regular_file(*dossiers.executable / demonstration.path().filename())) << demonstration.path();
 }

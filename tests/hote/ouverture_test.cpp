@@ -1,4 +1,6 @@
 // Opening in two steps, the lock that goes with the current file, and saving.
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "banc_fichiers.hpp"
@@ -299,6 +301,30 @@ TEST_F(Ouverture, enregistrer_sous_trop_grand_est_refuse_avant_le_dialogue_et_l_
   EXPECT_EQ(appeler("enregistrer_sous", {{"contenu", "{}"}, {"nomPropose", "a"}}), Json(nullptr));
   EXPECT_EQ(courant(), atelier);
   EXPECT_EQ(verrou_de(atelier), moi);
+  // Exactly the limit is accepted.
+  dialogues.repondre(tmp / "juste.ostrel");
+  EXPECT_EQ(en_texte(appeler("enregistrer_sous", {{"contenu", std::string(LIMITE_PLANNING, 'x')}, {"nomPropose", "a"}})),
+            "\"juste.ostrel\"");
+  EXPECT_EQ(fs::file_size(tmp / "juste.ostrel"), LIMITE_PLANNING);
+}
+
+TEST_F(Ouverture, un_nouveau_planning_a_les_droits_0666_moins_le_masque_de_l_utilisateur) {
+  // Root reads and writes whatever the mode: the mode itself is read.
+  struct MasqueRemis {
+    const mode_t avant = ::umask(022);
+    ~MasqueRemis() { ::umask(avant); }
+  } remis;
+  const std::pair<mode_t, mode_t> cas[] = {{022, 0644}, {002, 0664}, {077, 0600}};
+  for (const auto& [masque, attendu] : cas) {
+    ::umask(masque);
+    const fs::path neuf = tmp / ("neuf-" + std::to_string(masque) + ".ostrel");
+    dialogues.repondre(neuf);
+    ASSERT_EQ(en_texte(appeler("enregistrer_sous", {{"contenu", "{}"}, {"nomPropose", "a"}})),
+              "\"" + neuf.filename().string() + "\"");
+    struct stat etat;
+    ASSERT_EQ(::stat(neuf.c_str(), &etat), 0);
+    EXPECT_EQ(etat.st_mode & 07777, attendu) << "masque " << std::oct << masque;
+  }
 }
 
 // Dialogs and planning-file work leave the window's thread; state-only and tiny per-user

@@ -6,6 +6,7 @@ import {
   CLES_CATEGORIES, categories, nomReunionPropose, resumeTache, nouvelleReunion, reunionsRecentes, derniereReunion,
   debutDe, ecartOuvre, changementsDepuis, texteEcart, reperes, planningDeReunion,
 } from '../../interface/noyau/reunions.js';
+import { planningReunions, ORDRE_REUNIONS } from '../fixtures/reunions.js';
 
 // March 2025: the 7th is a Friday, the 10th a Monday; no French holiday in the month.
 function equipe() {
@@ -71,6 +72,11 @@ test('les réunions se classent par date puis heure, les ex aequo dans l’ordre
   assert.deepEqual(reunionsRecentes(planning).map((x) => x.nom), ['b', 'd', 'a', 'c', 'e']);
   assert.equal(derniereReunion(planning).nom, 'b');
   assert.deepEqual(planning.reunions.map((x) => x.nom), ['a', 'b', 'c', 'd', 'e']);
+
+  // Ties interleaved with other moments, the meetings the engine suites sort too.
+  const entrelacees = planningReunions();
+  assert.deepEqual(reunionsRecentes(entrelacees).map((x) => x.nom), ORDRE_REUNIONS);
+  assert.equal(derniereReunion(entrelacees).nom, 'R02');
 });
 
 test('le début d’un placement est son jour ou le premier jour de sa semaine', () => {

@@ -1,11 +1,14 @@
 // The exported page in Gecko: Debian's Firefox ESR, headless, driven through its own WebDriver
 // BiDi by puppeteer-core (no browser is downloaded), opens the page from disk under its own
-// policy alone. The listener is installed before the page's own script runs.
+// policy alone, and runs the core modules served from the interface folder. The listener is
+// installed before the page's own script runs.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import puppeteer from 'puppeteer-core';
 import { ecrireExports, titresDeLaSemaine, PIEGES, LUNDI } from '../fixtures/exports.js';
-import { ECOUTER, RELEVER, PARCOURIR } from './releve.js';
+import { ECOUTER, RELEVER, PARCOURIR, ORDRE_DES_REUNIONS } from './releve.js';
+import { servir } from '../navigateur/outils.js';
+import { planningReunions, ORDRE_REUNIONS } from '../fixtures/reunions.js';
 
 const FIREFOX = process.env.OSTREL_FIREFOX ?? '/usr/bin/firefox-esr';
 const corps = (script) => new Function(script);
@@ -72,5 +75,17 @@ describe('la page exportée dans Gecko (Firefox ESR)', () => {
     assert.equal(vu.erreur, "Cet export Ostrel' ne peut pas être affiché : données illisibles.");
     assert.deepEqual(vu.violations, []);
     await page.close();
+  });
+
+  test('les réunions se rangent de la plus récente à la plus ancienne, les ex aequo dans leur ordre enregistré', async () => {
+    const serveur = await servir(undefined, { politique: null, pages: { '/vide.html': '<!DOCTYPE html><title>Essai</title>' } });
+    const page = await navigateur.newPage();
+    try {
+      await page.goto(`${serveur.adresse}/vide.html`, { waitUntil: 'load' });
+      assert.deepEqual(await page.evaluate(corps(ORDRE_DES_REUNIONS), planningReunions()), ORDRE_REUNIONS);
+    } finally {
+      await page.close();
+      await serveur.fermer();
+    }
   });
 });

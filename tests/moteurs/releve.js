@@ -40,3 +40,9 @@ export const PARCOURIR = `
   postit?.click();
   postit?.click();
 `;
+
+// The core's own meetings order, computed by the engine: the module is imported from the
+// served interface folder and sorts the planning given as the script's argument.
+export const ORDRE_DES_REUNIONS = `
+  return import('/noyau/reunions.js').then(({ reunionsRecentes }) => reunionsRecentes(arguments[0]).map((r) => r.nom));
+`;

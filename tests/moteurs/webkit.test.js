@@ -1,5 +1,6 @@
 // The exported page in WebKit: the MiniBrowser of Debian's WebKitGTK, driven by WebKitWebDriver
-// on a virtual screen, opens the page from disk under its own policy alone.
+// on a virtual screen, opens the page from disk under its own policy alone, and runs the
+// core modules served from the interface folder.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
@@ -8,7 +9,9 @@ import { createServer } from 'node:net';
 import { Builder } from 'selenium-webdriver';
 import { demarrerEcran, attendre } from '../application/outils.js';
 import { ecrireExports, titresDeLaSemaine, PIEGES, LUNDI } from '../fixtures/exports.js';
-import { ECOUTER, RELEVER, PARCOURIR } from './releve.js';
+import { ECOUTER, RELEVER, PARCOURIR, ORDRE_DES_REUNIONS } from './releve.js';
+import { servir } from '../navigateur/outils.js';
+import { planningReunions, ORDRE_REUNIONS } from '../fixtures/reunions.js';
 
 function miniBrowser() {
   if (process.env.OSTREL_MINIBROWSER) return process.env.OSTREL_MINIBROWSER;
@@ -87,5 +90,15 @@ describe('la page exportée dans WebKit (MiniBrowser)', () => {
   test('des données illisibles donnent la page d’erreur', async () => {
     const vu = await ouvrir('illisible.html');
     assert.equal(vu.erreur, "Cet export Ostrel' ne peut pas être affiché : données illisibles.");
+  });
+
+  test('les réunions se rangent de la plus récente à la plus ancienne, les ex aequo dans leur ordre enregistré', async () => {
+    const serveur = await servir(undefined, { politique: null, pages: { '/vide.html': '<!DOCTYPE html><title>Essai</title>' } });
+    try {
+      await session.get(`${serveur.adresse}/vide.html`);
+      assert.deepEqual(await session.executeScript(ORDRE_DES_REUNIONS, planningReunions()), ORDRE_REUNIONS);
+    } finally {
+      await serveur.fermer();
+    }
   });
 });
