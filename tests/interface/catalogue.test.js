@@ -29,7 +29,7 @@ test('les textes des messages de projet actif ou inactif nomment le projet', () 
     '“Bench” is inactive: it no longer appears in the filters or the task menu. Its tasks remain visible.');
 });
 
-test('les textes à compte passent au pluriel au-delà de un, dans les deux langues', () => {
+test('les textes à compte passent au pluriel au-delà de un, et l’anglais aussi à zéro', () => {
   const cas = [
     ['imp.pretes', { n: 1 }, '1 tâche prête', '1 task ready'],
     ['imp.pretes', { n: 3 }, '3 tâches prêtes', '3 tasks ready'],
@@ -43,6 +43,11 @@ test('les textes à compte passent au pluriel au-delà de un, dans les deux lang
       'Absence added for Léa: 2 tasks already placed on these days, flagged with an alert (Ctrl+Z to undo).'],
     ['pan.resultatsN', { n: 1, texte: 'cote' }, '1 tâche pour « cote », dans tout le planning. Cliquer pour y aller.',
       '1 task for “cote”, across the whole schedule. Click to go there.'],
+    // None: French keeps the singular, English takes the plural.
+    ['imp.bouton', { n: 0, c: 0 }, 'Importer 0 tâche', 'Import 0 tasks'],
+    ['tab.nTaches', { n: 0 }, '0 tâche', '0 tasks'],
+    ['exp.aideEquipe', { p: 0, t: 0 }, 'Tout le planning : 0 personne, 0 tâche, y compris les tâches à planifier.',
+      'The whole schedule: 0 people, 0 tasks, including tasks to schedule.'],
   ];
   for (const [cle, p, fr, en] of cas) {
     assert.equal(FR[cle](p), fr, cle);
