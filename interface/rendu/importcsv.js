@@ -2,7 +2,8 @@
 // errors and warnings, and the choice of a project for the names the planning does not know.
 import { t, nombre } from '../i18n/i18n.js';
 import { el, classes } from './dom.js';
-import { bilanImport, resolveurProjets, dateTexte, cleTexte } from '../noyau/csv.js';
+import { dateTexte, cleTexte } from '../noyau/csv.js';
+import { bilanImport, resolveurProjets } from '../noyau/importcsv.js';
 
 const SYMBOLES_PRIORITE = { haute: '▲', moyenne: '●', basse: '▼' };
 // Rows drawn at once; the controller adds the others frame by frame (`lignesImport`), so a

@@ -5,8 +5,8 @@ import { planningVide, nouveauProjet, nouvelleTache, nouvellePersonne, placement
 import { Historique } from '../../interface/noyau/historique.js';
 import {
   BOM, cellule, ecrireCsv, lireCsv, lireDate, lireDuree, lirePriorite, cleTexte, modeleVierge, exporterTaches,
-  analyserCsv, projetDeLigne, bilanImport, changementsImport,
 } from '../../interface/noyau/csv.js';
+import { analyserCsv, projetDeLigne, bilanImport, changementsImport } from '../../interface/noyau/importcsv.js';
 
 const enLangue = (code, corps) => {
   choisirLangue(code);
