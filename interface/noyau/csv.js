@@ -26,7 +26,10 @@ const RECONNUS = {
   etiquettes: ['etiquettes', 'etiquette', 'tags', 'tag'],
   dependances: ['depend de', 'dependances', 'depends on', 'dependencies'],
 };
-const COLONNE_DE_TITRE = new Map(Object.entries(RECONNUS).flatMap(([cle, titres]) => titres.map((titre) => [titre, cle])));
+// Export columns that the import does not read, but compares with the planning's tasks.
+const COMPARES = { personne: ['personne', 'person'], date: ['date prevue', 'planned date'] };
+const COLONNE_DE_TITRE = new Map(Object.entries({ ...RECONNUS, ...COMPARES })
+  .flatMap(([cle, titres]) => titres.map((titre) => [titre, cle])));
 
 const PRIORITES_LUES = new Map([
   ...['haute', 'h', '1', 'elevee', 'urgent', 'urgente', 'high'].map((m) => [m, 'haute']),
@@ -42,15 +45,23 @@ export function cleTexte(s) {
   return (s ?? '').toString().normalize('NFD').replace(/[\u0300-\u036f]/gu, '').toLowerCase().replace(/\s+/gu, ' ').trim();
 }
 
-// The import column a heading names, or undefined.
+// The column a heading names, or undefined: one of the nine import columns, or "personne" and
+// "date" of the export.
 export const colonneDeTitre = (entete) => COLONNE_DE_TITRE.get(cleTexte(entete));
+export const colonneImportee = (cle) => CLES_IMPORT.includes(cle);
 
 // ── writing ──
 
+// A spreadsheet would run a text beginning so as a formula: the writer puts an apostrophe in
+// front, and the reader takes exactly that one away. Texts that already begin with
+// apostrophes before such a character get one more, so that every text reads back as written.
+const GARDE = /^'*[=+\-@\t\r]/u;
+const GARDEE = /^'+[=+\-@\t\r]/u;
+const sansGarde = (texte) => (GARDEE.test(texte) ? texte.slice(1) : texte);
+
 export function cellule(valeur) {
   let texte = valeur === null || valeur === undefined ? '' : String(valeur);
-  // A spreadsheet would run these as formulas.
-  if (/^[=+\-@\t\r]/u.test(texte)) texte = `'${texte}`;
+  if (GARDE.test(texte)) texte = `'${texte}`;
   if (/[";\r\n]/u.test(texte)) texte = `"${texte.replaceAll('"', '""')}"`;
   return texte;
 }
@@ -120,7 +131,7 @@ export function lireCsv(texte) {
   let ligne = [];
   let cellule = '';
   let entreGuillemets = false;
-  const finirCellule = () => { ligne.push(cellule); cellule = ''; };
+  const finirCellule = () => { ligne.push(sansGarde(cellule)); cellule = ''; };
   const finirLigne = () => { finirCellule(); lignes.push(ligne); ligne = []; };
   for (let i = 0; i < texte.length; i++) {
     const c = texte[i];
@@ -156,23 +167,38 @@ export function lireCsv(texte) {
   return { separateur, lignes };
 }
 
+// Set through setUTCFullYear: Date.UTC would read the years 0 to 99 as 1900 to 1999.
 const existe = (a, m, j) => {
-  const d = new Date(Date.UTC(a, m - 1, j));
+  const d = new Date(0);
+  d.setUTCFullYear(a, m - 1, j);
   return d.getUTCFullYear() === a && d.getUTCMonth() === m - 1 && d.getUTCDate() === j;
 };
 
+// Day first, a two-digit year is of the 2000s: a spreadsheet writes 30/12/2026 back as
+// 30/12/26, and the planning's years are 2000 to 2100 anyway.
 export function lireDate(s) {
   const texte = (s ?? '').trim();
   let m = /^(\d{4})-(\d{1,2})-(\d{1,2})$/u.exec(texte);
   let a, mois, j;
   if (m) [a, mois, j] = [m[1], m[2], m[3]];
   else {
-    m = /^(\d{1,2})[/.-](\d{1,2})[/.-](\d{4})$/u.exec(texte);
+    m = /^(\d{1,2})[/.-](\d{1,2})[/.-](\d{2}|\d{4})$/u.exec(texte);
     if (!m) return null;
-    [j, mois, a] = [m[1], m[2], m[3]];
+    [j, mois, a] = [m[1], m[2], m[3].length === 2 ? `20${m[3]}` : m[3]];
   }
   if (!existe(Number(a), Number(mois), Number(j))) return null;
   return `${a}-${deux(Number(mois))}-${deux(Number(j))}`;
+}
+
+// The placement an export's "Date prévue" cell describes, in either language: { type: 'jour',
+// date } or { type: 'semaine', debut }, or null when the text reads as neither.
+const SEMAINE_DU = /^(?:semaine du|week of) (.+)$/u;
+export function lirePlacement(s) {
+  const date = lireDate(s);
+  if (date !== null) return { type: 'jour', date };
+  const semaine = SEMAINE_DU.exec(cleTexte(s));
+  const debut = semaine ? lireDate(semaine[1]) : null;
+  return debut === null ? null : { type: 'semaine', debut };
 }
 
 // { valeur, erreur, avertissement }: the duration in hours or null, and its message if any.

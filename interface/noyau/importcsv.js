@@ -5,7 +5,10 @@ import { nettoyerTexte, nouveauProjet, nouvelleTache, codeLibre, couleurProjetLi
 import { LIMITES, validerTache, validerProjet, ErreurValidation, extrait } from './validation.js';
 import { boucle } from './dependances.js';
 import { creerObjet } from './historique.js';
-import { CSV_LIGNES_MAX, CSV_TAILLE_MAX, colonneDeTitre, cleTexte, lireCsv, lireDate, lireDuree, lirePriorite, lireListe } from './csv.js';
+import {
+  CSV_LIGNES_MAX, CSV_TAILLE_MAX, colonneDeTitre, colonneImportee, cleTexte, lireCsv, lireDate, lireDuree, lirePriorite, lireListe,
+  lirePlacement,
+} from './csv.js';
 
 const nbUnites = (texte) => texte.length; // limits of the import count UTF-16 code units
 
@@ -18,7 +21,8 @@ export function analyserCsv(planning, texte) {
   entetes.forEach((entete, i) => {
     const cle = colonneDeTitre(entete);
     if (cle && !(cle in position)) position[cle] = i;
-    else if (entete.trim() !== '') colonnesIgnorees.push(entete.trim());
+    // The export's person and date are not imported, only compared with the planning's tasks.
+    if ((!cle || position[cle] !== i || !colonneImportee(cle)) && entete.trim() !== '') colonnesIgnorees.push(entete.trim());
   });
   if (!('titre' in position)) return { erreur: t('csv.sansTitre') };
 
@@ -81,7 +85,11 @@ function analyserLigne(numero, cellules, position, projetsConnus, inconnus) {
 
   const champs = { titre, description, duree_h, priorite, echeance, etiquettes, dependances: lireListe(cell('dependances')) };
   if (erreurs.length === 0) erreurs.push(...horsFormat(champs, projetNom, projetsConnus.has(cleProjet)));
-  return { numero, ref: cell('ref'), projetNom, champs, erreurs, avertissements };
+  // References are cleaned as the pieces of a dependency list are, so that they meet.
+  return {
+    numero, ref: nettoyerTexte(cell('ref')), projetNom, champs, erreurs, avertissements,
+    echeanceLue: texteEcheance, personne: nettoyerTexte(cell('personne')), placement: lirePlacement(cell('date')),
+  };
 }
 
 // A value the readers let through may still break a rule of the file format (a line break
@@ -170,17 +178,50 @@ export function projetDeLigne(planning, ligne, choix) {
   return resolveurProjets(planning, choix)(ligne);
 }
 
+// The task of the planning that a row looks like, or null: same title and project (as
+// `cleTexte` compares them), and the same person and placement when the row names them (an
+// exported file does; a placement that does not read is not compared).
+export function detecteurDoublons(planning) {
+  const cle = (projet, titre) => `${projet}\u0000${cleTexte(titre)}`;
+  const parCle = new Map();
+  for (const tache of planning.taches) {
+    const k = cle(tache.projet, tache.titre);
+    if (!parCle.has(k)) parCle.set(k, []);
+    parCle.get(k).push(tache);
+  }
+  const noms = new Map(planning.personnes.map((p) => [p.id, cleTexte(p.nom)]));
+  const memePlacement = (a, b) => (a.type === 'jour' ? b?.type === 'jour' && b.date === a.date
+    : b?.type === 'semaine' && b.debut === a.debut);
+  return (ligne, projet) => {
+    if (projet === null || projet.startsWith('creer:')) return null;
+    const personne = cleTexte(ligne.personne);
+    return (parCle.get(cle(projet, ligne.champs.titre)) ?? []).find((tache) =>
+      (personne === '' || noms.get(tache.personne) === personne)
+      && (!ligne.placement || memePlacement(ligne.placement, tache.placement))) ?? null;
+  };
+}
+
+// `doublons`: the rows without error that look like a task of the planning; with
+// `choix.sansDoublons` they are left out (`laissees`) instead of being importable.
 export function bilanImport(planning, analyse, choix) {
   const projetDe = resolveurProjets(planning, choix);
+  const doublonDe = detecteurDoublons(planning);
   const importables = [];
   const enErreur = [];
   const enAttente = [];
+  const doublons = [];
+  const laissees = [];
   for (const ligne of analyse.lignes) {
-    if (ligne.erreurs.length > 0) enErreur.push(ligne);
-    else if (projetDe(ligne) === null) enAttente.push(ligne);
-    else importables.push(ligne);
+    const projet = ligne.erreurs.length > 0 ? undefined : projetDe(ligne);
+    if (projet === undefined) enErreur.push(ligne);
+    else if (projet === null) enAttente.push(ligne);
+    else {
+      const doublon = doublonDe(ligne, projet) !== null;
+      if (doublon) doublons.push(ligne);
+      (doublon && choix.sansDoublons ? laissees : importables).push(ligne);
+    }
   }
-  return { importables, enErreur, enAttente, pret: importables.length > 0 && enAttente.length === 0 };
+  return { importables, enErreur, enAttente, doublons, laissees, pret: importables.length > 0 && enAttente.length === 0 };
 }
 
 export class ErreurImport extends Error {}
@@ -192,9 +233,18 @@ export function changementsImport(planning, analyse, choix) {
   const projets = [...planning.projets];
   const taches = [];
   const projetDe = resolveurProjets(planning, choix);
+  const doublonDe = detecteurDoublons(planning);
+  const idDeRef = new Map();
   for (const ligne of gardees) {
     let projet = projetDe(ligne);
     if (projet === null) throw new ErreurImport(t('csv.projetAChoisir', { ligne: ligne.numero, nom: extrait(ligne.projetNom) }));
+    // A row left out for being in the planning already: the rows that depend on it depend on
+    // the task it looks like.
+    const doublon = choix.sansDoublons ? doublonDe(ligne, projet) : null;
+    if (doublon !== null) {
+      if (ligne.ref !== '' && !idDeRef.has(ligne.ref)) idDeRef.set(ligne.ref, doublon.id);
+      continue;
+    }
     if (projet.startsWith('creer:')) {
       const nom = projet.slice('creer:'.length);
       const cle = cleTexte(nom);
@@ -210,7 +260,6 @@ export function changementsImport(planning, analyse, choix) {
     const { titre, description, duree_h, priorite, echeance, etiquettes } = ligne.champs;
     taches.push({ ligne, tache: nouvelleTache({ titre, projet, description, duree_h, priorite, echeance, etiquettes }) });
   }
-  const idDeRef = new Map();
   for (const { ligne, tache } of taches) if (ligne.ref !== '' && !idDeRef.has(ligne.ref)) idDeRef.set(ligne.ref, tache.id);
   for (const { ligne, tache } of taches) {
     tache.dependances = ligne.champs.dependances.filter((ref) => idDeRef.has(ref)).map((ref) => idDeRef.get(ref));
