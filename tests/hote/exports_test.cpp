@@ -214,6 +214,24 @@ TEST_F(Exports, importer_csv_lit_le_fichier_choisi_et_retient_son_dossier) {
   EXPECT_EQ(appeler("importer_csv"), Json(nullptr));
 }
 
+TEST_F(Exports, importer_csv_lit_le_texte_unicode_qu_enregistre_libreoffice) {
+  // Saved by LibreOffice Calc as "Unicode text" (tests/fixtures/tableur/, outils/tableur.js).
+  const auto fixture = fs::path(OSTREL_RACINE_INTERFACE).parent_path() / "tests/fixtures/tableur/atelier-fr_FR-tabulation-utf16.txt";
+  const std::string octets = lire_fichier(fixture);
+  ASSERT_TRUE(octets.starts_with("\xFF\xFE"));
+  gsize lus = 0, ecrits = 0;
+  char* utf8 = g_convert(octets.data() + 2, static_cast<gssize>(octets.size() - 2), "UTF-8", "UTF-16LE", &lus, &ecrits, nullptr);
+  ASSERT_NE(utf8, nullptr);
+  const std::string attendu = "\xEF\xBB\xBF" + std::string(utf8, ecrits);
+  g_free(utf8);
+  ecrire_fichier(sortie / "taches.txt", octets);
+  dialogues.repondre(sortie / "taches.txt");
+  const std::string contenu = appeler("importer_csv").value()["contenu"].get<std::string>();
+  EXPECT_EQ(contenu, attendu);
+  EXPECT_TRUE(contenu.starts_with("\xEF\xBB\xBF\"Réf\"\t\"Projet\"\t\"Titre\"\t")) << contenu.substr(0, 60);
+  EXPECT_NE(contenu.find("🙂"), std::string::npos);
+}
+
 TEST_F(Exports, importer_csv_prefixe_les_messages_de_lecture) {
   ecrire_fichier(sortie / "gros.csv", "");
   fs::resize_file(sortie / "gros.csv", 3'000'000);
