@@ -202,6 +202,17 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
     await page.click('[data-action=valider-import]');
     await attendreMessage(/^1 tâche importée/u);
     assert.equal((await planning()).taches[1].projet, montre);
+
+    // The settings of an inactive project do not offer to import into it, and say why.
+    await page.evaluate(async (id) => {
+      const app = await import('/app.js');
+      app.etat.apropos = true;
+      app.etat.projetOuvert = id;
+      app.rendre();
+    }, ancien.id);
+    const bouton = page.locator(`[data-action=importer-csv][data-valeur="${ancien.id}"]`);
+    assert.equal(await bouton.isDisabled(), true);
+    assert.equal(await bouton.getAttribute('title'), 'Projet inactif : réactivez-le pour y importer des tâches');
   });
 
   test('l’aperçu montre les 120 premiers caractères d’une description, comptés en caractères et sans rien ajouter', async () => {
