@@ -164,8 +164,11 @@ export function resolveurProjets(planning, choix) {
     const cle = cleTexte(nom);
     if (!choisis.has(cle)) choisis.set(cle, valeur);
   }
+  // The default is an active project, the only ones the preview offers: an inactive or deleted
+  // one leaves the rows without project waiting.
+  const defaut = planning.projets.some((p) => p.id === choix.defaut && !p.archive) ? choix.defaut : null;
   return (ligne) => {
-    if (ligne.projetNom === '') return choix.defaut ?? null;
+    if (ligne.projetNom === '') return defaut;
     const cle = cleTexte(ligne.projetNom);
     if (connus.has(cle)) return connus.get(cle);
     const choisi = choisis.get(cle);

@@ -275,6 +275,12 @@ test('un choix vers un projet disparu remet la ligne en attente', () => {
   const analyse = analyserCsv(planning, csv('Projet;Titre', 'Usine;Un'));
   assert.equal(projetDeLigne(planning, analyse.lignes[0], { defaut: null, inconnus: { Usine: 'j-0000000000000000' } }), null);
   assert.equal(projetDeLigne(planning, { projetNom: '' }, { defaut: null, inconnus: {} }), null);
+  // A default that is inactive or no longer exists is no default: the row waits.
+  planning.projets.push({ ...nouveauProjet({ nom: 'Ancien' }), archive: true });
+  for (const defaut of [planning.projets[1].id, 'j-0000000000000000']) {
+    assert.equal(projetDeLigne(planning, { projetNom: '' }, { defaut, inconnus: {} }), null, defaut);
+  }
+  assert.equal(projetDeLigne(planning, { projetNom: '' }, { defaut: planning.projets[0].id, inconnus: {} }), planning.projets[0].id);
 });
 
 test('une échéance à deux chiffres d’année s’importe, et la ligne garde le texte lu', () => {
