@@ -17,7 +17,7 @@ try {
     const app = await import('/app.js');
     await app.pret;
     const m = await import('/noyau/modele.js');
-    const csv = await import('/noyau/csv.js');
+    const csv = { ...await import('/noyau/csv.js'), ...await import('/noyau/importcsv.js') };
     const { rendreImport } = await import('/rendu/importcsv.js');
 
     const planning = m.planningVide('Banc');

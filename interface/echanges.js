@@ -6,7 +6,8 @@ import * as stockage from './stockage.js';
 import { aujourdhui } from './noyau/calendrier.js';
 import { creerObjet } from './noyau/historique.js';
 import { nomReunionPropose, nouvelleReunion, derniereReunion } from './noyau/reunions.js';
-import { analyserCsv, changementsImport, exporterTaches, modeleVierge, cleTexte } from './noyau/csv.js';
+import { exporterTaches, modeleVierge, cleTexte } from './noyau/csv.js';
+import { analyserCsv, changementsImport } from './noyau/importcsv.js';
 import { pageExport, planningPourPersonne, nomExport } from './export/exporter.js';
 import { lignesImport, LOT_IMPORT } from './rendu/importcsv.js';
 import { etat, acces, executer, rendre, message, quitterRevue, fermerEcransDuPanneau } from './app.js';
@@ -104,8 +105,9 @@ export function projetDuNom(planning, nomFichier) {
     .find((x) => cle.includes(x.cle))?.p ?? null;
 }
 
+// Only an active project: the preview's menu lists no other.
 function projetParDefaut(planning, idDemande, nomFichier) {
-  const existe = (id) => planning.projets.some((p) => p.id === id);
+  const existe = (id) => planning.projets.some((p) => p.id === id && !p.archive);
   if (idDemande && existe(idDemande)) return idDemande;
   const duNom = projetDuNom(planning, nomFichier);
   if (duNom) return duNom.id;
@@ -174,7 +176,9 @@ export function choisirImport(choix, valeur) {
   const planning = acces.planning();
   const existe = (id) => planning.projets.some((p) => p.id === id);
   if (choix === 'import.defaut') {
-    if (existe(valeur)) imp.choix.defaut = valeur;
+    if (planning.projets.some((p) => p.id === valeur && !p.archive)) imp.choix.defaut = valeur;
+  } else if (choix === 'import.doublons') {
+    imp.choix.sansDoublons = valeur === 'laisser';
   } else {
     const nom = imp.analyse.projetsInconnus[Number(choix.slice('import.inconnu.'.length))];
     if (nom !== undefined && (valeur === '' || valeur === 'creer' || existe(valeur))) imp.choix.inconnus[nom] = valeur;

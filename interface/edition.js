@@ -645,6 +645,7 @@ export const CHOIX = {
   },
   'import.defaut': (valeur, choix) => choisirImport(choix, valeur),
   'import.inconnu': (valeur, choix) => choisirImport(choix, valeur),
+  'import.doublons': (valeur, choix) => choisirImport(choix, valeur),
   'export.personne': (id) => choisirPersonneExport(id),
   'reunion.ref': (id) => {
     if (!planning().reunions.some((r) => r.id === id)) return;

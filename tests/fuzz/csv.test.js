@@ -10,6 +10,7 @@ import { copierInterface, chargerModules } from './interface.js';
 import { lancerCampagne, resume, casGardes } from './campagne.js';
 import { aLaTaille } from './mutations.js';
 import { verifierCsv } from './verifications-csv.js';
+import { DOSSIER_FIXTURES, texteDuFichier } from '../../outils/tableur.js';
 
 const { racine, effacer } = copierInterface();
 after(effacer);
@@ -17,6 +18,8 @@ const m = await chargerModules(racine);
 m.choisirLangue('fr');
 
 const DUREE_S = Number(process.env.OSTREL_FUZZ_CSV_S ?? 8);
+// A file LibreOffice wrote back, as the host hands it over.
+const tableur = (nom) => texteDuFichier(readFileSync(path.join(DOSSIER_FIXTURES, nom)));
 const ENTETE = 'Réf;Projet;Titre;Durée estimée (h);Priorité;Échéance;Étiquettes;Dépend de\r\n';
 
 test('chaque cas gardé du corpus s’analyse et s’importe sans défaut, en français et en anglais, sans bloquer', async () => {
@@ -54,6 +57,9 @@ test('les cas limites ont le verdict attendu', () => {
     ['sans colonne titre', 'Projet;Durée\r\nBanc de test;1\r\n', false],
     ['2 001 lignes', ENTETE + ligne('T').repeat(2001), false],
     ['juste au-delà de 2 Mio', aLaTaille(`${ENTETE}${ligne('Souder')}`, 2 * 1024 * 1024 + 1), false],
+    ['un export réécrit par un tableur : années à deux chiffres, apostrophes de garde', tableur('atelier-fr_FR-point-virgule.csv'), true],
+    ['le même en texte Unicode, à tabulations', tableur('atelier-fr_FR-tabulation-utf16.txt'), true],
+    ['une échéance de l’an 4, écrite en quatre chiffres, hors des années du planning', `${ENTETE}1;Banc de test;Souder;1;;29/02/0004;;\r\n`, false],
   ];
   for (const [nom, texte, importe] of cas) {
     const r = verifierCsv(m, texte);

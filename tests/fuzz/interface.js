@@ -18,13 +18,13 @@ export function copierInterface() {
 
 export async function chargerModules(racine) {
   const module = (chemin) => import(pathToFileURL(path.join(racine, chemin)).href);
-  const [validation, calcul, alertes, contexte, exporter, i18n, reunions, visionneuse, csv, historique] = await Promise.all([
+  const [validation, calcul, alertes, contexte, exporter, i18n, reunions, visionneuse, csv, importcsv, historique] = await Promise.all([
     module('noyau/validation.js'), module('noyau/calcul.js'), module('noyau/alertes.js'), module('rendu/contexte.js'),
     module('export/exporter.js'), module('i18n/i18n.js'), module('noyau/reunions.js'), module('export/visionneuse.js'),
-    module('noyau/csv.js'), module('noyau/historique.js'),
+    module('noyau/csv.js'), module('noyau/importcsv.js'), module('noyau/historique.js'),
   ]);
   return {
     ...validation, ...calcul, ...alertes, ...contexte, ...exporter, ...i18n, ...reunions,
-    etatInitial: visionneuse.etatInitial, ligneExport: visionneuse.ligneExport, csv, Historique: historique.Historique,
+    etatInitial: visionneuse.etatInitial, ligneExport: visionneuse.ligneExport, csv: { ...csv, ...importcsv }, Historique: historique.Historique,
   };
 }

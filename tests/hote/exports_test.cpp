@@ -148,7 +148,8 @@ TEST_F(Exports, exporter_csv_qui_echoue_le_dit_comme_un_enregistrement) {
 TEST(DecoderCsv, windows_1252_suit_la_table_du_web_octet_par_octet) {
   for (int b = 0; b < 256; ++b) {
     const std::string octet(1, static_cast<char>(b));
-    const std::string texte = decoder_csv(octet + "\xFF");  // 0xFF alone is never UTF-8
+    // 0xFF alone is never UTF-8; the "x" in front keeps 0xFE 0xFF from being UTF-16's mark.
+    const std::string texte = decoder_csv("x" + octet + "\xFF");
     gunichar attendu = static_cast<gunichar>(b);
     if (b >= 0x80 && b <= 0x9F) {
       // The five bytes the code page leaves out stand for the control of the same value.
@@ -164,11 +165,35 @@ TEST(DecoderCsv, windows_1252_suit_la_table_du_web_octet_par_octet) {
     }
     char utf8[6];
     const std::string caractere(utf8, static_cast<std::size_t>(g_unichar_to_utf8(attendu, utf8)));
-    EXPECT_EQ(texte, caractere + "ÿ") << "octet " << b;
+    EXPECT_EQ(texte, "x" + caractere + "ÿ") << "octet " << b;
   }
   EXPECT_EQ(decoder_csv("\x80"), "€");
   EXPECT_EQ(decoder_csv("caf\xE9;\x9C" "uvre"), "café;œuvre");
   EXPECT_EQ(decoder_csv("\xEF\xBB\xBF" "café"), "\xEF\xBB\xBF" "café") << "l'UTF-8 reste tel quel";
+}
+
+// UTF-16 bytes of a text given as UTF-16 code units, after the byte-order mark of the order.
+std::string en_utf16(std::u16string_view unites, bool petit_boutiste) {
+  std::string octets = petit_boutiste ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t u : unites) {
+    const char fort = static_cast<char>(u >> 8), faible = static_cast<char>(u & 0xFF);
+    octets += petit_boutiste ? std::string{faible, fort} : std::string{fort, faible};
+  }
+  return octets;
+}
+
+TEST(DecoderCsv, l_utf16_d_un_tableur_se_lit_dans_les_deux_ordres_avec_sa_marque) {
+  const std::string attendu = "\xEF\xBB\xBF" "Titre\tÉchéance\r\nCâbler 🙂\t30/12/26\r\n";
+  for (const bool petit : {true, false}) {
+    EXPECT_EQ(decoder_csv(en_utf16(u"Titre\tÉchéance\r\nCâbler 🙂\t30/12/26\r\n", petit)), attendu) << petit;
+    // A surrogate left alone and an odd last byte become U+FFFD; nothing else is lost.
+    EXPECT_EQ(decoder_csv(en_utf16(u"a\xD83D" "b\xDE42", petit)), "\xEF\xBB\xBF" "a\uFFFDb\uFFFD") << petit;
+    EXPECT_EQ(decoder_csv(en_utf16(u"a\xD83D", petit)), "\xEF\xBB\xBF" "a\uFFFD") << petit;
+    EXPECT_EQ(decoder_csv(en_utf16(u"ab", petit) + "x"), "\xEF\xBB\xBF" "ab\uFFFD") << petit;
+    EXPECT_EQ(decoder_csv(en_utf16(u"", petit)), "\xEF\xBB\xBF") << petit;
+  }
+  // Without its mark, UTF-16 is not recognised: the bytes are read as before.
+  EXPECT_EQ(decoder_csv(std::string("T\0i", 3)), std::string("T\0i", 3));
 }
 
 TEST_F(Exports, importer_csv_lit_le_fichier_choisi_et_retient_son_dossier) {
@@ -187,6 +212,24 @@ TEST_F(Exports, importer_csv_lit_le_fichier_choisi_et_retient_son_dossier) {
   EXPECT_EQ(appeler("importer_csv").value()["contenu"], "\xEF\xBB\xBFtitre\r\n");
   dialogues.repondre(std::nullopt);
   EXPECT_EQ(appeler("importer_csv"), Json(nullptr));
+}
+
+TEST_F(Exports, importer_csv_lit_le_texte_unicode_qu_enregistre_libreoffice) {
+  // Saved by LibreOffice Calc as "Unicode text" (tests/fixtures/tableur/, outils/tableur.js).
+  const auto fixture = fs::path(OSTREL_RACINE_INTERFACE).parent_path() / "tests/fixtures/tableur/atelier-fr_FR-tabulation-utf16.txt";
+  const std::string octets = lire_fichier(fixture);
+  ASSERT_TRUE(octets.starts_with("\xFF\xFE"));
+  gsize lus = 0, ecrits = 0;
+  char* utf8 = g_convert(octets.data() + 2, static_cast<gssize>(octets.size() - 2), "UTF-8", "UTF-16LE", &lus, &ecrits, nullptr);
+  ASSERT_NE(utf8, nullptr);
+  const std::string attendu = "\xEF\xBB\xBF" + std::string(utf8, ecrits);
+  g_free(utf8);
+  ecrire_fichier(sortie / "taches.txt", octets);
+  dialogues.repondre(sortie / "taches.txt");
+  const std::string contenu = appeler("importer_csv").value()["contenu"].get<std::string>();
+  EXPECT_EQ(contenu, attendu);
+  EXPECT_TRUE(contenu.starts_with("\xEF\xBB\xBF\"Réf\"\t\"Projet\"\t\"Titre\"\t")) << contenu.substr(0, 60);
+  EXPECT_NE(contenu.find("🙂"), std::string::npos);
 }
 
 TEST_F(Exports, importer_csv_prefixe_les_messages_de_lecture) {

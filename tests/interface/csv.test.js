@@ -5,8 +5,8 @@ import { planningVide, nouveauProjet, nouvelleTache, nouvellePersonne, placement
 import { Historique } from '../../interface/noyau/historique.js';
 import {
   BOM, cellule, ecrireCsv, lireCsv, lireDate, lireDuree, lirePriorite, cleTexte, modeleVierge, exporterTaches,
-  analyserCsv, projetDeLigne, bilanImport, changementsImport,
 } from '../../interface/noyau/csv.js';
+import { analyserCsv, projetDeLigne, bilanImport, changementsImport } from '../../interface/noyau/importcsv.js';
 
 const enLangue = (code, corps) => {
   choisirLangue(code);
@@ -33,10 +33,21 @@ test('une cellule écrite ne peut pas devenir une formule et garde ses séparate
     ['il a dit "oui"', '"il a dit ""oui"""'],
     ['deux\nlignes', '"deux\nlignes"'],
     ['=a;"b"', '"\'=a;""b"""'],
+    ["'=déjà gardé", "''=déjà gardé"],
+    ["'simple", "'simple"],
     [7.5, '7.5'],
     ['<img src=x onerror=alert(1)>', '<img src=x onerror=alert(1)>'],
   ];
   for (const [valeur, attendu] of cas) assert.equal(cellule(valeur), attendu, String(valeur));
+});
+
+test('ce que l’écriture a gardé d’une formule se relit tel qu’écrit, et seulement cela', () => {
+  const textes = ['-3 jours', '=SOMME(A1)', '+33 6', '@cible', '\tcolonne', "'-3", "''=a", "'simple", "l'apostrophe", "'", '=a;"b"'];
+  for (const texte of textes) {
+    assert.deepEqual(lireCsv(ecrireCsv([[texte, 'x']])).lignes, [[texte, 'x']], JSON.stringify(texte));
+  }
+  // A spreadsheet quotes every text cell: the guard is inside the quotation marks.
+  assert.deepEqual(lireCsv('"\'-3 jours";"\'\'=a";\'simple\r\n').lignes, [['-3 jours', "'=a", "'simple"]]);
 });
 
 test('un fichier écrit commence par la marque d’ordre et finit chaque ligne par CR LF', () => {
@@ -74,8 +85,14 @@ test('la lecture suit les guillemets, les fins de ligne et les lignes vides', ()
 test('les dates se lisent jour d’abord ou année d’abord, et seulement si le jour existe', () => {
   const cas = [
     ['1/2/2026', '2026-02-01'], ['01.02.2026', '2026-02-01'], ['1-2-2026', '2026-02-01'], ['2026-2-1', '2026-02-01'],
-    [' 29/02/2028 ', '2028-02-29'], ['2026/02/01', null], ['1/2/26', null], ['31/04/2026', null], ['29/02/2025', null],
+    [' 29/02/2028 ', '2028-02-29'], ['2026/02/01', null], ['31/04/2026', null], ['29/02/2025', null],
     ['', null], ['demain', null],
+    // Two-digit years, as a spreadsheet writes them back, are of the 2000s.
+    ['1/2/26', '2026-02-01'], ['30/12/26', '2026-12-30'], ['29.02.00', '2000-02-29'], ['29/02/01', null], ['31-12-99', '2099-12-31'],
+    ['26-2-1', null], ['1/2/026', null],
+    // The years 0 to 99 written in four digits are those years, leap days included.
+    ['0000-02-29', '0000-02-29'], ['29/02/0004', '0004-02-29'], ['31/12/0099', '0099-12-31'], ['29/02/0100', null],
+    ['0026-01-01', '0026-01-01'],
   ];
   for (const [texte, attendu] of cas) assert.equal(lireDate(texte), attendu, texte);
 });
@@ -115,7 +132,7 @@ test('l’export écrit les douze colonnes, les numéros de dépendance exporté
     ['Réf', 'Projet', 'Titre', 'Description', 'Durée estimée (h)', 'Priorité', 'Échéance', 'Étiquettes', 'Dépend de',
       'Personne', 'Date prévue', 'Statut'],
     ['1', 'Banc', 'Câbler', '', '2,5', '', '18/12/2026', 'urgent, client X', '', 'Camille', '09/12/2026', 'À faire'],
-    ['2', 'Banc', "'=1+1", 'deux;\nlignes', '', 'Moyenne', '', '', '1', '', 'semaine du 07/12/2026', 'En cours'],
+    ['2', 'Banc', '=1+1', 'deux;\nlignes', '', 'Moyenne', '', '', '1', '', 'semaine du 07/12/2026', 'En cours'],
   ]);
 });
 
@@ -124,7 +141,7 @@ test('un export relu dans le même planning redonne les mêmes tâches', () => {
     enLangue(code, () => {
       const planning = planningAvec('Banc', 'Site');
       const [banc, site] = planning.projets;
-      const a = nouvelleTache({ titre: 'Câbler « le » banc', projet: banc.id, description: 'première\nseconde', duree_h: 7.5,
+      const a = nouvelleTache({ titre: '-3 jours : câbler « le » banc', projet: banc.id, description: '=première\nseconde', duree_h: 7.5,
         priorite: 'haute', echeance: '2026-12-18', etiquettes: ['été', 'client X'] });
       const b = nouvelleTache({ titre: 'Maquette', projet: site.id, priorite: 'basse', dependances: [a.id] });
       planning.taches.push(a, b);
@@ -258,4 +275,96 @@ test('un choix vers un projet disparu remet la ligne en attente', () => {
   const analyse = analyserCsv(planning, csv('Projet;Titre', 'Usine;Un'));
   assert.equal(projetDeLigne(planning, analyse.lignes[0], { defaut: null, inconnus: { Usine: 'j-0000000000000000' } }), null);
   assert.equal(projetDeLigne(planning, { projetNom: '' }, { defaut: null, inconnus: {} }), null);
+  // A default that is inactive or no longer exists is no default: the row waits.
+  planning.projets.push({ ...nouveauProjet({ nom: 'Ancien' }), archive: true });
+  for (const defaut of [planning.projets[1].id, 'j-0000000000000000']) {
+    assert.equal(projetDeLigne(planning, { projetNom: '' }, { defaut, inconnus: {} }), null, defaut);
+  }
+  assert.equal(projetDeLigne(planning, { projetNom: '' }, { defaut: planning.projets[0].id, inconnus: {} }), planning.projets[0].id);
+});
+
+test('une échéance à deux chiffres d’année s’importe, et la ligne garde le texte lu', () => {
+  const planning = planningAvec('Banc');
+  const analyse = analyserCsv(planning, csv('Titre;Échéance', 'Câbler;30/12/26', 'Mesurer;05.01.2027', 'Peser;'));
+  assert.deepEqual(analyse.lignes.map((l) => [l.champs.echeance, l.echeanceLue, l.erreurs]),
+    [['2026-12-30', '30/12/26', []], ['2027-01-05', '05.01.2027', []], [null, '', []]]);
+});
+
+test('une Réf écrite en Unicode décomposé désigne la même ligne que sa forme composée', () => {
+  const planning = planningAvec('Banc');
+  const analyse = analyserCsv(planning, csv('Réf;Titre;Dépend de', 'Ce\u0301line ;Câbler;', 'B;Mesurer;C\u00e9line', 'C\u00e9line;Doublon;'));
+  const [celine, b, doublon] = analyse.lignes;
+  assert.equal(celine.ref, 'C\u00e9line');
+  assert.deepEqual([b.champs.dependances, b.avertissements.filter((a) => a.includes('Réf'))], [['C\u00e9line'], []]);
+  assert.deepEqual(doublon.erreurs, ['Réf « Céline » déjà utilisée ligne 2']);
+  const { changements } = changementsImport(planning, analyse, { defaut: planning.projets[0].id, inconnus: {} });
+  const [tc, tb] = changements.map((c) => c.apres);
+  assert.deepEqual(tb.dependances, [tc.id]);
+});
+
+test('les lignes qui ressemblent à une tâche du planning sont signalées, et laissées de côté d’un seul choix', () => {
+  const planning = planningAvec('Banc', 'Site');
+  const [banc, site] = planning.projets;
+  const camille = nouvellePersonne({ nom: 'Camille Roy' });
+  planning.personnes.push(camille);
+  const existantes = [
+    nouvelleTache({ titre: 'Câbler le banc', projet: banc.id }),
+    nouvelleTache({ titre: 'Mesurer', projet: banc.id, personne: camille.id, placement: placementJour('2026-12-09') }),
+    nouvelleTache({ titre: 'Peser', projet: banc.id, personne: camille.id, placement: placementSemaine('2026-12-07') }),
+  ];
+  planning.taches.push(...existantes);
+  const analyse = analyserCsv(planning, csv(
+    'Réf;Projet;Titre;Personne;Date prévue;Dépend de',
+    '1;Banc;câbler  le BANC;;;', // same title and project: nothing else to compare
+    '2;;Câbler le banc;;;', // the default project decides
+    '3;Site;Câbler le banc;;;', // another project
+    '4;banc;Mesurer;camille roy;09/12/26;1', // person and day as a spreadsheet writes them
+    '5;Banc;Mesurer;Léa;09/12/2026;', // another person
+    '6;Banc;Mesurer;;10/12/2026;', // another day
+    '7;Banc;Peser;Camille Roy;semaine du 07/12/2026;4', // the week
+    '8;Banc;Peser;;week of 07/12/2026;', // the week, in English
+    '9;Banc;Peser;;07/12/2026;', // a day, where the task has a week
+    '10;Banc;Mesurer;;illisible;', // a date that does not read is not compared
+    '11;Nouveau;Câbler le banc;;;', // a project to create has no task yet
+  ));
+  assert.deepEqual(analyse.colonnesIgnorees, ['Personne', 'Date prévue']);
+  const choix = { defaut: banc.id, inconnus: { Nouveau: 'creer' } };
+  const numeros = (lignes) => lignes.map((l) => l.numero - 1);
+  let bilan = bilanImport(planning, analyse, choix);
+  assert.deepEqual(numeros(bilan.doublons), [1, 2, 4, 7, 8, 10]);
+  assert.deepEqual([bilan.laissees.length, bilan.importables.length, bilan.pret], [0, 11, true]);
+  assert.deepEqual(numeros(bilanImport(planning, analyse, { ...choix, defaut: site.id }).doublons), [1, 4, 7, 8, 10]);
+  assert.equal(changementsImport(planning, analyse, choix).nbTaches, 11);
+
+  choix.sansDoublons = true;
+  bilan = bilanImport(planning, analyse, choix);
+  assert.deepEqual(numeros(bilan.laissees), [1, 2, 4, 7, 8, 10]);
+  assert.deepEqual(numeros(bilan.importables), [3, 5, 6, 9, 11]);
+  const { changements, nbTaches } = changementsImport(planning, analyse, choix);
+  assert.equal(nbTaches, 5);
+  const creees = changements.filter((c) => c.collection === 'taches').map((c) => c.apres);
+  assert.deepEqual(creees.map((x) => x.titre), ['Câbler le banc', 'Mesurer', 'Mesurer', 'Peser', 'Câbler le banc']);
+  // A row left out stands for the task it looks like, for the rows that depend on it.
+  const avecDependance = analyserCsv(planning, csv('Réf;Projet;Titre;Dépend de', '1;Banc;Mesurer;', '2;Banc;Nouvelle;1'));
+  const { changements: apres } = changementsImport(planning, avecDependance, { defaut: banc.id, inconnus: {}, sansDoublons: true });
+  assert.deepEqual(apres.map((c) => [c.apres.titre, c.apres.dependances]), [['Nouvelle', [existantes[1].id]]]);
+});
+
+test('un export relu dans le planning d’où il vient est signalé ligne par ligne', () => {
+  for (const code of ['fr', 'en']) {
+    enLangue(code, () => {
+      const planning = planningAvec('Banc');
+      const camille = nouvellePersonne({ nom: 'Camille' });
+      planning.personnes.push(camille);
+      const projet = planning.projets[0].id;
+      planning.taches.push(
+        nouvelleTache({ titre: 'Câbler', projet, personne: camille.id, placement: placementJour('2026-12-09') }),
+        nouvelleTache({ titre: 'Mesurer', projet, personne: camille.id, placement: placementSemaine('2026-12-07') }),
+        nouvelleTache({ titre: 'Peser', projet }));
+      const analyse = analyserCsv(planning, exporterTaches(planning, planning.taches));
+      const choix = { defaut: projet, inconnus: {}, sansDoublons: true };
+      const bilan = bilanImport(planning, analyse, choix);
+      assert.deepEqual([bilan.doublons.length, bilan.laissees.length, bilan.importables.length, bilan.pret], [3, 3, 0, false]);
+    });
+  }
 });

@@ -155,6 +155,113 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
     assert.match(await page.textContent('.choix-import'), /Projet des tâches :/u);
   });
 
+  test('un export réimporté est signalé ligne par ligne, et ses lignes se laissent de côté d’un seul choix au clavier', async () => {
+    await demarrer({ exporter_csv: 'Atelier - tâches.csv' });
+    await commande('export-csv');
+    await attendreMessage(/^1 tâche exportée/u);
+    const [csv] = await appels('exporter_csv');
+    // One row more, as a spreadsheet writes it back: its deadline with a two-digit year.
+    const contenu = `${csv.args.contenu}2;Moteur;Régler le carter;;1;Haute;30/12/26;;1;;;À faire\r\n`;
+    await page.evaluate((c) => { window.hoteEssai.reponses.importer_csv = { nom: 'Atelier - tâches.csv', contenu: c }; }, contenu);
+    await commande('importer-csv');
+    await page.waitForSelector('.import-csv');
+    const resume = () => page.textContent('.resume-import');
+    const lignes = page.locator('.corps-import .ligne-import');
+    assert.equal(await resume(), '2 tâches prêtes · 1 ligne qui semble déjà dans le planning');
+    assert.match(await lignes.nth(0).textContent(), /! semble déjà dans le planning/u);
+    assert.doesNotMatch(await lignes.nth(1).textContent(), /semble/u);
+    assert.match(await lignes.nth(1).locator('[role=cell]').nth(6).textContent(), /^30\/12\/2026« 30\/12\/26 » lu 30 décembre 2026$/u);
+    assert.deepEqual(await auditer(page, { contexte: '.import-csv' }), []);
+
+    await page.focus('[data-choix="import.doublons"]');
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => /laissée/u.test(document.querySelector('.resume-import').textContent));
+    assert.equal(await resume(), '1 tâche prête · 1 ligne laissée de côté (déjà dans le planning)');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.choix), 'import.doublons');
+    assert.equal(await page.isChecked('[data-choix="import.doublons"]'), true);
+    assert.match(await lignes.nth(0).getAttribute('class'), /\blaissee\b/u);
+    assert.match(await lignes.nth(0).textContent(), /! laissée de côté : semble déjà dans le planning/u);
+    assert.equal(await page.textContent('[data-action=valider-import]'), 'Importer 1 tâche');
+    assert.deepEqual(await auditer(page, { contexte: '.import-csv' }), []);
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => /2 tâches/u.test(document.querySelector('.resume-import').textContent));
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => /laissée/u.test(document.querySelector('.resume-import').textContent));
+
+    await page.click('[data-action=valider-import]');
+    await attendreMessage(/^1 tâche importée/u);
+    const p = await planning();
+    assert.deepEqual(p.taches.map((x) => x.titre), ['Monter le carter', 'Régler le carter']);
+    // Row 2 depended on the row left out: it depends on the task that row stood for.
+    assert.deepEqual(p.taches[1].dependances, [p.taches[0].id]);
+    assert.equal(p.taches[1].echeance, '2026-12-30');
+  });
+
+  test('un projet inactif n’est jamais le projet par défaut : le menu montre celui où vont les lignes', async () => {
+    await demarrer({ importer_csv: { nom: 'a.csv', contenu: 'Titre;Échéance\r\nUn;01/01/2027\r\n' } });
+    const [moteur, ancien] = (await planning()).projets;
+    await commande('importer-csv', ancien.id);
+    await page.waitForSelector('.import-csv');
+    const montre = await page.inputValue('[data-choix="import.defaut"]');
+    assert.equal(montre, moteur.id);
+    await page.evaluate((id) => {
+      const menu = document.querySelector('[data-choix="import.defaut"]');
+      menu.append(new Option('ancien', id));
+      menu.value = id;
+      menu.dispatchEvent(new Event('change', { bubbles: true }));
+    }, ancien.id);
+    assert.equal(await page.inputValue('[data-choix="import.defaut"]'), moteur.id);
+    await page.click('[data-action=valider-import]');
+    await attendreMessage(/^1 tâche importée/u);
+    assert.equal((await planning()).taches[1].projet, montre);
+
+    // The settings of an inactive project do not offer to import into it, and say why.
+    await page.evaluate(async (id) => {
+      const app = await import('/app.js');
+      app.etat.apropos = true;
+      app.etat.projetOuvert = id;
+      app.rendre();
+    }, ancien.id);
+    const bouton = page.locator(`[data-action=importer-csv][data-valeur="${ancien.id}"]`);
+    assert.equal(await bouton.isDisabled(), true);
+    assert.equal(await bouton.getAttribute('title'), 'Projet inactif : réactivez-le pour y importer des tâches');
+  });
+
+  test('l’aperçu montre les 120 premiers caractères d’une description, comptés en caractères et sans rien ajouter', async () => {
+    const contenu = `Titre;Description\r\nCourte;${'🙂'.repeat(100)}\r\nLongue;${'🙂'.repeat(119)}é${'🙂'.repeat(10)}\r\n`;
+    await demarrer({ importer_csv: { nom: 'a.csv', contenu } });
+    await commande('importer-csv');
+    await page.waitForSelector('.import-csv');
+    const montrees = await page.locator('.description-import').allTextContents();
+    assert.deepEqual(montrees, ['🙂'.repeat(100), `${'🙂'.repeat(119)}é`]);
+  });
+
+  test('les lignes ajoutées lot par lot ne refont pas le bilan de tout le fichier', async () => {
+    await demarrer();
+    const lues = await page.evaluate(async () => {
+      const m = await import('/noyau/modele.js');
+      const { analyserCsv } = await import('/noyau/importcsv.js');
+      const { rendreImport, lignesImport, LOT_IMPORT } = await import('/rendu/importcsv.js');
+      const planning = m.planningVide('Banc');
+      planning.projets.push(m.nouveauProjet({ nom: 'Banc' }));
+      const texte = ['Titre;Échéance', ...Array.from({ length: 2000 }, (_, i) => `Tâche ${i};01/01/2027`)].join('\r\n');
+      const analyse = analyserCsv(planning, texte);
+      let n = 0;
+      analyse.lignes = new Proxy(analyse.lignes, {
+        get(cible, cle, recepteur) {
+          if (typeof cle === 'string' && /^\d+$/u.test(cle)) n++;
+          return Reflect.get(cible, cle, recepteur);
+        },
+      });
+      const imp = { nom: 'banc.csv', analyse, choix: { defaut: planning.projets[0].id, inconnus: {} } };
+      rendreImport(planning, imp);
+      for (let debut = LOT_IMPORT; debut < 2000; debut += LOT_IMPORT) lignesImport(planning, imp, debut, debut + LOT_IMPORT);
+      return n;
+    });
+    // One pass for the summary, and each row once when it is drawn.
+    assert.ok(lues <= 2 * 2000, `${lues} lectures de lignes`);
+  });
+
   test('l’export CSV et le modèle passent par l’hôte avec leurs noms proposés', async () => {
     await demarrer({ exporter_csv: 'Atelier - tâches.csv' });
     await commande('export-csv');
