@@ -840,6 +840,8 @@ std::optional<std::filesystem::path> Coquille::demander(const DemandeDialogue& d
 
 }  // namespace
 
+GOptionGroup* options_de_la_plateforme() { return gtk_get_option_group(FALSE); }
+
 std::expected<int, ErreurDemarrage> lancer(const ConfigurationFenetre& configuration, int argc, char** argv,
                                            const Construction& construire) {
   if (!gtk_init_check(&argc, &argv)) return std::unexpected(ErreurDemarrage{});

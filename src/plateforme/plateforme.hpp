@@ -52,6 +52,8 @@ class Fenetre {
 
 #include "resultat.hpp"
 
+typedef struct _GOptionGroup GOptionGroup;
+
 namespace ostrel::plateforme {
 
 struct Ressource {
@@ -84,6 +86,10 @@ struct ConfigurationFenetre {
 };
 
 struct ErreurDemarrage {};
+
+// The window system's own command-line options (GTK's --display and the like), for the
+// host's option parser; read before any window opens.
+GOptionGroup* options_de_la_plateforme();
 
 // Opens the window and runs until the process ends; returns the exit code. The shell builds
 // its window and dialogs, then asks `construire` for the application that serves them.
