@@ -36,7 +36,7 @@ describe('la fenêtre de l’application', () => {
     try {
       const taille = () => app.dans('return [innerWidth, innerHeight]');
       assert.deepEqual(await taille(), [1280, 800]);
-      assert.equal(await app.dans('return document.title'), "Ostrel'");
+      assert.equal(await app.dans('return document.title'), "Nouveau planning — Ostrel'");
       await app.session.manage().window().setRect({ width: 500, height: 300 });
       const [largeur, hauteur] = await attendre(async () => {
         const t = await taille();

@@ -148,8 +148,13 @@ export async function lancerApplication(ecran, { dialogues = [], configuration, 
     // The window manager's close request, as the title-bar button sends it.
     fermerFenetre() { return executer('wmctrl', ['-c', "Ostrel'"], { env }); },
     // The window's state as the window manager has written it (_NET_WM_STATE).
-    async etatFenetre() {
-      const { stdout } = await executer('xprop', ['-name', "Ostrel'", '_NET_WM_STATE'], { env });
+    etatFenetre() { return app.proprietes('_NET_WM_STATE'); },
+    // Properties of the main window (its title ends with the application's name), as xprop
+    // prints them.
+    async proprietes(...noms) {
+      const ligne = await app.fenetre();
+      if (!ligne) throw new Error('aucune fenêtre Ostrel’');
+      const { stdout } = await executer('xprop', ['-id', ligne.split(/\s+/)[0], ...noms], { env, maxBuffer: 1 << 24 });
       return stdout.trim();
     },
     async fenetre() {
