@@ -43,6 +43,8 @@ class Fenetre {
   virtual void emettre(std::string_view evenement) = 0;
   // Ends the process with this exit code; callable from any thread.
   virtual void terminer(int code) = 0;
+  // Adds a file to the desktop's recent files, with its MIME type; callable from any thread.
+  virtual void ajouter_aux_fichiers_recents(const std::filesystem::path& chemin, std::string_view type_mime) = 0;
 };
 
 }  // namespace ostrel::plateforme
