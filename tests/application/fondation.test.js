@@ -53,6 +53,8 @@ describe('la fenêtre de l’application', () => {
   test(`charge sa page sans violation de la politique, avec ses textes dans la langue du système (${langue})`, async () => {
     const app = await lancerApplication(ecran, { langue });
     try {
+      // The welcome message follows the host's answer about the last planning.
+      await attendre(() => app.dans('return ostrelMessages.length > 0'), { quoi: 'le message d’accueil' });
       const page = await app.dans(`return {
         violations: [...ostrelViolations],
         message: ostrelMessages.at(-1) ?? '',
