@@ -237,7 +237,7 @@ describe('l’installation', () => {
       const aide = await lancer(['--help'], langue);
       assert.equal(aide.code, 0, langue);
       assert.equal(aide.stderr, '', langue);
-      assert.match(aide.stdout, /ostrel \[OPTION…\] \[PLANNING\.ostrel\]/, langue);
+      assert.match(aide.stdout, /ostrel \[[^\]]+\] \[PLANNING\.ostrel\]/, langue);
       assert.ok(aide.stdout.includes(resume) && aide.stdout.includes(option), `${langue} : ${aide.stdout}`);
       assert.match(aide.stdout, /--version/);
       assert.doesNotMatch(aide.stdout, /--automation/, 'l’option des essais n’est pas montrée');
