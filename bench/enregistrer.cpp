@@ -42,7 +42,7 @@ class SansFenetre final : public plateforme::Fenetre {
  public:
   std::expected<void, std::string> plein_ecran(bool) override { return {}; }
   void emettre(std::string_view) override {}
-  void terminer(int) override {}
+  void terminer(int) override {}  void ajouter_aux_fichiers_recents(const fs::path&, std::string_view) override {}
 };
 
 // A planning-like JSON text of exactly `taille` bytes of valid UTF-8, with the accents and the

@@ -13,6 +13,7 @@ import { classes } from './rendu/dom.js';
 import { libelleSauvegarde } from './rendu/sauvegardes.js';
 import { acces, adopter, etat, message, rendre, quitterRevue, ecrirePreferencesMaintenant } from './app.js';
 import { focusSiPerdu } from './edition.js';
+import { titreFenetre } from './titre.js';
 
 const DELAI_ENREGISTREMENT = 1000;
 
@@ -41,6 +42,7 @@ export function rendreEtatFichier() {
   zone.className = classes('etat-fichier', fichier.statut);
   zone.title = fichier.nom ? t('app.fichierX', { nom: fichier.nom })
     : fichier.statut === 'demo' ? t('app.demoTitre') : t('app.videTitre');
+  document.title = titreFenetre({ nom: acces.planning().nom, statut: fichier.statut, modifications: acces.historique().peutAnnuler });
 }
 
 // ── Saving ──

@@ -14,7 +14,7 @@ PAQUETS=(
   chromium firefox-esr poppler-utils
   clang-16 libclang-rt-16-dev
   libreoffice-calc-nogui
-  desktop-file-utils xdg-utils shared-mime-info dpkg-dev file fakeroot
+  desktop-file-utils xdg-utils shared-mime-info dpkg-dev file fakeroot lintian appstream man-db
   librsvg2-bin
   e2fsprogs
 )

@@ -16,15 +16,17 @@ import { fileURLToPath } from 'node:url';
 const RACINE = fileURLToPath(new URL('../interface/', import.meta.url));
 
 // `paquets`: the Debian packages of the component; the first one's copyright file is shown
-// (packages built from one source carry the same file).
+// (packages built from one source carry the same file). `porte`: carried inside the executable
+// (not a library it links), so the package's own copyright file names it too.
 export const COMPOSANTS = Object.freeze([
-  { composant: 'Atkinson Hyperlegible', licence: 'SIL Open Font License 1.1', police: 'polices/OFL.txt' },
+  { composant: 'Atkinson Hyperlegible', licence: 'SIL Open Font License 1.1', police: 'polices/OFL.txt', porte: true },
   { composant: 'WebKitGTK', licence: 'GNU LGPL 2.1+, BSD', paquets: ['libwebkit2gtk-4.1-0', 'libjavascriptcoregtk-4.1-0'] },
   { composant: 'GTK', licence: 'GNU LGPL 2.1+', paquets: ['libgtk-3-0'] },
+  { composant: 'GdkPixbuf', licence: 'GNU LGPL 2.1+', paquets: ['libgdk-pixbuf-2.0-0'] },
   { composant: 'GLib', licence: 'GNU LGPL 2.1+', paquets: ['libglib2.0-0'] },
   { composant: 'libsoup', licence: 'GNU LGPL 2.1+', paquets: ['libsoup-3.0-0'] },
   { composant: 'Zstandard (zstd)', licence: 'BSD 3-Clause', paquets: ['libzstd1'] },
-  { composant: 'JSON for Modern C++ (nlohmann/json)', licence: 'MIT', paquets: ['nlohmann-json3-dev'] },
+  { composant: 'JSON for Modern C++ (nlohmann/json)', licence: 'MIT', paquets: ['nlohmann-json3-dev'], porte: true },
   { composant: 'GNU C++ Library (libstdc++, libgcc)', licence: 'GNU GPL 3+ with the GCC Runtime Library Exception', paquets: ['libstdc++6', 'libgcc-s1'] },
   { composant: 'GNU C Library', licence: 'GNU LGPL 2.1+', paquets: ['libc6'] },
 ]);
@@ -42,8 +44,8 @@ function versionDeLaPolice() {
   return verrou.packages['node_modules/@fontsource/atkinson-hyperlegible']?.version ?? '';
 }
 
-export function notices(racine = RACINE) {
-  return COMPOSANTS.map(({ composant, licence, paquets = [], police }) => {
+export function notices(racine = RACINE, composants = COMPOSANTS) {
+  return composants.map(({ composant, licence, paquets = [], police }) => {
     if (police) return { composant, version: versionDeLaPolice(), licence, paquets, texte: readFileSync(path.join(racine, police), 'utf8') };
     const version = versionDebian(paquets[0]);
     for (const autre of paquets.slice(1)) versionDebian(autre);

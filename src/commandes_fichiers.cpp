@@ -23,6 +23,7 @@ namespace {
 constexpr const char* AUCUN_FICHIER = "aucun fichier ouvert";
 constexpr const char* PLANNING_TROP_GRAND = "planning trop volumineux (20 Mo au plus)";
 const plateforme::Filtre FILTRE_PLANNING{"Planning Ostrel'", {"ostrel"}};
+constexpr const char* TYPE_MIME_PLANNING = "application/x-ostrel";
 
 Resultat echec(std::string message) { return std::unexpected(std::move(message)); }
 
@@ -86,12 +87,14 @@ std::string erreur_d_ecriture(int code, const fs::path& chemin) {
 }
 
 // Makes `chemin` the current file: the previous one's lock goes, this one's is taken and it is
-// remembered. Under the state lock, so that the current file and its lock change together.
+// remembered, here and in the desktop's recent files. Under the state lock, so that the current
+// file and its lock change together.
 void devenir_courant(Hote& hote, const fs::path& chemin) {
   const std::string identite = identite_poste();
   if (auto precedent = std::exchange(hote.etat.fichier_courant, std::nullopt)) liberer_verrou(*precedent, identite);
   prendre_verrou(chemin, identite);
   retenir_dernier(hote.dossiers, chemin);
+  hote.fenetre.ajouter_aux_fichiers_recents(chemin, TYPE_MIME_PLANNING);
   hote.etat.fichier_courant = chemin;
 }
 

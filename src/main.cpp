@@ -2,14 +2,15 @@
 // thread with an 8 MiB stack, then the window shell runs the application until it ends.
 #include <pthread.h>
 
+#include <clocale>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "hote.hpp"
 #include "lancement.hpp"
+#include "ligne_de_commande.hpp"
 #include "ressources.hpp"
 
 namespace {
@@ -90,11 +91,19 @@ class Application final : public plateforme::Application {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool automatisation = false;
-  for (int i = 1; i < argc; ++i) automatisation = automatisation || std::strcmp(argv[i], "--automation") == 0;
+  std::setlocale(LC_ALL, "");
+  const auto ligne = lire_ligne_de_commande(argc, argv, plateforme::options_de_la_plateforme());
+  if (ligne.action == LigneDeCommande::Action::version) {
+    std::fputs(ligne.texte.c_str(), stdout);
+    return 0;
+  }
+  if (ligne.action == LigneDeCommande::Action::erreur) {
+    std::fputs(ligne.texte.c_str(), stderr);
+    return SORTIE_ERREUR_D_USAGE;
+  }
 
   Configuration configuration;
-  if (!sur_fil_de_8_mio([&] { configuration = construire_configuration(automatisation); })) {
+  if (!sur_fil_de_8_mio([&] { configuration = construire_configuration(ligne.automatisation); })) {
     std::fputs("unable to create thread with 8MiB stack\n", stderr);
     return 1;
   }

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "plateforme/bureau.hpp"
 #include "plateforme/plateforme.hpp"
 
 namespace ostrel::plateforme {
@@ -322,6 +323,7 @@ class Coquille final : public Fenetre, public Dialogues {
   std::expected<void, std::string> plein_ecran(bool actif) override;
   void emettre(std::string_view evenement) override;
   void terminer(int code) override;
+  void ajouter_aux_fichiers_recents(const std::filesystem::path& chemin, std::string_view type_mime) override;
 
   // Dialogues
   std::optional<std::filesystem::path> demander(const DemandeDialogue& demande) override;
@@ -434,6 +436,8 @@ bool Coquille::construire(const Construction& construire_application) {
   gtk_widget_set_name(fenetre_, configuration_.etiquette.c_str());
   gtk_window_set_role(GTK_WINDOW(fenetre_), configuration_.etiquette.c_str());
   gtk_window_set_title(GTK_WINDOW(fenetre_), configuration_.titre.c_str());
+  suivre_titre_de_la_page(GTK_WINDOW(fenetre_), vue_, configuration_.titre);
+  poser_icone(GTK_WINDOW(fenetre_), configuration_.identifiant);
   gtk_window_set_default_size(GTK_WINDOW(fenetre_), configuration_.largeur, configuration_.hauteur);
   GdkGeometry minimum{};
   minimum.min_width = configuration_.largeur_min;
@@ -741,6 +745,12 @@ void Coquille::terminer(int code) {
   });
 }
 
+void Coquille::ajouter_aux_fichiers_recents(const std::filesystem::path& chemin, std::string_view type_mime) {
+  sur_fil_principal([chemin, type = std::string(type_mime), nom = configuration_.nom]() {
+    plateforme::ajouter_aux_fichiers_recents(chemin, type, nom);
+  });
+}
+
 // Under automation only, a test may answer the dialogs: each request takes the first line of
 // the file named by OSTREL_DIALOGUES (a path, or "-" for cancel) and leaves the rest.
 std::optional<std::optional<std::filesystem::path>> Coquille::reponse_scriptee() {
@@ -839,6 +849,8 @@ std::optional<std::filesystem::path> Coquille::demander(const DemandeDialogue& d
 }
 
 }  // namespace
+
+GOptionGroup* options_de_la_plateforme() { return gtk_get_option_group(FALSE); }
 
 std::expected<int, ErreurDemarrage> lancer(const ConfigurationFenetre& configuration, int argc, char** argv,
                                            const Construction& construire) {

@@ -43,6 +43,8 @@ class Fenetre {
   virtual void emettre(std::string_view evenement) = 0;
   // Ends the process with this exit code; callable from any thread.
   virtual void terminer(int code) = 0;
+  // Adds a file to the desktop's recent files, with its MIME type; callable from any thread.
+  virtual void ajouter_aux_fichiers_recents(const std::filesystem::path& chemin, std::string_view type_mime) = 0;
 };
 
 }  // namespace ostrel::plateforme
@@ -51,6 +53,8 @@ class Fenetre {
 #include <memory>
 
 #include "resultat.hpp"
+
+typedef struct _GOptionGroup GOptionGroup;
 
 namespace ostrel::plateforme {
 
@@ -84,6 +88,10 @@ struct ConfigurationFenetre {
 };
 
 struct ErreurDemarrage {};
+
+// The window system's own command-line options (GTK's --display and the like), for the
+// host's option parser; read before any window opens.
+GOptionGroup* options_de_la_plateforme();
 
 // Opens the window and runs until the process ends; returns the exit code. The shell builds
 // its window and dialogs, then asks `construire` for the application that serves them.

@@ -3,10 +3,8 @@
 // and the legal notices of what the executable carries and links, in the real window.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
 import { writeFile, readFile, readdir, access } from 'node:fs/promises';
 import path from 'node:path';
-import { promisify } from 'node:util';
 import { fileURLToPath } from 'node:url';
 import { Key } from 'selenium-webdriver';
 import { demarrerEcran, lancerApplication, attendre, ouvrirSuite, fermerSuite, configurationAvecDernier } from './outils.js';
@@ -124,7 +122,7 @@ test('la fenêtre porte la classe que le lanceur annonce, pour que le bureau les
   const app = await lancerApplication(ecran);
   try {
     await attendre(() => app.fenetre(), { quoi: 'la fenêtre' });
-    const { stdout } = await promisify(execFile)('xprop', ['-name', "Ostrel'", 'WM_CLASS'], { env: app.env });
+    const stdout = await app.proprietes('WM_CLASS');
     assert.match(stdout, new RegExp(`WM_CLASS\\(STRING\\) = "[^"]*", "${classe}"`));
   } finally {
     await app.arreter();

@@ -36,7 +36,7 @@ describe('la fenêtre de l’application', () => {
     try {
       const taille = () => app.dans('return [innerWidth, innerHeight]');
       assert.deepEqual(await taille(), [1280, 800]);
-      assert.equal(await app.dans('return document.title'), "Ostrel'");
+      assert.equal(await app.dans('return document.title'), "Nouveau planning — Ostrel'");
       await app.session.manage().window().setRect({ width: 500, height: 300 });
       const [largeur, hauteur] = await attendre(async () => {
         const t = await taille();
@@ -53,6 +53,8 @@ describe('la fenêtre de l’application', () => {
   test(`charge sa page sans violation de la politique, avec ses textes dans la langue du système (${langue})`, async () => {
     const app = await lancerApplication(ecran, { langue });
     try {
+      // The welcome message follows the host's answer about the last planning.
+      await attendre(() => app.dans('return ostrelMessages.length > 0'), { quoi: 'le message d’accueil' });
       const page = await app.dans(`return {
         violations: [...ostrelViolations],
         message: ostrelMessages.at(-1) ?? '',

@@ -87,6 +87,7 @@ async function descendants(racine) {
 // One run of the application with a fresh per-user folder. `dialogues` lists the answers the
 // native dialogs will give, in order (a path, or "-" for cancel); null leaves the real dialogs.
 // `arguments` follow "--automation" on the command line (a planning to open, for instance).
+// `binaire`: another executable (an installed one); `environnement`: variables added to its own.
 // A suite's virtual screen and temporary folder, opened before its first test; after its last,
 // the screen is stopped and the folder removed.
 export async function ouvrirSuite(nom) {
@@ -107,7 +108,7 @@ export async function configurationAvecDernier(dossier, fichier) {
   return configuration;
 }
 
-export async function lancerApplication(ecran, { dialogues = [], configuration, langue = 'fr_FR', arguments: suite = [] } = {}) {
+export async function lancerApplication(ecran, { dialogues = [], configuration, langue = 'fr_FR', arguments: suite = [], binaire = BINAIRE, environnement = {} } = {}) {
   const dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-app-'));
   const codeSortie = path.join(dossier, 'code-de-sortie');
   const fichierPid = path.join(dossier, 'pid');
@@ -116,11 +117,11 @@ export async function lancerApplication(ecran, { dialogues = [], configuration, 
   // WebKitWebDriver starts the program itself: a small wrapper keeps its exit code for the tests,
   // and its own process number, the program's parent.
   const enveloppe = path.join(dossier, 'ostrel.sh');
-  await writeFile(enveloppe, `#!/bin/sh\necho $$ > "${fichierPid}"\n"${BINAIRE}" "$@"\necho $? > "${codeSortie}"\n`);
+  await writeFile(enveloppe, `#!/bin/sh\necho $$ > "${fichierPid}"\n"${binaire}" "$@"\necho $? > "${codeSortie}"\n`);
   await chmod(enveloppe, 0o755);
   const xdg = configuration ?? path.join(dossier, 'config');
   const env = { ...process.env, DISPLAY: ecran.affichage, XDG_CONFIG_HOME: xdg, OSTREL_DIALOGUES: fichierDialogues,
-    NO_AT_BRIDGE: '1', LANGUAGE: langue, LANG: `${langue}.UTF-8`, LC_ALL: '' };
+    NO_AT_BRIDGE: '1', LANGUAGE: langue, LANG: `${langue}.UTF-8`, LC_ALL: '', ...environnement };
   if (dialogues === null) delete env.OSTREL_DIALOGUES;
   const port = await portLibre();
   const pilote = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
@@ -148,8 +149,13 @@ export async function lancerApplication(ecran, { dialogues = [], configuration, 
     // The window manager's close request, as the title-bar button sends it.
     fermerFenetre() { return executer('wmctrl', ['-c', "Ostrel'"], { env }); },
     // The window's state as the window manager has written it (_NET_WM_STATE).
-    async etatFenetre() {
-      const { stdout } = await executer('xprop', ['-name', "Ostrel'", '_NET_WM_STATE'], { env });
+    etatFenetre() { return app.proprietes('_NET_WM_STATE'); },
+    // Properties of the main window (its title ends with the application's name), as xprop
+    // prints them.
+    async proprietes(...noms) {
+      const ligne = await app.fenetre();
+      if (!ligne) throw new Error('aucune fenêtre Ostrel’');
+      const { stdout } = await executer('xprop', ['-id', ligne.split(/\s+/)[0], ...noms], { env, maxBuffer: 1 << 24 });
       return stdout.trim();
     },
     async fenetre() {

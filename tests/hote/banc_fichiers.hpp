@@ -249,11 +249,16 @@ class DialoguesScriptes final : public plateforme::Dialogues {
   std::deque<std::optional<fs::path>> reponses_;
 };
 
+// Does nothing but keep the files given to the desktop's recent files, with their type.
 class FenetreInerte final : public plateforme::Fenetre {
  public:
   std::expected<void, std::string> plein_ecran(bool) override { return {}; }
   void emettre(std::string_view) override {}
   void terminer(int) override {}
+  void ajouter_aux_fichiers_recents(const fs::path& chemin, std::string_view type) override {
+    recents.emplace_back(chemin, type);
+  }
+  std::vector<std::pair<fs::path, std::string>> recents;
 };
 
 // A host on its own folders: per-user files in <tmp>/config/fr.brindavel.ostrel, the program

@@ -76,6 +76,7 @@ class FenetreTemoin final : public plateforme::Fenetre {
   std::expected<void, std::string> plein_ecran(bool) override { return {}; }
   void emettre(std::string_view evenement) override { evenements.emplace_back(evenement); }
   void terminer(int code) override { codes.push_back(code); }
+  void ajouter_aux_fichiers_recents(const std::filesystem::path&, std::string_view) override {}
   std::vector<std::string> evenements;
   std::vector<int> codes;
 };

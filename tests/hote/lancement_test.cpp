@@ -4,6 +4,7 @@
 #include "fichiers.hpp"
 #include "dossiers.hpp"
 #include "lancement.hpp"
+#include "ligne_de_commande.hpp"
 
 using namespace ostrel;
 using namespace ostrel::essai;
@@ -101,4 +102,63 @@ TEST(Demonstrations, le_programme_lance_les_cherche_dans_son_propre_dossier) {
   const fs::path sources = fs::path(OSTREL_RACINE_INTERFACE).parent_path() / "demonstrations";
   for (const auto& demonstration : fs::directory_iterator(sources))
     EXPECT_TRUE(fs::is_regular_file(*dossiers.executable / demonstration.path().filename())) << demonstration.path();
+}
+
+namespace {
+
+struct Lu {
+  LigneDeCommande ligne;
+  std::vector<std::string> restants;
+};
+
+Lu lire_options(std::vector<std::string> mots) {
+  mots.insert(mots.begin(), "ostrel");
+  std::vector<char*> arguments;
+  for (auto& mot : mots) arguments.push_back(mot.data());
+  arguments.push_back(nullptr);
+  int argc = static_cast<int>(mots.size());
+  char** argv = arguments.data();
+  Lu lu{lire_ligne_de_commande(argc, argv, nullptr), {}};
+  for (int i = 1; i < argc; ++i) lu.restants.emplace_back(argv[i]);
+  return lu;
+}
+
+}  // namespace
+
+TEST(Lancement, les_options_se_lisent_et_laissent_le_fichier_a_ouvrir) {
+  using Action = LigneDeCommande::Action;
+  struct Cas {
+    std::vector<std::string> arguments;
+    Action action;
+    bool automatisation;
+    std::vector<std::string> restants;
+  };
+  const Cas cas[] = {
+      {{}, Action::lancer, false, {}},
+      {{"Atelier.ostrel"}, Action::lancer, false, {"Atelier.ostrel"}},
+      {{"--automation", "/srv/a.ostrel"}, Action::lancer, true, {"/srv/a.ostrel"}},
+      {{"--version"}, Action::version, false, {}},
+      {{"a.ostrel", "--version"}, Action::version, false, {"a.ostrel"}},
+      {{"--", "-tiret.ostrel"}, Action::lancer, false, {"--", "-tiret.ostrel"}},
+      {{"--inconnue"}, Action::erreur, false, {"--inconnue"}},
+      {{"-z", "a.ostrel"}, Action::erreur, false, {"-z", "a.ostrel"}},
+  };
+  for (const auto& c : cas) {
+    std::string nom;
+    for (const auto& a : c.arguments) nom += "[" + a + "]";
+    const auto lu = lire_options(c.arguments);
+    EXPECT_EQ(lu.ligne.action, c.action) << nom;
+    EXPECT_EQ(lu.ligne.automatisation, c.automatisation) << nom;
+    if (c.action != Action::erreur) {
+      EXPECT_EQ(lu.restants, c.restants) << nom;
+    }
+    if (c.action == Action::version) {
+      EXPECT_EQ(lu.ligne.texte, "Ostrel' 2.1.0\n") << nom;
+    }
+    if (c.action == Action::erreur) {
+      EXPECT_TRUE(lu.ligne.texte.starts_with("ostrel: ")) << lu.ligne.texte;
+      EXPECT_NE(lu.ligne.texte.find(c.arguments.front()), std::string::npos) << lu.ligne.texte;
+      EXPECT_EQ(lu.ligne.texte.find('\n'), lu.ligne.texte.size() - 1) << "une seule ligne : " << lu.ligne.texte;
+    }
+  }
 }

@@ -440,3 +440,22 @@ TEST_F(Ouverture, un_planning_ouvert_par_un_lien_est_enregistre_dans_le_fichier_
   EXPECT_TRUE(fs::is_symlink(liens / "raccourci-2.ostrel"));
   EXPECT_EQ(noms_dans(liens), (std::vector<std::string>{"raccourci-2.ostrel", "raccourci.ostrel"}));
 }
+
+TEST_F(Ouverture, les_fichiers_recents_du_bureau_recoivent_chaque_planning_ouvert_ou_enregistre_sous_un_nom) {
+  using Recent = std::pair<fs::path, std::string>;
+  ASSERT_TRUE(ouvrir(atelier));
+  EXPECT_TRUE(fenetre.recents.empty()) << "lu sans être confirmé : pas encore ouvert";
+  ASSERT_TRUE(appeler("abandonner_ouverture"));
+  EXPECT_TRUE(fenetre.recents.empty()) << "refusé par la page";
+  ouvrir_et_confirmer(atelier);
+  const fs::path demo = tmp / "programme" / "demonstration.ostrel";
+  ecrire_fichier(demo, "{}");
+  ASSERT_TRUE(ouvrir(demo));
+  ASSERT_TRUE(appeler("confirmer_ouverture", {{"demonstration", true}}));
+  const fs::path nouveau = tmp / "neuf.ostrel";
+  dialogues.repondre(nouveau);
+  ASSERT_TRUE(appeler("enregistrer_sous", {{"contenu", "{}"}, {"nomPropose", "Neuf"}}));
+  ASSERT_TRUE(appeler("enregistrer", {{"contenu", "{}"}, {"horodatage", "2025-03-05_14"}}));
+  EXPECT_EQ(fenetre.recents, (std::vector<Recent>{{atelier, "application/x-ostrel"}, {nouveau, "application/x-ostrel"}}))
+      << "une démonstration n'est pas un fichier de l'utilisateur ; un enregistrement ordinaire n'ajoute rien";
+}

@@ -16,7 +16,7 @@ describe('la page dans un navigateur, sans hôte', () => {
       assert.equal(await page.getAttribute('#precedent', 'title'), titre);
       assert.equal(await page.getAttribute('#precedent', 'aria-label'), titre);
       assert.equal(await page.evaluate(() => document.documentElement.lang), code);
-      assert.equal(await page.title(), "Ostrel'");
+      assert.equal(await page.title(), code === 'fr' ? "Nouveau planning — Ostrel'" : "New schedule — Ostrel'");
     });
   }
 

@@ -51,6 +51,7 @@ class FenetreInerte final : public plateforme::Fenetre {
   std::expected<void, std::string> plein_ecran(bool) override { return {}; }
   void emettre(std::string_view) override {}
   void terminer(int) override {}
+  void ajouter_aux_fichiers_recents(const fs::path&, std::string_view) override {}
 };
 
 // The whole host behind its bridge, as main builds it.
