@@ -281,7 +281,7 @@ test('au jour une ligne couvre la bande de la semaine et les cases des jours, sa
     const lignes = await page.$eval('.grille', (grille) => {
       const boite = (e) => { const r = e.getBoundingClientRect(); return { haut: r.top, bas: r.bottom }; };
       const rangs = [];
-      for (const enfant of grille.children) {
+      for (const enfant of grille.querySelectorAll('.ligne-grille > *')) {
         if (enfant.classList.contains('tete')) rangs.push({ tete: boite(enfant), cases: [] });
         else if (enfant.classList.contains('case')) rangs.at(-1).cases.push({ sorte: enfant.dataset.cible, ...boite(enfant) });
       }

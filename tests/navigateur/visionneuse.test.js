@@ -3,7 +3,6 @@
 // that alerts and "today" are the same at every run.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -11,6 +10,7 @@ import { lancerNavigateur, auditer } from './outils.js';
 import {
   ecrireExports, titresDeLaSemaine, PIEGES, NOM_REUNION, LUNDI, JOUR,
 } from '../fixtures/exports.js';
+import { pagesDuPdf, verifierImpression } from '../fixtures/impression.js';
 import { ajouterJours } from '../../interface/noyau/calendrier.js';
 import { rechercher } from '../../interface/noyau/recherche.js';
 
@@ -47,18 +47,6 @@ async function fermer(page) {
 // the grid, board and dashboard and the person badges are drawn by the application's own
 // modules, audited with the application's views.
 const auditerVisionneuse = (page) => auditer(page, { contexte: { exclude: [['#plateau'], ['.avatar']] } });
-
-// Each printed page: its size in points, its words and its text (poppler's pdftotext).
-function pagesDuPdf(fichier) {
-  const boites = execFileSync('pdftotext', ['-bbox', fichier, '-'], { encoding: 'utf8' });
-  const pages = [];
-  for (const [, largeur, hauteur, contenu] of boites.matchAll(/<page width="([\d.]+)" height="([\d.]+)">([\s\S]*?)<\/page>/g)) {
-    const mots = [...contenu.matchAll(/<word [^>]*>([^<]*)<\/word>/g)].map(([, mot]) => mot
-      .replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&#39;|&apos;/g, "'").replace(/&amp;/g, '&'));
-    pages.push({ largeur: Number(largeur), hauteur: Number(hauteur), mots, texte: mots.join(' ') });
-  }
-  return pages;
-}
 
 const titres = (page, portee = '#plateau') => page.$$eval(`${portee} .postit .postit-titre`, (l) => l.map((e) => e.textContent).sort());
 const texte = (page, selecteur) => page.textContent(selecteur);
@@ -488,6 +476,16 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
     const lu = pages.map((p) => p.texte).join(' ');
     for (const titre of titresDeLaSemaine(planning, LUNDI)) assert.ok(lu.includes(titre.replace(/\s+/g, ' ')), titre);
     assert.ok(!lu.includes('Présentation') && !lu.includes('Rechercher'), 'ni la barre ni la ligne des filtres');
+    await fermer(page);
+  });
+
+  test('imprimée sur A4 paysage, chaque page dit ce qu’elle montre et porte les jours ; chaque personne tient sur une page, la légende vient une fois', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe-impression.html'));
+    const pdf = path.join(dossierPdf, 'equipe-impression.pdf');
+    await page.pdf({ path: pdf, format: 'A4', preferCSSPageSize: true, printBackground: true });
+    verifierImpression(pagesDuPdf(pdf), exports.impression, {
+      moteur: 'Chromium', entete: ['Équipe imprimée', 'Semaine 20 · 11 – 17 mai', 'Vue Équipe', 'Export du 12 mai 2026 à 10 h 30'],
+    });
     await fermer(page);
   });
 
