@@ -505,3 +505,53 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
     await fermer(page);
   });
 });
+
+// A reader's machine with DejaVu as its only fonts: no emoji font for the marks of the post-its.
+describe('les symboles des post-its sans police d’emoji (polices limitées à DejaVu)', () => {
+  let navigateur, exports, dossier;
+  before(async () => {
+    dossier = mkdtempSync(path.join(tmpdir(), 'ostrel-dejavu-'));
+    const configuration = path.join(dossier, 'fonts.conf');
+    writeFileSync(configuration, `<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>${path.join(dossier, 'cache')}</cachedir></fontconfig>
+`);
+    [exports, navigateur] = await Promise.all([ecrireExports(), lancerNavigateur({ env: { ...process.env, FONTCONFIG_FILE: configuration } })]);
+  });
+  after(async () => {
+    await navigateur?.close();
+    exports?.effacer();
+    if (dossier) rmSync(dossier, { recursive: true, force: true });
+  });
+
+  test('chaque symbole est dessiné, aucun n’est laissé à une police, et les lecteurs d’écran lisent ce qu’ils lisaient', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe-impression.html'));
+    const vu = await page.evaluate(() => {
+      const SYMBOLES = /[▲●▼◔⛔✓⛓⏳]/u;
+      const tapes = [];
+      const marcheur = document.createTreeWalker(document.getElementById('plateau'), NodeFilter.SHOW_TEXT);
+      for (let n = marcheur.nextNode(); n; n = marcheur.nextNode()) {
+        if (SYMBOLES.test(n.data) && !n.parentElement.closest('.lecteur')) tapes.push(n.data);
+      }
+      const dessins = [...document.querySelectorAll('#plateau .postit .symbole')];
+      const pied = (classe) => [...document.querySelectorAll(`#plateau .postit-pied .${classe}`)];
+      return {
+        tapes,
+        dessins: dessins.length,
+        vides: dessins.filter((s) => { const r = s.getBoundingClientRect(); return r.width < 4 || r.height < 4; }).length,
+        caches: dessins.every((s) => s.getAttribute('aria-hidden') === 'true' && s.nextElementSibling?.classList.contains('lecteur')),
+        marques: ['priorite', 'statut', 'dependance', 'echeance'].map((classe) => pied(classe).length),
+        textes: ['priorite', 'statut', 'dependance', 'echeance'].map((classe) => pied(classe).map((e) => e.textContent)[0]),
+        titres: ['priorite', 'statut', 'dependance', 'echeance'].map((classe) => pied(classe)[0]?.getAttribute('title')),
+      };
+    });
+    assert.deepEqual(vu.tapes, [], 'aucun symbole laissé au texte');
+    assert.ok(vu.marques.every((n) => n > 0), `chaque sorte de symbole se voit (${vu.marques})`);
+    assert.ok(vu.dessins >= vu.marques.reduce((a, b) => a + b), 'un dessin par symbole');
+    assert.equal(vu.vides, 0, 'chaque dessin a une taille');
+    assert.ok(vu.caches, 'le dessin est caché aux lecteurs d’écran, le caractère reste lisible à côté');
+    assert.deepEqual(vu.textes, ['▲', '◔', '⛓', '⏳ 15/05']);
+    assert.deepEqual(vu.titres, ['Priorité haute', 'En cours', 'Dépend de 1 tâche', 'Échéance : ven. 15 mai']);
+    await fermer(page);
+  });
+});
