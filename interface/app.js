@@ -16,7 +16,7 @@ import { rendrePanneau } from './rendu/panneau.js';
 import { rendreLicences } from './rendu/licences.js';
 import { installerDeplacement } from './deplacement.js';
 import { el, classes } from './rendu/dom.js';
-import { avatar, papierPersonneCss, pourLecteur } from './rendu/postit.js';
+import { avatar, papierPersonneCss, pourLecteur, legendeSymboles } from './rendu/postit.js';
 import { textePeriode, traduirePage, dateLongue, prenom } from './rendu/textes.js';
 import {
   COMMANDES_EDITION, installerEdition, clicEdition, toucheSaisie, noterFocus, restaurerFocus, validerEdition, focusSiPerdu, quitterFiche,
@@ -265,8 +265,7 @@ export function rendreFiltres() {
       actives.map((personne) => el('span', { class: 'pastille-personne', role: 'listitem', title: personne.nom,
         style: { background: papierPersonneCss(personne.couleur), 'border-color': personne.couleur } }, prenom(personne)))));
   }
-  enfants.push(el('span', { class: 'legende-symboles' },
-    el('span', {}, t('flt.legPriorite')), el('span', {}, t('flt.legStatut')), el('span', {}, t('flt.legEcheance'))));
+  enfants.push(legendeSymboles());
   zone.replaceChildren(...enfants);
 }
 

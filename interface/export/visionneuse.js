@@ -160,6 +160,7 @@ function visionneuse(document, planning, exportation) {
     }, jour);
     return Object.assign(c, {
       lectureSeule: true,
+      ligneImpression: ligne,
       ongletChangements: reunion !== null,
       onglet: ongletMontre(),
       ongletAffiche: ongletAffiche(),

@@ -215,6 +215,8 @@ export const EN = {
   'grille.coinPersonne': 'Person',
   'grille.coinEquipe': 'Team',
   'grille.aPlanifier': 'To schedule',
+  'grille.vueImprimee': ({ vue }) => `${vue} view`,
+  'grille.imprimeLe': ({ j, m, a }) => `Printed on ${j} ${m} ${a}`,
   'grille.aujourdhui': 'today',
   'grille.aujourdhuiFerie': 'today · {nom}',
   'grille.semaine': ({ n }) => `Week ${n}`,

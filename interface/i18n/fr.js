@@ -215,6 +215,8 @@ export const FR = {
   'grille.coinPersonne': 'Personne',
   'grille.coinEquipe': 'Équipe',
   'grille.aPlanifier': 'À planifier',
+  'grille.vueImprimee': ({ vue }) => `Vue ${vue}`,
+  'grille.imprimeLe': ({ j, m, a }) => `Imprimé le ${j} ${m} ${a}`,
   'grille.aujourdhui': "aujourd'hui",
   'grille.aujourdhuiFerie': "aujourd'hui · {nom}",
   'grille.semaine': ({ n }) => `Semaine ${n}`,

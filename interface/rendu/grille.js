@@ -7,9 +7,9 @@ import { semaineDe, heures } from '../noyau/charge.js';
 import { CODES } from '../noyau/alertes.js';
 import { el, classes } from './dom.js';
 import { colonnesDe, indisponibiliteEquipe, joursAffiches, placementCalcule } from './disposition.js';
-import { postit, morceau, avatar, jauge, total } from './postit.js';
+import { postit, morceau, avatar, jauge, total, legendeSymboles } from './postit.js';
 import {
-  jourTexte, moisCourt, numeroSemaine, intervalle, heuresTexte, nombreTexte, joursTravaillesTexte,
+  jourTexte, moisCourt, numeroSemaine, intervalle, heuresTexte, nombreTexte, joursTravaillesTexte, textePeriode,
 } from './textes.js';
 import { rendreKanban } from './kanban.js';
 import { rendreTableau } from './tableau.js';
@@ -255,8 +255,31 @@ function gabarit(ctx, colonnes) {
   return parties.join(' ');
 }
 
+// Each row is a wrapper around its cells: transparent to the grid on screen, a block of its
+// own on paper, where it is kept whole and laid on the same columns (see the style sheet).
+function ligne(...cellules) {
+  return el('div', { class: 'ligne-grille' }, cellules);
+}
+
 function aide(texte) {
-  return el('div', { class: 'aide-grille' }, texte);
+  return ligne(el('div', { class: 'aide-grille' }, texte));
+}
+
+function nomVue(vue) {
+  return t(vue === 'projet' ? 'csv.col.projet' : vue === 'personne' ? 'csv.col.personne' : 'grille.coinEquipe');
+}
+
+// What a printed page says it shows, above the day headings of every page; hidden on screen,
+// where the top bar says it. The page of an export brings its own line (when it was made).
+function titreImpression(ctx) {
+  const quand = ctx.ligneImpression ?? t('grille.imprimeLe', {
+    j: Number(ctx.jour.slice(8, 10)), m: t('date.moisLongs')[Number(ctx.jour.slice(5, 7)) - 1], a: ctx.jour.slice(0, 4),
+  });
+  return el('div', { class: 'titre-impression' },
+    el('strong', { class: 'titre-impression-nom' }, ctx.planning.nom),
+    el('span', {}, textePeriode(ctx.affichage)),
+    el('span', {}, t('grille.vueImprimee', { vue: nomVue(ctx.affichage.vue) })),
+    el('span', {}, quand));
 }
 
 // Cells come in reading order and the grid places them itself: the head of a row spans its
@@ -266,9 +289,10 @@ function grille(ctx) {
   const { affichage, planning } = ctx;
   const { vue, echelle } = affichage;
   const colonnes = colonnesDe(echelle, affichage.debut);
-  const enfants = [el('div', { class: 'entete coin' }, coin(vue))];
-  if (vue === 'projet') enfants.push(el('div', { class: 'entete entete-afaire' }, t('grille.aPlanifier')));
-  for (const date of colonnes) enfants.push(echelle === 'jour' ? enteteJour(ctx, date) : enteteSemaine(ctx, date));
+  const entetes = [el('div', { class: 'entete coin' }, coin(vue))];
+  if (vue === 'projet') entetes.push(el('div', { class: 'entete entete-afaire' }, t('grille.aPlanifier')));
+  for (const date of colonnes) entetes.push(echelle === 'jour' ? enteteJour(ctx, date) : enteteSemaine(ctx, date));
+  const enfants = [el('div', { class: 'entetes-grille' }, titreImpression(ctx), ligne(entetes))];
 
   if (vue === 'projet') {
     const compte = tachesDeLaPeriode(ctx, colonnes);
@@ -280,22 +304,20 @@ function grille(ctx) {
       enfants.push(aide(t(cle)));
     }
     for (const projet of projets) {
-      enfants.push(teteProjet(ctx, projet, compte.get(projet.id) ?? { n: 0, heures: 0 }));
-      enfants.push(...casesProjet(ctx, projet, colonnes));
+      enfants.push(ligne(teteProjet(ctx, projet, compte.get(projet.id) ?? { n: 0, heures: 0 }), casesProjet(ctx, projet, colonnes)));
     }
   } else {
     const personnes = vue === 'personne'
       ? [ctx.personnes.get(affichage.personneVue)].filter((p) => p && !p.archivee)
       : planning.personnes.filter((p) => !p.archivee);
     if (personnes.length === 0) enfants.push(aide(t(ctx.lectureSeule ? 'grille.aucunePersonne' : 'grille.aucunePersonneAide')));
-    for (const personne of personnes) {
-      enfants.push(tetePersonne(ctx, personne));
-      enfants.push(...casesPersonne(ctx, personne, colonnes));
-    }
+    for (const personne of personnes) enfants.push(ligne(tetePersonne(ctx, personne), casesPersonne(ctx, personne, colonnes)));
   }
+  enfants.push(el('div', { class: 'legende-impression' }, legendeSymboles()));
+  const modele = gabarit(ctx, colonnes);
   return el('div', {
     class: classes('grille', `vue-${vue}`, `echelle-${echelle}`, ctx.mode === 'calcule' && 'mode-calcule', ctx.recherche && 'recherche-active'),
-    style: { 'grid-template-columns': gabarit(ctx, colonnes) },
+    style: { 'grid-template-columns': modele, '--colonnes': modele },
   }, enfants);
 }
 

@@ -12,7 +12,7 @@ import { ecranReglages } from './reglages.js';
 import { ecranSauvegardes } from './sauvegardes.js';
 import { ecranExport } from './exportation.js';
 import { placementCalcule, comparateurTitres } from './disposition.js';
-import { postit, avatar, bandeDe } from './postit.js';
+import { postit, avatar, bandeDe, avecSymboles } from './postit.js';
 import { court, dateLongue, heuresTexte, intervalle, numeroSemaine } from './textes.js';
 
 const ONGLETS = [
@@ -382,7 +382,7 @@ function boutonsChoix(ctx, action, liste, courant, prefixe) {
   if (ctx.lectureSeule) return [t(`${prefixe}.${courant}`)];
   return [el('div', { class: 'groupe petit', role: 'group', 'aria-label': t(action === 'priorite' ? 'csv.col.priorite' : 'csv.col.statut') },
     liste.map(([valeur, symbole]) => controle({ 'data-action': action, 'data-valeur': valeur, class: classes(valeur === courant && 'actif'),
-      'aria-pressed': String(valeur === courant) }, symbole ? `${symbole} ${t(`${prefixe}.${valeur}`)}` : t(`${prefixe}.${valeur}`))))];
+      'aria-pressed': String(valeur === courant) }, symbole ? avecSymboles(`${symbole} ${t(`${prefixe}.${valeur}`)}`) : t(`${prefixe}.${valeur}`))))];
 }
 
 function description(ctx, tache) {

@@ -76,6 +76,49 @@ export function encreSur(couleur) {
 const PRIORITE = { haute: '▲', moyenne: '●', basse: '▼' };
 const STATUT = { en_cours: '◔', bloque: '⛔', fait: '✓' };
 
+// The symbols are drawn, not typed: a reader without an emoji font (or with a different one)
+// sees the same marks on screen and on paper. Shapes on a 16-unit square, in the text colour.
+const SVG = 'http://www.w3.org/2000/svg';
+const PLEIN = { fill: 'currentColor' };
+const TRAIT = { fill: 'none', stroke: 'currentColor', 'stroke-width': '1.6', 'stroke-linecap': 'round', 'stroke-linejoin': 'round' };
+const FORMES = {
+  '▲': [['path', { d: 'M8 2.5 14.5 13.5H1.5Z', ...PLEIN }]],
+  '●': [['circle', { cx: '8', cy: '8', r: '4.6', ...PLEIN }]],
+  '▼': [['path', { d: 'M1.5 2.5h13L8 13.5Z', ...PLEIN }]],
+  '◔': [['circle', { cx: '8', cy: '8', r: '6', ...TRAIT }], ['path', { d: 'M8 8V2a6 6 0 0 1 6 6Z', ...PLEIN }]],
+  '⛔': [['circle', { cx: '8', cy: '8', r: '7', ...PLEIN }], ['rect', { x: '3.4', y: '6.6', width: '9.2', height: '2.8', rx: '0.6', fill: '#fff' }]],
+  '✓': [['path', { d: 'M2.5 8.6 6.3 12.4 13.5 3.6', ...TRAIT, 'stroke-width': '2.2' }]],
+  '⛓': [['rect', { x: '0.9', y: '5', width: '8.4', height: '5.2', rx: '2.6', ...TRAIT, transform: 'rotate(-35 5.1 7.6)' }],
+    ['rect', { x: '6.7', y: '5.8', width: '8.4', height: '5.2', rx: '2.6', ...TRAIT, transform: 'rotate(-35 10.9 8.4)' }]],
+  '⏳': [['path', { d: 'M3.5 1.5h9M3.5 14.5h9M4.6 1.5v2.1c0 1.8 3.4 3 3.4 4.4s-3.4 2.6-3.4 4.4v2.1M11.4 1.5v2.1c0 1.8-3.4 3-3.4 4.4s3.4 2.6 3.4 4.4v2.1', ...TRAIT, 'stroke-width': '1.4' }],
+    ['path', { d: 'M6 4.4h4L8 6.4ZM5.6 13.7 8 11.1l2.4 2.6Z', ...PLEIN }]],
+};
+const SYMBOLES = new RegExp(`([${Object.keys(FORMES).join('')}])`, 'u');
+
+function dessinSymbole(caractere) {
+  const svg = document.createElementNS(SVG, 'svg');
+  for (const [nom, valeur] of [['class', 'symbole'], ['viewBox', '0 0 16 16'], ['aria-hidden', 'true'], ['focusable', 'false']]) svg.setAttribute(nom, valeur);
+  for (const [balise, attributs] of FORMES[caractere]) {
+    const forme = document.createElementNS(SVG, balise);
+    for (const nom in attributs) forme.setAttribute(nom, attributs[nom]);
+    svg.appendChild(forme);
+  }
+  return svg;
+}
+
+// A text whose symbols are drawn; the characters stay for assistive technologies and the
+// text content, so what is read out is what it was.
+export function avecSymboles(texte) {
+  return String(texte).split(SYMBOLES).filter((partie) => partie !== '')
+    .map((partie) => (FORMES[partie] ? [dessinSymbole(partie), pourLecteur(partie)] : partie));
+}
+
+// The meaning of the marks of a post-it, as the filter line and the printed page show it.
+export function legendeSymboles() {
+  return el('span', { class: 'legende-symboles' },
+    ['flt.legPriorite', 'flt.legStatut', 'flt.legEcheance'].map((cle) => el('span', {}, avecSymboles(t(cle)))));
+}
+
 // Always the same small angle for one task, so a card does not wobble from one render to the next.
 export function rotationDe(id) {
   let h = 0;
@@ -103,18 +146,18 @@ function pied(ctx, tache, projet, options) {
   return el('span', { class: 'postit-pied' },
     options.qui && personne && avatar(personne, 'avatar mini'),
     PRIORITE[tache.priorite] && el('span', { class: `priorite ${tache.priorite}`, title: t(`postit.priorite.${tache.priorite}`), 'aria-hidden': 'true' },
-      PRIORITE[tache.priorite]),
+      avecSymboles(PRIORITE[tache.priorite])),
     !options.qui && projet && el('span', { class: classes('code', ctx.couleurPar === 'personne' && 'fort'), title: projet.nom }, projet.code),
     tache.duree_h === null
       ? el('span', { class: 'duree inconnue', title: t('alerte.sansDuree') }, '? h')
       : el('span', { class: 'duree' }, heuresTexte(tache.duree_h)),
-    STATUT[tache.statut] && el('span', { class: `statut ${tache.statut}`, title: t(`statut.${tache.statut}`), 'aria-hidden': 'true' }, STATUT[tache.statut]),
+    STATUT[tache.statut] && el('span', { class: `statut ${tache.statut}`, title: t(`statut.${tache.statut}`), 'aria-hidden': 'true' }, avecSymboles(STATUT[tache.statut])),
     n > 0 && (options.attente
-      ? el('span', { class: 'dependance attente', title: t('postit.enAttenteDe', { n }) }, `⛓ ${t('postit.enAttente')}`)
-      : el('span', { class: 'dependance', title: t('postit.dependDe', { n }), 'aria-hidden': 'true' }, '⛓')),
+      ? el('span', { class: 'dependance attente', title: t('postit.enAttenteDe', { n }) }, avecSymboles(`⛓ ${t('postit.enAttente')}`))
+      : el('span', { class: 'dependance', title: t('postit.dependDe', { n }), 'aria-hidden': 'true' }, avecSymboles('⛓'))),
     options.jour && tache.placement?.type === 'jour'
       && el('span', { class: 'jour-prevu', title: t('postit.jourPrevu') }, jourTexte(tache.placement.date)),
-    tache.echeance && el('span', { class: 'echeance', title: t('postit.echeance', { d: dateLongue(tache.echeance) }) }, `⏳ ${court(tache.echeance)}`),
+    tache.echeance && el('span', { class: 'echeance', title: t('postit.echeance', { d: dateLongue(tache.echeance) }) }, avecSymboles(`⏳ ${court(tache.echeance)}`)),
   );
 }
 

@@ -164,7 +164,7 @@ describe('l’interface dans la fenêtre de l’application', () => {
         await new Promise(requestAnimationFrame);
         await new Promise(requestAnimationFrame);
         const debords = [];
-        for (const c of document.querySelectorAll('.grille > .case')) {
+        for (const c of document.querySelectorAll('.grille .ligne-grille > .case')) {
           const r = c.getBoundingClientRect();
           for (const e of c.children) {
             const q = e.getBoundingClientRect();

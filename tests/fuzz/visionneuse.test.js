@@ -21,11 +21,14 @@ const BALISE = '<script type="application/json" id="donnees">';
 const VUES = ['equipe', 'projet', 'personne', 'kanban'];
 
 // What the page holds beyond what the viewer draws: run code, foreign elements, the error page.
+// The viewer draws the marks of the post-its itself, as svg elements of class "symbole" made
+// of shapes only.
 async function etatDeLaPage(page) {
   return page.evaluate(() => ({
     erreur: document.querySelector('.erreur-export')?.textContent ?? null,
     plateau: document.getElementById('plateau') !== null,
-    etrangers: [...document.querySelectorAll('img, iframe, object, embed, svg, video, audio, link, base, form, meta[http-equiv="refresh"]')]
+    etrangers: [...document.querySelectorAll(`img, iframe, object, embed, svg:not(.symbole), svg.symbole :not(path, circle, rect),
+      video, audio, link, base, form, meta[http-equiv="refresh"]`)]
       .map((e) => e.outerHTML.slice(0, 120)),
     scripts: document.scripts.length,
     liens: [...document.querySelectorAll('[href], [src], [action], [formaction]')].map((e) => e.outerHTML.slice(0, 120)),

@@ -4,8 +4,10 @@
 // installed before the page's own script runs.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import { ecrireExports, titresDeLaSemaine, PIEGES, LUNDI } from '../fixtures/exports.js';
+import { ecrireExports, titresDeLaSemaine, PIEGES, LUNDI, JOUR } from '../fixtures/exports.js';
+import { pagesDuPdf, verifierImpression } from '../fixtures/impression.js';
 import { ECOUTER, RELEVER, PARCOURIR, ORDRE_DES_REUNIONS } from './releve.js';
 import { servir } from '../navigateur/outils.js';
 import { planningReunions, ORDRE_REUNIONS } from '../fixtures/reunions.js';
@@ -26,8 +28,18 @@ describe('la page exportée dans Gecko (Firefox ESR)', () => {
     exports?.effacer();
   });
 
-  async function ouvrir(nom) {
+  // `maintenant`: the page's clock is held at that moment, as a user on that day would see it.
+  async function ouvrir(nom, maintenant = null) {
     const page = await navigateur.newPage();
+    if (maintenant !== null) {
+      await page.evaluateOnNewDocument((fixe) => {
+        const Vraie = Date;
+        globalThis.Date = class extends Vraie {
+          constructor(...valeurs) { super(...(valeurs.length > 0 ? valeurs : [fixe])); }
+          static now() { return fixe; }
+        };
+      }, Date.parse(maintenant));
+    }
     await page.evaluateOnNewDocument(corps(ECOUTER));
     await page.goto(exports.adresse(nom), { waitUntil: 'load' });
     await new Promise((fait) => setTimeout(fait, 100));
@@ -66,6 +78,18 @@ describe('la page exportée dans Gecko (Firefox ESR)', () => {
     const releve = await page.evaluate(corps(RELEVER));
     assert.notEqual(couleur, 'rgb(255, 0, 0)');
     assert.ok(releve.violations.some((v) => v.startsWith('style-src')), releve.violations.join(' | '));
+    await page.close();
+  });
+
+  test('imprimée sur A4 paysage, chaque page dit ce qu’elle montre et porte les jours ; chaque personne tient sur une page, la légende vient une fois', async () => {
+    const page = await ouvrir('equipe-impression.html', `${JOUR}T09:00:00+02:00`);
+    const pdf = path.join(exports.dossier, 'equipe-impression-gecko.pdf');
+    await page.pdf({ path: pdf, format: 'A4', landscape: true, printBackground: true });
+    verifierImpression(pagesDuPdf(pdf), exports.impression, {
+      moteur: 'Gecko', entete: ['Équipe imprimée', 'Semaine 20 · 11 – 17 mai', 'Vue Équipe', /Export du 12 mai 2026 à \d+ h 30/],
+    });
+    const releve = await page.evaluate(corps(RELEVER));
+    assert.deepEqual([releve.violations, releve.erreurs], [[], []]);
     await page.close();
   });
 

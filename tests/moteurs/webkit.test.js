@@ -6,9 +6,12 @@ import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
 import { existsSync } from 'node:fs';
 import { createServer } from 'node:net';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { Builder } from 'selenium-webdriver';
 import { demarrerEcran, attendre } from '../application/outils.js';
-import { ecrireExports, titresDeLaSemaine, PIEGES, LUNDI } from '../fixtures/exports.js';
+import { ecrireExports, titresDeLaSemaine, PIEGES, LUNDI, JOUR } from '../fixtures/exports.js';
+import { pagesDuPdf, verifierImpression } from '../fixtures/impression.js';
 import { ECOUTER, RELEVER, PARCOURIR, ORDRE_DES_REUNIONS } from './releve.js';
 import { servir } from '../navigateur/outils.js';
 import { planningReunions, ORDRE_REUNIONS } from '../fixtures/reunions.js';
@@ -19,6 +22,16 @@ function miniBrowser() {
   const chemin = `/usr/lib/${multiarch}/webkit2gtk-4.1/MiniBrowser`;
   if (!existsSync(chemin)) throw new Error(`MiniBrowser introuvable (${chemin}) : paquet libwebkit2gtk-4.1-0`);
   return chemin;
+}
+
+// WebKitWebDriver has no "Print Page" command: the page is printed the way the application
+// prints, through a WebKitGTK web view and GTK's file printer, by a small program built here.
+function imprimanteWebKit(dossier) {
+  const binaire = path.join(dossier, 'imprimer-webkit');
+  const source = fileURLToPath(new URL('./imprimer-webkit.c', import.meta.url));
+  const options = execFileSync('pkg-config', ['--cflags', '--libs', 'webkit2gtk-4.1'], { encoding: 'utf8' }).trim().split(/\s+/);
+  execFileSync('gcc', ['-O1', '-Wall', '-Werror', '-o', binaire, source, ...options], { stdio: 'pipe' });
+  return binaire;
 }
 
 function portLibre() {
@@ -85,6 +98,19 @@ describe('la page exportée dans WebKit (MiniBrowser)', () => {
     const releve = await session.executeScript(RELEVER);
     assert.notEqual(couleur, 'rgb(255, 0, 0)');
     assert.ok(releve.violations.some((v) => v.startsWith('style-src')), releve.violations.join(' | '));
+  });
+
+  // WebKitGTK repeats nothing at the top of printed pages (neither a table's heading group nor
+  // a fixed element): the heading is on the first page; rows are still kept whole.
+  test('imprimée sur A4 paysage par WebKitGTK, la première page dit ce qu’elle montre et porte les jours ; chaque personne tient sur une page, la légende vient une fois', () => {
+    const binaire = imprimanteWebKit(exports.dossier);
+    const pdf = path.join(exports.dossier, 'equipe-impression-webkit.pdf');
+    execFileSync(binaire, [exports.adresse('equipe-impression.html'), pdf, String(Date.parse(`${JOUR}T09:00:00+02:00`))], {
+      env: { ...process.env, DISPLAY: ecran.affichage, NO_AT_BRIDGE: '1', LANG: 'C.UTF-8', LC_ALL: 'C.UTF-8' }, stdio: 'pipe', timeout: 90_000,
+    });
+    verifierImpression(pagesDuPdf(pdf), exports.impression, {
+      moteur: 'WebKitGTK', repetee: false, entete: ['Équipe imprimée', 'Semaine 20 · 11 – 17 mai', 'Vue Équipe', /Export du 12 mai 2026 à \d+ h 30/],
+    });
   });
 
   test('des données illisibles donnent la page d’erreur', async () => {

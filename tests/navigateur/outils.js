@@ -53,10 +53,12 @@ function cheminChromium() {
   throw new Error('chromium introuvable dans le PATH (ou réglez OSTREL_CHROMIUM)');
 }
 
-export async function lancerNavigateur() {
+// `env`: the browser's environment, the test's own unless told (a font configuration, say).
+export async function lancerNavigateur({ env } = {}) {
   return chromium.launch({
     executablePath: cheminChromium(),
     headless: true,
+    env,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
   });

@@ -12,6 +12,11 @@ import { ajouterJours, joursDe } from '../../interface/noyau/calendrier.js';
 import { chargeJour, semaineDe } from '../../interface/noyau/charge.js';
 import { calculer } from '../../interface/noyau/calcul.js';
 import { indicateurs, dansKanban } from '../../interface/noyau/indicateurs.js';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { planningEquipeImpression } from '../fixtures/exports.js';
+import { pagesDuPdf, verifierImpression } from '../fixtures/impression.js';
 
 let serveur;
 let navigateur;
@@ -281,7 +286,7 @@ test('au jour une ligne couvre la bande de la semaine et les cases des jours, sa
     const lignes = await page.$eval('.grille', (grille) => {
       const boite = (e) => { const r = e.getBoundingClientRect(); return { haut: r.top, bas: r.bottom }; };
       const rangs = [];
-      for (const enfant of grille.children) {
+      for (const enfant of grille.querySelectorAll('.ligne-grille > *')) {
         if (enfant.classList.contains('tete')) rangs.push({ tete: boite(enfant), cases: [] });
         else if (enfant.classList.contains('case')) rangs.at(-1).cases.push({ sorte: enfant.dataset.cible, ...boite(enfant) });
       }
@@ -603,5 +608,22 @@ test('à 800 × 500 la page tient dans la fenêtre et seule la zone du planning 
     assert.deepEqual(petite.erreurs, []);
   } finally {
     await petite.context().close();
+  }
+});
+
+test('l’application imprime sa vue Équipe comme la page exportée : en-tête et jours sur chaque page, chaque personne entière', async () => {
+  const equipe = planningEquipeImpression();
+  const dossier = mkdtempSync(path.join(tmpdir(), 'ostrel-impression-app-'));
+  try {
+    await afficher({ vue: 'equipe' }, {}, equipe);
+    const pdf = path.join(dossier, 'equipe.pdf');
+    await page.pdf({ path: pdf, format: 'A4', preferCSSPageSize: true, printBackground: true });
+    verifierImpression(pagesDuPdf(pdf), equipe, {
+      moteur: 'application', entete: ['Équipe imprimée', 'Semaine 20 · 11 – 17 mai', 'Vue Équipe', 'Imprimé le 12 mai 2026'],
+    });
+    assert.deepEqual(page.violations, []);
+    assert.deepEqual(page.erreurs, []);
+  } finally {
+    rmSync(dossier, { recursive: true, force: true });
   }
 });

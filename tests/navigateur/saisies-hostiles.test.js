@@ -27,9 +27,12 @@ export async function intrusions(page) {
     // An exported page carries its data and its viewer as the body's own two scripts.
     const donnees = document.querySelector('body > script#donnees[type="application/json"]');
     const siens = new Set(donnees ? [donnees, donnees.nextElementSibling] : []);
+    // The marks of the post-its are drawn by the page: an svg of class "symbole" made of shapes only.
+    const symbole = (e) => e.tagName === 'svg' && e.getAttribute('class') === 'symbole'
+      && e.children.length > 0 && [...e.children].every((f) => /^(path|circle|rect)$/.test(f.tagName));
     for (const e of document.body.querySelectorAll('*')) {
       if (siens.has(e)) continue;
-      if (/^(script|iframe|img|svg|object|embed|video|audio|form|base|link|meta|style)$/i.test(e.tagName)) trouve.push(`<${e.tagName.toLowerCase()}>`);
+      if (/^(script|iframe|img|svg|object|embed|video|audio|form|base|link|meta|style)$/i.test(e.tagName) && !symbole(e)) trouve.push(`<${e.tagName.toLowerCase()}>`);
       for (const a of e.attributes) {
         if (/^on/i.test(a.name)) trouve.push(`${e.tagName.toLowerCase()}[${a.name}]`);
         if (/^(href|src|action|formaction|srcdoc)$/i.test(a.name)) trouve.push(`${e.tagName.toLowerCase()}[${a.name}=${a.value.slice(0, 40)}]`);

@@ -3,7 +3,6 @@
 // that alerts and "today" are the same at every run.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -11,6 +10,7 @@ import { lancerNavigateur, auditer } from './outils.js';
 import {
   ecrireExports, titresDeLaSemaine, PIEGES, NOM_REUNION, LUNDI, JOUR,
 } from '../fixtures/exports.js';
+import { pagesDuPdf, verifierImpression } from '../fixtures/impression.js';
 import { ajouterJours } from '../../interface/noyau/calendrier.js';
 import { rechercher } from '../../interface/noyau/recherche.js';
 
@@ -47,18 +47,6 @@ async function fermer(page) {
 // the grid, board and dashboard and the person badges are drawn by the application's own
 // modules, audited with the application's views.
 const auditerVisionneuse = (page) => auditer(page, { contexte: { exclude: [['#plateau'], ['.avatar']] } });
-
-// Each printed page: its size in points, its words and its text (poppler's pdftotext).
-function pagesDuPdf(fichier) {
-  const boites = execFileSync('pdftotext', ['-bbox', fichier, '-'], { encoding: 'utf8' });
-  const pages = [];
-  for (const [, largeur, hauteur, contenu] of boites.matchAll(/<page width="([\d.]+)" height="([\d.]+)">([\s\S]*?)<\/page>/g)) {
-    const mots = [...contenu.matchAll(/<word [^>]*>([^<]*)<\/word>/g)].map(([, mot]) => mot
-      .replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&#39;|&apos;/g, "'").replace(/&amp;/g, '&'));
-    pages.push({ largeur: Number(largeur), hauteur: Number(hauteur), mots, texte: mots.join(' ') });
-  }
-  return pages;
-}
 
 const titres = (page, portee = '#plateau') => page.$$eval(`${portee} .postit .postit-titre`, (l) => l.map((e) => e.textContent).sort());
 const texte = (page, selecteur) => page.textContent(selecteur);
@@ -493,6 +481,16 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
     await fermer(page);
   });
 
+  test('imprimée sur A4 paysage, chaque page dit ce qu’elle montre et porte les jours ; chaque personne tient sur une page, la légende vient une fois', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe-impression.html'));
+    const pdf = path.join(dossierPdf, 'equipe-impression.pdf');
+    await page.pdf({ path: pdf, format: 'A4', preferCSSPageSize: true, printBackground: true });
+    verifierImpression(pagesDuPdf(pdf), exports.impression, {
+      moteur: 'Chromium', entete: ['Équipe imprimée', 'Semaine 20 · 11 – 17 mai', 'Vue Équipe', 'Export du 12 mai 2026 à 10 h 30'],
+    });
+    await fermer(page);
+  });
+
   test('à l’impression, aucun post-it n’est coupé entre deux pages', async () => {
     const page = await ouvrir(navigateur, exports.adresse('impression.html'));
     const pdf = path.join(dossierPdf, 'impression.pdf');
@@ -506,6 +504,56 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
       assert.ok(titre >= 0 && pied >= 0, `Fiche${n} est imprimée`);
       assert.equal(pied, titre, `Fiche${n} : le titre et le pied sur la même page`);
     }
+    await fermer(page);
+  });
+});
+
+// A reader's machine with DejaVu as its only fonts: no emoji font for the marks of the post-its.
+describe('les symboles des post-its sans police d’emoji (polices limitées à DejaVu)', () => {
+  let navigateur, exports, dossier;
+  before(async () => {
+    dossier = mkdtempSync(path.join(tmpdir(), 'ostrel-dejavu-'));
+    const configuration = path.join(dossier, 'fonts.conf');
+    writeFileSync(configuration, `<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>${path.join(dossier, 'cache')}</cachedir></fontconfig>
+`);
+    [exports, navigateur] = await Promise.all([ecrireExports(), lancerNavigateur({ env: { ...process.env, FONTCONFIG_FILE: configuration } })]);
+  });
+  after(async () => {
+    await navigateur?.close();
+    exports?.effacer();
+    if (dossier) rmSync(dossier, { recursive: true, force: true });
+  });
+
+  test('chaque symbole est dessiné, aucun n’est laissé à une police, et les lecteurs d’écran lisent ce qu’ils lisaient', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe-impression.html'));
+    const vu = await page.evaluate(() => {
+      const SYMBOLES = /[▲●▼◔⛔✓⛓⏳]/u;
+      const tapes = [];
+      const marcheur = document.createTreeWalker(document.getElementById('plateau'), NodeFilter.SHOW_TEXT);
+      for (let n = marcheur.nextNode(); n; n = marcheur.nextNode()) {
+        if (SYMBOLES.test(n.data) && !n.parentElement.closest('.lecteur')) tapes.push(n.data);
+      }
+      const dessins = [...document.querySelectorAll('#plateau .postit .symbole')];
+      const pied = (classe) => [...document.querySelectorAll(`#plateau .postit-pied .${classe}`)];
+      return {
+        tapes,
+        dessins: dessins.length,
+        vides: dessins.filter((s) => { const r = s.getBoundingClientRect(); return r.width < 4 || r.height < 4; }).length,
+        caches: dessins.every((s) => s.getAttribute('aria-hidden') === 'true' && s.nextElementSibling?.classList.contains('lecteur')),
+        marques: ['priorite', 'statut', 'dependance', 'echeance'].map((classe) => pied(classe).length),
+        textes: ['priorite', 'statut', 'dependance', 'echeance'].map((classe) => pied(classe).map((e) => e.textContent)[0]),
+        titres: ['priorite', 'statut', 'dependance', 'echeance'].map((classe) => pied(classe)[0]?.getAttribute('title')),
+      };
+    });
+    assert.deepEqual(vu.tapes, [], 'aucun symbole laissé au texte');
+    assert.ok(vu.marques.every((n) => n > 0), `chaque sorte de symbole se voit (${vu.marques})`);
+    assert.ok(vu.dessins >= vu.marques.reduce((a, b) => a + b), 'un dessin par symbole');
+    assert.equal(vu.vides, 0, 'chaque dessin a une taille');
+    assert.ok(vu.caches, 'le dessin est caché aux lecteurs d’écran, le caractère reste lisible à côté');
+    assert.deepEqual(vu.textes, ['▲', '◔', '⛓', '⏳ 15/05']);
+    assert.deepEqual(vu.titres, ['Priorité haute', 'En cours', 'Dépend de 1 tâche', 'Échéance : ven. 15 mai']);
     await fermer(page);
   });
 });
