@@ -21,7 +21,8 @@ export const MODULES = Object.freeze([
   'i18n/fr', 'i18n/en', 'i18n/i18n', 'noyau/calendrier', 'noyau/charge', 'noyau/dependances', 'noyau/modele',
   'noyau/migration', 'noyau/validation', 'noyau/reunions', 'noyau/indicateurs', 'noyau/alertes', 'noyau/recherche',
   'noyau/calcul', 'rendu/disposition', 'rendu/contexte', 'rendu/dom', 'rendu/textes', 'rendu/postit', 'rendu/kanban',
-  'rendu/tableau', 'rendu/grille', 'rendu/panneau', 'export/visionneuse',
+  'rendu/tableau', 'rendu/grille', 'rendu/candidats', 'rendu/fiche', 'rendu/onglets', 'rendu/contenu', 'noyau/affichage', 'rendu/filtres',
+  'export/page', 'export/commandes', 'export/evenements', 'export/visionneuse',
 ]);
 
 // What a read-only page must never carry, even when a viewer module happens to import it.

@@ -8,11 +8,10 @@ import { filtresDe, kanbanSeul, ongletAffiche, ongletMontre } from '../noyau/aff
 import { construireContexte } from '../rendu/contexte.js';
 import { rendreFiltres } from '../rendu/filtres.js';
 import { rendreGrille, rendreResume } from '../rendu/grille.js';
-import { rendrePanneau } from '../rendu/panneau.js';
-import { el } from '../rendu/dom.js';
+import { rendreContenu } from '../rendu/contenu.js';
+import { el, bouton } from '../rendu/dom.js';
 import { textePeriode } from '../rendu/textes.js';
 
-const bouton = (attributs, ...enfants) => el('button', { type: 'button', ...attributs }, ...enfants);
 const choix = (action, valeur, texte, attributs = {}) => bouton({ 'data-action': action, 'data-valeur': valeur, [`data-${action}`]: valeur, ...attributs }, texte);
 const marquer = (element, classe, oui) => element?.classList.toggle(classe, Boolean(oui));
 const presser = (element, oui) => {
@@ -147,7 +146,7 @@ function rendrePanneauLateral(v) {
   panneau.hidden = !etat.panneauOuvert;
   const ecran = `${etat.selection}|${ongletMontre(etat)}`;
   const haut = panneau.scrollTop;
-  panneau.replaceChildren(...[rendrePanneau(ctx)].flat().filter(Boolean));
+  panneau.replaceChildren(...[rendreContenu(ctx)].flat().filter(Boolean));
   panneau.scrollTop = ecran === v.ecranPanneau ? haut : 0;
   v.ecranPanneau = ecran;
 }
