@@ -25,8 +25,12 @@ export const MODULES = Object.freeze([
   'export/page', 'export/commandes', 'export/evenements', 'export/visionneuse',
 ]);
 
-// What a read-only page must never carry, even when a viewer module happens to import it.
-const INTERDITS = [/^app$/, /^stockage$/, /^interactions\//, /^export\/(exporter|paquet)$/];
+// What a read-only page must never carry, even when a viewer module happens to import it:
+// the controller, the host, the gestures, and the application's screens it never draws.
+export const INTERDITS = Object.freeze([
+  /^app$/, /^stockage$/, /^interactions\//, /^export\/(exporter|paquet)$/,
+  /^rendu\/(reglages|sauvegardes|exportation|importcsv|licences)$/,
+]);
 
 export const FEUILLE = 'styles/ostrel.css';
 export const POLICES = Object.freeze([
