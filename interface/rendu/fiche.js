@@ -4,6 +4,7 @@
 import { t, nombre } from '../i18n/i18n.js';
 import { ajouterJours } from '../noyau/calendrier.js';
 import { dependantes } from '../noyau/dependances.js';
+import { debutDePlacement } from '../noyau/modele.js';
 import { el, classes, bouton as controle, point } from './dom.js';
 import { placementCalcule } from './disposition.js';
 import { avatar, bandeDe } from './postit.js';
@@ -120,7 +121,7 @@ function dependances(ctx, tache) {
     el('span', { class: 'dependance-fiche' },
       controle({ 'data-action': 'aller-resultat', 'data-valeur': dep.id, class: 'lien', title: t('pan.allerTache') },
         `${dep.statut === 'fait' ? '✓ ' : ''}${dep.titre}`),
-      el('span', { class: 'discret' }, ` · ${dep.placement ? court(dep.placement.type === 'jour' ? dep.placement.date : dep.placement.debut) : t('reunion.repere.sansDate')}`),
+      el('span', { class: 'discret' }, ` · ${dep.placement ? court(debutDePlacement(dep.placement)) : t('reunion.repere.sansDate')}`),
       !lecture && controle({ 'data-action': 'retirer-dependance', 'data-valeur': dep.id, class: 'fermer', title: t('pan.plusDependre', { titre: dep.titre }),
         'aria-label': t('pan.retirerDependance', { titre: dep.titre }) }, '✕')));
   if (lecture) return liens.length > 0 ? liens : [t('tab.aucune')];
