@@ -54,3 +54,13 @@ export function chargeSemaine(planning, personneId, debut) {
   const personne = personneDe(planning, personneId);
   return bilan(heures(tachesDeLaSemaine(planning, personneId, debut)), capaciteSemaine(planning, personne, debut));
 }
+
+// A duration shared out in n parts by half hours, as evenly as it goes, the first parts taking
+// the extra ones; an unknown duration gives n unknown parts.
+export function dureesDesParts(duree, n) {
+  if (duree === null) return new Array(n).fill(null);
+  const demiHeures = Math.round(duree * 2);
+  const part = Math.floor(demiHeures / n);
+  const reste = demiHeures % n;
+  return Array.from({ length: n }, (_, k) => (part + (k < reste ? 1 : 0)) / 2);
+}
