@@ -53,6 +53,9 @@ export function debutSemaine(date, premierJour = 1) {
   return ajouterJours(date, -((jourSemaine(date) - premierJour + 7) % 7));
 }
 
+// Whether a date falls in the seven days of the week that starts on `debut`.
+export const dansLaSemaine = (debut, date) => debut <= date && date <= ajouterJours(debut, 6);
+
 // The week belongs to the year of its Thursday.
 export function numeroSemaineIso(date) {
   const jeudi = ajouterJours(date, 4 - jourSemaine(date));

@@ -2,7 +2,7 @@
 // Drawn from the render context alone; it installs no handler. Every cell says, through its
 // data attributes, where a task dropped or created there would go.
 import { t } from '../i18n/i18n.js';
-import { ajouterJours, joursDe, jourSemaine, indisponibilite, reglagesEffectifs } from '../noyau/calendrier.js';
+import { ajouterJours, dansLaSemaine, joursDe, jourSemaine, indisponibilite, reglagesEffectifs } from '../noyau/calendrier.js';
 import { semaineDe, heures } from '../noyau/charge.js';
 import { CODES } from '../noyau/alertes.js';
 import { debutDePlacement } from '../noyau/modele.js';
@@ -68,7 +68,7 @@ function enteteJour(ctx, date) {
 
 function enteteSemaine(ctx, debut) {
   const fin = ajouterJours(debut, 6);
-  const courante = debut <= ctx.jour && ctx.jour <= fin;
+  const courante = dansLaSemaine(debut, ctx.jour);
   return el('div', { class: classes('entete', 'entete-semaine', courante && 'aujourdhui') },
     el('strong', {}, t('grille.semaine', { n: numeroSemaine(debut) })),
     el('span', { class: 'entete-sous' }, intervalle(debut, fin)));
@@ -151,7 +151,7 @@ function casesPersonne(ctx, personne, colonnes) {
       if (indispo?.type === 'absence') absences += indispo.partielle ? 0.5 : 1;
       else if (indispo?.type === 'ferie') feries.push(jourTexte(date));
     }
-    const courante = debut <= ctx.jour && ctx.jour <= ajouterJours(debut, 6);
+    const courante = dansLaSemaine(debut, ctx.jour);
     cases.push(cellule(ctx, 'semaine', id, debut, [courante && 'aujourdhui'],
       (absences > 0 || feries.length > 0) && el('div', { class: 'indispo-semaine' },
         absences > 0 && el('span', { class: 'indispo-texte absence' }, t('grille.absentJours', { n: nombreTexte(absences) })),
@@ -226,7 +226,7 @@ function casesProjet(ctx, projet, colonnes) {
     const fin = ajouterJours(debut, 6);
     const taches = index.semaine(id, debut);
     const suites = index.suitesSemaine(id, debut);
-    const courante = debut <= ctx.jour && ctx.jour <= fin;
+    const courante = dansLaSemaine(debut, ctx.jour);
     cases.push(cellule(ctx, 'semaine', id, debut, [courante && 'aujourdhui'],
       el('div', { class: 'case-postits grille-postits' },
         taches.map((tache) => postit(ctx, tache, { jour: true, qui: true })),
