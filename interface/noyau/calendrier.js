@@ -15,7 +15,8 @@ function texteJour(numero) {
   return new Date(numero * MS_JOUR).toISOString().slice(0, 10);
 }
 
-const deuxChiffres = (n) => String(n).padStart(2, '0');
+// 7 → "07", for dates and times.
+export const deuxChiffres = (n) => String(n).padStart(2, '0');
 
 export function aujourdhui(instant = new Date()) {
   const d = new Date(instant);
