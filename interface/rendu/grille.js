@@ -312,17 +312,17 @@ function tuile(valeur, nom, danger = false) {
 export function rendreResume(ctx, personne) {
   const { planning, jour } = ctx;
   const semaine = ctx.charge.semaine(personne.id, semaineDe(planning, jour));
-  const ouvertes = planning.taches.filter((tache) => tache.personne === personne.id && tache.statut !== 'fait' && ctx.visible(tache));
-  const enRetard = ouvertes.filter((tache) => ctx.alertesDe(tache.id)
+  const nonFaites = planning.taches.filter((tache) => tache.personne === personne.id && tache.statut !== 'fait' && ctx.visible(tache));
+  const enRetard = nonFaites.filter((tache) => ctx.alertesDe(tache.id)
     .some((alerte) => alerte.code === CODES.ECHEANCE_DEPASSEE || alerte.code === CODES.APRES_ECHEANCE)).length;
   let prochaine = null;
-  for (const tache of ouvertes) {
+  for (const tache of nonFaites) {
     if (tache.echeance !== null && tache.echeance >= jour && (prochaine === null || tache.echeance < prochaine.echeance)) prochaine = tache;
   }
   const absences = personne.absences.filter((absence) => absence.fin >= jour).length;
   return el('div', { class: 'resume' },
     tuile(`${nombreTexte(semaine.heures)} / ${nombreTexte(semaine.capacite)} h`, t('grille.tuile.charge'), semaine.surcharge),
-    tuile(String(ouvertes.length), t('grille.tuile.aFaire')),
+    tuile(String(nonFaites.length), t('grille.tuile.aFaire')),
     tuile(String(enRetard), t('grille.tuile.retard'), enRetard > 0),
     prochaine
       ? tuile(jourTexte(prochaine.echeance), t('grille.tuile.prochaine', { titre: prochaine.titre }))
