@@ -9,8 +9,9 @@ import { rechercher } from '../noyau/recherche.js';
 import { indicateurs } from '../noyau/indicateurs.js';
 import { changementsDepuis, reperes, CLES_CATEGORIES } from '../noyau/reunions.js';
 import { debutDePlacement } from '../noyau/modele.js';
+import { joursAffiches } from '../noyau/affichage.js';
 import {
-  ORDRE_ALERTES, cleAlerte, indexer, indexerCalcule, joursAffiches, comparateurTitres,
+  ORDRE_ALERTES, cleAlerte, indexer, indexerCalcule, comparateurTitres,
 } from './disposition.js';
 
 export { ORDRE_ALERTES, cleAlerte } from './disposition.js';

@@ -57,8 +57,6 @@ export function colonnesDe(echelle, debut) {
   return echelle === 'semaine' ? [0, 7, 14, 21].map((n) => ajouterJours(debut, n)) : joursDe(debut, 7);
 }
 
-export const joursAffiches = (echelle) => (echelle === 'semaine' ? 28 : 7);
-
 // Column headers follow the team's calendar, never one person's.
 export function indisponibiliteEquipe(planning, date) {
   const equipe = planning.reglages.equipe;

@@ -7,7 +7,8 @@ import { semaineDe, heures } from '../noyau/charge.js';
 import { CODES } from '../noyau/alertes.js';
 import { debutDePlacement } from '../noyau/modele.js';
 import { el, classes } from './dom.js';
-import { colonnesDe, indisponibiliteEquipe, joursAffiches, placementCalcule } from './disposition.js';
+import { joursAffiches } from '../noyau/affichage.js';
+import { colonnesDe, indisponibiliteEquipe, placementCalcule } from './disposition.js';
 import { postit, morceau, avatar, jauge, total } from './postit.js';
 import {
   jourTexte, moisCourt, numeroSemaine, intervalle, heuresTexte, nombreTexte, joursTravaillesTexte,
