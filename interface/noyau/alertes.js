@@ -2,8 +2,9 @@
 // is ever refused because of one. Each alert is a plain record; `texteAlerte` writes it.
 import { t, nombre } from '../i18n/i18n.js';
 import { ajouterJours, ecartJours, jourSemaine, joursDe, indisponibilite, joursOuvresEntre } from './calendrier.js';
-import { semaineDe, chargeJour, chargeSemaine } from './charge.js';
-import { debutPlacement, dependancesNonTenues } from './dependances.js';
+import { semaineDe, indexerCharges } from './charge.js';
+import { dependancesNonTenues } from './dependances.js';
+import { debutDePlacement } from './modele.js';
 
 export const CODES = Object.freeze({
   APRES_ECHEANCE: 'APRES_ECHEANCE',
@@ -35,7 +36,7 @@ export function alertesTache(planning, tache, jour) {
 function ajouterAlertesTache(alertes, planning, tache, jour, calcule) {
   const seuils = planning.reglages.alertes;
   const { id, echeance, placement } = tache;
-  const debut = debutPlacement(placement);
+  const debut = debutDePlacement(placement);
   const ouv = ouverte(tache);
 
   if (ouv && echeance !== null && echeance < jour) alertes.push({ code: CODES.ECHEANCE_DEPASSEE, tache: id, echeance });
@@ -83,7 +84,7 @@ function vuesParPersonne(planning, semaines) {
   const dernier = ajouterJours(semaines[semaines.length - 1], 6);
   const taches = new Map();
   for (const tache of planning.taches) {
-    const debut = debutPlacement(tache.placement);
+    const debut = debutDePlacement(tache.placement);
     if (tache.personne === null || debut === null || debut < premier || debut > dernier) continue;
     if (!taches.has(tache.personne)) taches.set(tache.personne, []);
     taches.get(tache.personne).push(tache);
@@ -100,13 +101,13 @@ export function alertesSurcharge(planning, debut, nbJours) {
   const vueDe = vuesParPersonne(planning, semaines);
   for (const personne of planning.personnes) {
     if (personne.archivee) continue;
-    const vue = vueDe(personne.id);
+    const charges = indexerCharges(vueDe(personne.id), new Map([[personne.id, personne]]));
     for (const date of jours) {
-      const { heures, capacite, surcharge } = chargeJour(vue, personne.id, date);
+      const { heures, capacite, surcharge } = charges.jour(personne.id, date);
       if (capacite > 0 && surcharge) alertes.push({ code: CODES.SURCHARGE_JOUR, personne: personne.id, date, heures, capacite });
     }
     for (const semaine of semaines) {
-      const { heures, capacite, surcharge } = chargeSemaine(vue, personne.id, semaine);
+      const { heures, capacite, surcharge } = charges.semaine(personne.id, semaine);
       if (capacite > 0 && surcharge) {
         alertes.push({ code: CODES.SURCHARGE_SEMAINE, personne: personne.id, debut: semaine, heures, capacite });
       }

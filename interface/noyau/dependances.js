@@ -1,6 +1,7 @@
 // The dependency graph between tasks: what a task blocks, loops, unmet and pending links.
 // A chain may be as long as the planning itself (10 000 tasks): every walk keeps its own
 // stack instead of recursing.
+import { debutDePlacement } from './modele.js';
 
 // Index id → position, kept per task list and checked at every look-up: the history edits the
 // list in place, so a stale entry is noticed (the task found there has another id) and the
@@ -25,11 +26,6 @@ function tacheDe(planning, id) {
   return i === undefined ? null : taches[i];
 }
 
-export function debutPlacement(placement) {
-  if (!placement) return null;
-  return placement.type === 'jour' ? placement.date : placement.debut;
-}
-
 export function dependantes(planning, id) {
   return planning.taches.filter((tache) => tache.dependances.includes(id));
 }
@@ -46,6 +42,26 @@ export function dependDe(planning, id, cible) {
     if (tache) pile.push(...tache.dependances);
   }
   return false;
+}
+
+// Every task that depends on this one, directly or through others (the reverse of dependDe,
+// in one pass over the planning): making this one depend on any of them would close a loop.
+export function dependantesEnChaine(planning, id) {
+  const inverses = new Map();
+  for (const tache of planning.taches) {
+    for (const dep of tache.dependances) {
+      if (!inverses.has(dep)) inverses.set(dep, []);
+      inverses.get(dep).push(tache.id);
+    }
+  }
+  const vus = new Set();
+  const pile = [id];
+  while (pile.length > 0) {
+    for (const suivante of inverses.get(pile.pop()) ?? []) {
+      if (!vus.has(suivante)) { vus.add(suivante); pile.push(suivante); }
+    }
+  }
+  return vus;
 }
 
 const SUR_CHEMIN = 1;
@@ -83,13 +99,13 @@ export function boucle(taches) {
 }
 
 export function dependancesNonTenues(planning, tache) {
-  const debut = debutPlacement(tache.placement);
+  const debut = debutDePlacement(tache.placement);
   if (tache.statut === 'fait' || debut === null) return [];
   const nonTenues = [];
   for (const id of tache.dependances) {
     const dep = tacheDe(planning, id);
     if (!dep || dep.statut === 'fait') continue;
-    const debutDep = debutPlacement(dep.placement);
+    const debutDep = debutDePlacement(dep.placement);
     if (debutDep === null) nonTenues.push({ dep: id, motif: 'non_planifiee' });
     else if (debut < debutDep) nonTenues.push({ dep: id, motif: 'avant' });
   }
