@@ -59,8 +59,9 @@ function detailsProjet(ctx, tache) {
   if (!projet.description && champs.length === 0) return null;
   const ouverts = ctx.champsProjetOuverts !== false;
   return el('div', { class: 'details-projet' },
-    controle({ 'data-action': ctx.lectureSeule ? null : 'basculer-details-projet', class: 'lien bascule', 'aria-expanded': String(ouverts),
-      disabled: ctx.lectureSeule ? true : null }, `${ouverts ? '▾' : '▸'} ${t('pan.detailsProjet')}`),
+    // Folding only changes what is shown: a read-only page folds them too.
+    controle({ 'data-action': 'basculer-details-projet', class: 'lien bascule', 'aria-expanded': String(ouverts) },
+      `${ouverts ? '▾' : '▸'} ${t('pan.detailsProjet')}`),
     ouverts && el('dl', { class: 'liste-details' },
       projet.description && [el('dt', {}, t('csv.col.description')), el('dd', {}, projet.description)],
       champs.map((c) => [el('dt', {}, c.nom), el('dd', {}, projet.champs[c.id])])));

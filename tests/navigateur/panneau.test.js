@@ -105,10 +105,11 @@ describe('le panneau latéral : listes et fiche', () => {
     await page.click(`#panneau [data-action=revoir-reunion][data-valeur="${ids.derniere}"]`);
     assert.match(await panneau(), /Vous regardez le planning tel qu'il était à « Point hebdo » \(.*, 14 h 03\)\. Rien n'est modifiable\./);
     assert.equal(await page.isVisible('#bandeau-info'), true);
-    // The card of the snapshot's task is read-only: the same values, no control.
+    // The card of the snapshot's task is read-only: the same values, no control but those that
+    // only change what is shown.
     await ouvrirFiche(ids.banc);
     assert.match(await panneau(), /Bruno Petit/);
-    assert.equal(await page.locator('#panneau [data-action]:not([data-action=fermer-fiche]):not([data-action=aller-resultat]):not([data-action=chercher-etiquette])').count(), 0);
+    assert.equal(await page.locator('#panneau [data-action]:not([data-action=fermer-fiche]):not([data-action=aller-resultat]):not([data-action=chercher-etiquette]):not([data-action=basculer-details-projet])').count(), 0);
     assert.equal(await page.locator('#panneau [data-editer], #panneau [data-choix], #panneau select').count(), 0);
     await sansFaute('fiche en lecture seule');
     await page.click('[data-action=fermer-fiche]');

@@ -263,7 +263,7 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
 
   // What the panel holds that could change the planning, or a command the viewer does not
   // handle: both must stay empty on every screen of the panel.
-  const COMMANDES_DU_PANNEAU = new Set(['onglet', 'aller-alerte', 'aller-resultat', 'chercher-etiquette', 'fermer-fiche']);
+  const COMMANDES_DU_PANNEAU = new Set(['onglet', 'aller-alerte', 'aller-resultat', 'chercher-etiquette', 'fermer-fiche', 'basculer-details-projet']);
   async function ecritures(page) {
     const { saisies, commandes } = await page.$eval('#panneau', (p) => ({
       saisies: [...p.querySelectorAll('input, select, textarea, [contenteditable], [data-editer], [data-choix], [data-saisie], [draggable="true"], [data-cible]')]
@@ -331,6 +331,14 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
     assert.doesNotMatch(fiche, /Planifier|Déplacer|Découper|Supprimer|Retirer la date/);
     assert.deepEqual(await ecritures(page), []);
     assert.deepEqual(await auditerVisionneuse(page), []);
+    // The project's details fold and unfold: only what is shown changes.
+    const details = () => page.$eval('#panneau .details-projet', (d) => [d.querySelector('.bascule').getAttribute('aria-expanded'),
+      d.querySelector('.bascule').disabled, d.querySelector('.liste-details') !== null]);
+    assert.deepEqual(await details(), ['true', false, true]);
+    await page.click('#panneau [data-action=basculer-details-projet]');
+    assert.deepEqual(await details(), ['false', false, false]);
+    await page.click('#panneau [data-action=basculer-details-projet]');
+    assert.deepEqual(await details(), ['true', false, true]);
 
     await page.click(`#panneau [data-action=aller-resultat][data-valeur="${dep.id}"]`);
     assert.equal(await texte(page, '#panneau .titre-fiche'), dep.titre, 'la dépendance ouvre sa fiche');
