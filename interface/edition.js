@@ -14,6 +14,9 @@ import {
   deplacerTache,
 } from './noyau/historique.js';
 import { aujourdhui, estDateValide } from './noyau/calendrier.js';
+import {
+  INVALIDE, ligneSimple, heuresSaisies, dureeSaisie, dateSaisie, entierSaisi, codeSaisi, initialesSaisies, basculerJour,
+} from './noyau/saisies.js';
 import { semaineDe } from './noyau/charge.js';
 import { ajouterEtiquettes } from './noyau/etiquettes.js';
 import { dateLongue, prenom, traduirePage } from './rendu/textes.js';
@@ -22,52 +25,6 @@ import { nouvelleTacheSur } from './interactions/depot.js';
 import { messageNouvellePlace } from './deplacement.js';
 import { etat, executer, message, rendre, acces, fermerEcransDuPanneau } from './app.js';
 import { choisirImport, choisirPersonneExport } from './echanges.js';
-
-// ── Reading what was typed ──
-
-export const INVALIDE = Symbol('invalide');
-
-// One line: cleaned, every run of white space (line breaks included) made one space.
-export function ligneSimple(texte) {
-  return nettoyerTexte(texte).replace(/\s+/gu, ' ');
-}
-
-// "7,5 h" → "7.5": the first comma is the decimal separator, a final "h" is the unit.
-function sansUnite(texte) {
-  return String(texte ?? '').trim().replace(',', '.').replace(/\s*h$/iu, '');
-}
-
-export function heuresSaisies(texte) {
-  const s = sansUnite(texte);
-  if (s === '') return null;
-  if (!/^\d{1,2}(?:\.\d{1,2})?$/u.test(s)) return INVALIDE;
-  const heures = Math.round(Number(s) * 100) / 100;
-  return heures >= 0.25 && heures <= 24 ? heures : INVALIDE;
-}
-
-export function dureeSaisie(texte) {
-  const s = sansUnite(texte);
-  if (s === '') return null;
-  if (!/^(?:\d+(?:\.\d*)?|\.\d+)$/u.test(s)) return INVALIDE;
-  const duree = Number(s);
-  const demi = duree * 2;
-  if (!Number.isFinite(duree) || duree <= 0 || duree > 1000 || Math.abs(demi - Math.round(demi)) > 1e-9) return INVALIDE;
-  return Math.round(demi) / 2;
-}
-
-// The date input's own value, or a day, a month and a year as people write them: 8/12/2026,
-// 08.12.2026, 8-12-2026.
-export function dateSaisie(texte) {
-  const s = String(texte ?? '').trim();
-  if (s === '') return null;
-  if (/^\d{4}-\d{2}-\d{2}$/u.test(s)) return estDateValide(s) ? s : INVALIDE;
-  const m = /^(\d{1,2})([/.-])(\d{1,2})\2(\d{4})$/u.exec(s);
-  if (!m) return INVALIDE;
-  const date = `${m[4]}-${m[3].padStart(2, '0')}-${m[1].padStart(2, '0')}`;
-  return estDateValide(date) ? date : INVALIDE;
-}
-
-const entier = (s) => (/^\d{1,4}$/u.test(s) ? Number(s) : INVALIDE);
 
 // ── What is open ──
 
@@ -242,13 +199,13 @@ function saisieReglage(nom, texte) {
       return { libelle, changements: modifierReglages(p, { equipe: { heures_par_jour: heures } }) };
     }
     case 'alertes.bloquee': {
-      const jours = entier(s);
+      const jours = entierSaisi(s);
       if (jours === INVALIDE || jours < 1 || jours > 365) return refus('app.s.jours365');
       if (jours === p.reglages.alertes.bloquee_jours) return RIEN;
       return { libelle, changements: modifierReglages(p, { alertes: { bloquee_jours: jours } }) };
     }
     case 'alertes.seuil': {
-      const jours = s === '' ? 0 : entier(s);
+      const jours = s === '' ? 0 : entierSaisi(s);
       if (jours === INVALIDE || jours > 60) return refus('app.s.jours60');
       if (jours === p.reglages.alertes.seuil_echeance_jours) return RIEN;
       return { libelle, changements: modifierReglages(p, { alertes: { seuil_echeance_jours: jours } }) };
@@ -260,11 +217,6 @@ function saisieReglage(nom, texte) {
       return { libelle: t('h.renommerChamp'), changements: modifierChampProjet(p, champ.id, { nom: s }) };
     }
   }
-}
-
-// A code typed as "ré-1" is "RE1".
-export function codeSaisi(texte) {
-  return String(texte ?? '').normalize('NFD').replace(/[^A-Za-z0-9]/gu, '').toUpperCase();
 }
 
 function saisieProjet(nom, texte) {
@@ -307,7 +259,7 @@ function saisiePersonne(nom, texte) {
     return { libelle, changements: modifierPersonne(p, personne.id, { nom: s, initiales }) };
   }
   if (nom === 'personne.initiales') {
-    const initiales = nettoyerTexte(texte).replace(/\s+/gu, '').toUpperCase();
+    const initiales = initialesSaisies(texte);
     const n = [...initiales].length;
     if (n < 1 || n > 3) return refus('app.s.initiales');
     if (initiales === personne.initiales) return RIEN;
@@ -463,11 +415,6 @@ function supprimerAbsence(valeur) {
   if (!personne || !Number.isInteger(i) || i < 0 || i >= personne.absences.length) return;
   executer(t('h.retirerAbsence', { nom: personne.nom }),
     modifierPersonne(planning(), personne.id, { absences: personne.absences.filter((_, k) => k !== i) }));
-}
-
-export function basculerJour(jours, n) {
-  const liste = jours.includes(n) ? jours.filter((j) => j !== n) : [...jours, n];
-  return liste.sort((a, b) => a - b);
 }
 
 function jourEquipe(valeur) {

@@ -18,7 +18,7 @@ describe('édition en place et réglages', () => {
 
   test('les heures, durées, dates et codes se lisent comme on les tape', async () => {
     const lus = await page.evaluate(async () => {
-      const e = await import('/edition.js');
+      const e = await import('/noyau/saisies.js');
       const montrer = (v) => (v === e.INVALIDE ? 'invalide' : v);
       return {
         heures: ['7,75', '7.75', '7,5 h', '8H', ' 7 ', '', '7,755', '25', '0,2', 'sept', '7,5,5'].map((s) => montrer(e.heuresSaisies(s))),
