@@ -14,22 +14,22 @@ import { optionsVersAlerte, optionsVersTache, evidenceDe } from './rendu/disposi
 import { rendreGrille, rendreResume } from './rendu/grille.js';
 import { rendrePanneau } from './rendu/panneau.js';
 import { rendreLicences } from './rendu/licences.js';
-import { installerDeplacement } from './deplacement.js';
+import { installerDeplacement } from './controleur/deplacement.js';
 import { el, classes } from './rendu/dom.js';
 import { avatar, papierPersonneCss, pourLecteur } from './rendu/postit.js';
 import { textePeriode, traduirePage, dateLongue, prenom } from './rendu/textes.js';
 import {
   COMMANDES_EDITION, installerEdition, clicEdition, toucheSaisie, noterFocus, restaurerFocus, validerEdition, focusSiPerdu, quitterFiche,
-} from './edition.js';
+} from './controleur/edition.js';
 import { rendreImport } from './rendu/importcsv.js';
 import {
   exporter, exporterCsv, modeleCsv, importerCsv, validerImport, cloreReunion, supprimerReunion,
   completerImport, choisirSorteExport,
-} from './echanges.js';
+} from './controleur/echanges.js';
 import {
   fichier, texteStatut, rendreEtatFichier, programmerEnregistrement, enregistrerMaintenant, enregistrerSous, ouvrirFichier,
   adopterFichier, ouvrirAuDemarrage, surFermeture, COMMANDES_FICHIERS, quitterSauvegardes, quitterChoixSauvegarde,
-} from './fichiers.js';
+} from './controleur/fichiers.js';
 
 const VUES = ['equipe', 'projet', 'personne', 'kanban'];
 const ECHELLES = ['jour', 'semaine'];

@@ -194,7 +194,7 @@ describe('la fiche de la tâche se modifie en place', () => {
       const apres = m.nouvelleTache({ titre: 'Essayer le carter', projet: p.taches[0].projet, personne: null, placement: null });
       apres.dependances = [tache];
       app.executer('créer', creerObjet('taches', apres));
-      const e = await import('/edition.js');
+      const e = await import('/controleur/edition.js');
       e.choisirDansFiche('dependance.ajout', apres.id);
       return { message: document.getElementById('message').textContent, deps: app.acces.planning().taches[0].dependances };
     }, ids.tache);

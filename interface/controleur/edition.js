@@ -3,27 +3,27 @@
 // applies it as one undoable edit, Escape gives up. Also the creation of tasks, projects,
 // fields and people, the split of a task, absences, working and non-working days, the menus
 // (`data-choix`) and the commands of the settings screen and its cards.
-import { t, choisirLangue } from './i18n/i18n.js';
+import { t, choisirLangue } from '../i18n/i18n.js';
 import {
   nettoyerTexte, initialesDe, codeLibre, couleurLibre, couleurProjetLibre, nouvellePersonne, nouveauProjet,
   nouveauChampProjet, nouvelleTache,
-} from './noyau/modele.js';
+} from '../noyau/modele.js';
 import {
   modifierTache, modifierProjet, valeurChampProjet, modifierChampProjet, champEnTete, deplacerChampProjet,
   modifierReglages, renommerPlanning, modifierPersonne, creerObjet, decouperTache, ajouterDependance,
   deplacerTache,
-} from './noyau/historique.js';
-import { aujourdhui, estDateValide } from './noyau/calendrier.js';
+} from '../noyau/historique.js';
+import { aujourdhui, estDateValide } from '../noyau/calendrier.js';
 import {
   INVALIDE, ligneSimple, heuresSaisies, dureeSaisie, dateSaisie, entierSaisi, codeSaisi, initialesSaisies, basculerJour,
-} from './noyau/saisies.js';
-import { semaineDe } from './noyau/charge.js';
-import { ajouterEtiquettes } from './noyau/etiquettes.js';
-import { dateLongue, prenom, traduirePage } from './rendu/textes.js';
-import { lireCible } from './interactions/glisser.js';
-import { nouvelleTacheSur } from './interactions/depot.js';
+} from '../noyau/saisies.js';
+import { semaineDe } from '../noyau/charge.js';
+import { ajouterEtiquettes } from '../noyau/etiquettes.js';
+import { dateLongue, prenom, traduirePage } from '../rendu/textes.js';
+import { lireCible } from '../interactions/glisser.js';
+import { nouvelleTacheSur } from '../interactions/depot.js';
 import { messageNouvellePlace } from './deplacement.js';
-import { etat, executer, message, rendre, acces, fermerEcransDuPanneau } from './app.js';
+import { etat, executer, message, rendre, acces, fermerEcransDuPanneau } from '../app.js';
 import { choisirImport, choisirPersonneExport } from './echanges.js';
 
 // ── What is open ──

@@ -1,15 +1,15 @@
 // The controller's side of moving post-its: it installs the drag layer, turns each drop into
 // one undoable edit, holds a task "in hand" for placement from the card, announces keyboard
 // moves, and keeps today's column in view as the planning scrolls sideways.
-import { t } from './i18n/i18n.js';
-import { STATUTS } from './noyau/modele.js';
-import { aujourdhui, indisponibilite } from './noyau/calendrier.js';
-import { changerStatut, deplacerTache, deposerDansCase } from './noyau/historique.js';
-import { installerGlisser } from './interactions/glisser.js';
-import { calculerDepot, cibleAcceptee, caseOrdonnable, nouvelOrdre } from './interactions/depot.js';
-import { postit } from './rendu/postit.js';
-import { el } from './rendu/dom.js';
-import { dateLongue, numeroSemaine, prenom } from './rendu/textes.js';
+import { t } from '../i18n/i18n.js';
+import { STATUTS } from '../noyau/modele.js';
+import { aujourdhui, indisponibilite } from '../noyau/calendrier.js';
+import { changerStatut, deplacerTache, deposerDansCase } from '../noyau/historique.js';
+import { installerGlisser } from '../interactions/glisser.js';
+import { calculerDepot, cibleAcceptee, caseOrdonnable, nouvelOrdre } from '../interactions/depot.js';
+import { postit } from '../rendu/postit.js';
+import { el } from '../rendu/dom.js';
+import { dateLongue, numeroSemaine, prenom } from '../rendu/textes.js';
 
 const POURQUOI = { ferie: (i) => t('app.pourquoiFerie', { nom: i.nom }), repos: () => t('app.pourquoiRepos'), absence: () => t('app.pourquoiAbsent') };
 

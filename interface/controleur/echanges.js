@@ -1,15 +1,15 @@
 // The controller's exchanges with files and with time: HTML export, CSV export, template and
 // import with its preview, closing and deleting meetings, and the change of language. The
 // logic lives in the core and the host; this module gathers, calls, and says what happened.
-import { t } from './i18n/i18n.js';
-import * as stockage from './stockage.js';
-import { aujourdhui } from './noyau/calendrier.js';
-import { creerObjet } from './noyau/historique.js';
-import { nomReunionPropose, nouvelleReunion, derniereReunion } from './noyau/reunions.js';
-import { analyserCsv, changementsImport, exporterTaches, modeleVierge, cleTexte } from './noyau/csv.js';
-import { pageExport, planningPourPersonne, nomExport } from './export/exporter.js';
-import { lignesImport, LOT_IMPORT } from './rendu/importcsv.js';
-import { etat, acces, executer, rendre, message, quitterRevue, fermerEcransDuPanneau } from './app.js';
+import { t } from '../i18n/i18n.js';
+import * as stockage from '../stockage.js';
+import { aujourdhui } from '../noyau/calendrier.js';
+import { creerObjet } from '../noyau/historique.js';
+import { nomReunionPropose, nouvelleReunion, derniereReunion } from '../noyau/reunions.js';
+import { analyserCsv, changementsImport, exporterTaches, modeleVierge, cleTexte } from '../noyau/csv.js';
+import { pageExport, planningPourPersonne, nomExport } from '../export/exporter.js';
+import { lignesImport, LOT_IMPORT } from '../rendu/importcsv.js';
+import { etat, acces, executer, rendre, message, quitterRevue, fermerEcransDuPanneau } from '../app.js';
 
 const deux = (n) => String(n).padStart(2, '0');
 

@@ -2,16 +2,16 @@
 // host command, opening, new plannings, save as, the backups screen with its restore, and the
 // close request. The user never sees a path: a file is a name, a status beside the planning's
 // name, and the messages of the status line.
-import { t } from './i18n/i18n.js';
-import * as stockage from './stockage.js';
-import { planningVide, planningDepuisModele, nomDepuisFichier } from './noyau/modele.js';
-import { lirePlanning, ecrirePlanning } from './noyau/validation.js';
-import { demonstrationRecalee } from './noyau/demonstration.js';
-import { aujourdhui } from './noyau/calendrier.js';
-import { chiffres, differences } from './noyau/comparaison.js';
-import { classes } from './rendu/dom.js';
-import { libelleSauvegarde } from './rendu/sauvegardes.js';
-import { acces, adopter, etat, message, rendre, quitterRevue, ecrirePreferencesMaintenant } from './app.js';
+import { t } from '../i18n/i18n.js';
+import * as stockage from '../stockage.js';
+import { planningVide, planningDepuisModele, nomDepuisFichier } from '../noyau/modele.js';
+import { lirePlanning, ecrirePlanning } from '../noyau/validation.js';
+import { demonstrationRecalee } from '../noyau/demonstration.js';
+import { aujourdhui } from '../noyau/calendrier.js';
+import { chiffres, differences } from '../noyau/comparaison.js';
+import { classes } from '../rendu/dom.js';
+import { libelleSauvegarde } from '../rendu/sauvegardes.js';
+import { acces, adopter, etat, message, rendre, quitterRevue, ecrirePreferencesMaintenant } from '../app.js';
 import { focusSiPerdu } from './edition.js';
 
 const DELAI_ENREGISTREMENT = 1000;
