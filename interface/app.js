@@ -1,19 +1,25 @@
 // The controller: it owns the planning on screen, its history, the display state and the
 // current file. Every gesture either changes the display state and renders again, or is an
 // edit that goes through the history, which renders and schedules the save.
-import { choisirLangue, langue, langueSysteme, t } from './i18n/i18n.js';
+import { choisirLangue, langueSysteme, t } from './i18n/i18n.js';
 import * as stockage from './stockage.js';
 import { planningVide, PALETTE_PERSONNES, PALETTE_PROJETS } from './noyau/modele.js';
-import { Historique, changerStatut, modifierTache, supprimerTache, retirerDependance, deplacerTache } from './noyau/historique.js';
+import { changerStatut, modifierTache, supprimerTache, retirerDependance, deplacerTache } from './noyau/historique.js';
 import { aujourdhui, ajouterJours, ecartJours } from './noyau/calendrier.js';
 import { semaineDe } from './noyau/charge.js';
-import { derniereReunion, reunionsRecentes, planningDeReunion } from './noyau/reunions.js';
+import { derniereReunion, reunionsRecentes } from './noyau/reunions.js';
 import { toutesLesEtiquettes } from './noyau/etiquettes.js';
 import { construireContexte } from './rendu/contexte.js';
 import { optionsVersAlerte, optionsVersTache, evidenceDe } from './rendu/disposition.js';
 import { rendreGrille, rendreResume } from './rendu/grille.js';
 import { rendrePanneau } from './rendu/panneau.js';
 import { rendreLicences } from './rendu/licences.js';
+import {
+  etat, acces, affiche, adopter, installer, apresChaqueModification, rendre, contexte, retenirContexte, message, executer,
+  annuler, retablir, revoir, quitterRevue,
+} from './controleur/etat.js';
+import { appliquerPreferences, retenirPreferences } from './controleur/preferences.js';
+import { fermerEcransDuPanneau, montrerOnglet } from './controleur/ecrans.js';
 import { installerDeplacement } from './controleur/deplacement.js';
 import { el, classes } from './rendu/dom.js';
 import { avatar, papierPersonneCss, pourLecteur } from './rendu/postit.js';
@@ -31,70 +37,20 @@ import {
   adopterFichier, ouvrirAuDemarrage, surFermeture, COMMANDES_FICHIERS, quitterSauvegardes, quitterChoixSauvegarde,
 } from './controleur/fichiers.js';
 
-const VUES = ['equipe', 'projet', 'personne', 'kanban'];
-const ECHELLES = ['jour', 'semaine'];
-const MODES = ['postit', 'calcule'];
-const DELAI_PREFERENCES = 500;
-const DUREE_MESSAGE = 3500;
 
 const $ = (id) => document.getElementById(id);
 
 // ── State ──
 
-let planning = null;
-let historique = null;
-let revue = null;
-let ctx = null;
-export const infos = { version: '…' };
-// The file flow lives in fichiers.js; its entry points stay reachable from here.
-export { fichier, adopterFichier, enregistrerMaintenant, enregistrerSous, ouvrirFichier, programmerEnregistrement };
-
-export const etat = {
-  vue: 'equipe', tableau: false, personneKanban: null, importCsv: null, echelle: 'jour', mode: 'postit',
-  debut: null, projets: null, personneVue: null, onglet: 'afaire', selection: null, apropos: false,
-  licences: null, panneauOuvert: true, evidence: null,
-  couleurPar: { equipe: 'projet', personne: 'projet', projet: 'personne', kanban: 'projet' },
-  edition: null, projetOuvert: null, voirInactifs: false, personneOuverte: null, decoupe: false,
-  feriesOuverts: false, sauvegardes: null, dernierProjet: null, voirAnciens: false, champsProjetOuverts: true,
-  recherche: '', exporter: null, vueAvantPersonne: null, reunionRef: null,
-};
-
+const infos = { version: '…' };
 let presentation = false;
 let deplacement = null; // drag and drop, and the task held for placement
-const tenue = () => deplacement?.tenue() ?? null;
+const tenue = () => acces.tenue();
 
-const affiche = () => revue?.planning ?? planning;
-
-// For the controller's other flows (editing, drag and drop): the planning on screen, the
-// review under way, the last render context, whether a post-it is being dragged or held.
-export const acces = {
-  planning: () => planning, revue: () => revue, ctx: () => ctx, historique: () => historique,
-  occupe: () => deplacement?.glisser.occupe ?? false,
-};
-
-// ── A. Adopting a planning ──
-
-export function adopter(p) {
-  planning = p;
-  revue = null;
-  etat.reunionRef = null;
-  historique = new Historique(p, {
-    surChangement: () => {
-      rendre();
-      programmerEnregistrement();
-    },
-  });
-  etat.debut = semaineDe(p, aujourdhui());
-  etat.personneVue = p.personnes.find((personne) => !personne.archivee)?.id ?? null;
-  etat.projets = null;
-  etat.selection = null;
-  etat.evidence = null;
-}
-
-// ── B. Render context ──
+// ── Render context ──
 
 function reunionDeComparaison(p) {
-  if (revue) return null;
+  if (acces.revue()) return null;
   return p.reunions.find((r) => r.id === etat.reunionRef) ?? derniereReunion(p);
 }
 
@@ -103,14 +59,14 @@ function ongletAffiche() {
   return etat.onglet;
 }
 
-export function contexte() {
+function construireLeContexte() {
   const p = affiche();
   const jour = aujourdhui();
   const c = construireContexte(p, {
     vue: etat.vue, echelle: etat.echelle, debut: etat.debut, personneVue: etat.personneVue,
     projets: etat.projets, couleurPar: etat.couleurPar[etat.vue], selection: etat.selection,
     evidence: etat.evidence, recherche: etat.recherche, reunion: reunionDeComparaison(p),
-    reperes: !revue && ongletAffiche() === 'changements', tableau: etat.tableau,
+    reperes: !acces.revue() && ongletAffiche() === 'changements', tableau: etat.tableau,
     personneKanban: etat.personneKanban, mode: etat.mode,
   }, jour);
   const recentes = reunionsRecentes(p);
@@ -119,8 +75,8 @@ export function contexte() {
     ongletChangements: true,
     reunions: recentes,
     rappelReunion: derniere !== null && ecartJours(derniere.date, jour) > 7,
-    revue: revue?.reunion ?? null,
-    lectureSeule: revue !== null,
+    revue: acces.revue()?.reunion ?? null,
+    lectureSeule: acces.revue() !== null,
     onglet: etat.onglet, ongletAffiche: ongletAffiche(), apropos: etat.apropos, edition: etat.edition,
     projetOuvert: etat.projetOuvert, personneOuverte: etat.personneOuverte, voirAnciens: etat.voirAnciens,
     decoupe: etat.decoupe, feriesOuverts: etat.feriesOuverts, sauvegardes: etat.sauvegardes,
@@ -143,6 +99,7 @@ function marquer(element, classe, oui) {
 
 function rendreBarre() {
   const p = affiche();
+  const ctx = acces.ctx();
   $('nom-planning').textContent = p.nom;
   rendreEtatFichier();
   const kanbanSeul = etat.vue === 'kanban' && !etat.tableau;
@@ -168,13 +125,15 @@ function rendreBarre() {
   const affichee = ongletAffiche();
   marquer($('bouton-afaire'), 'ouvert', affichee === 'afaire');
   marquer($('compteur-alertes'), 'ouvert', affichee === 'alertes');
-  marquer($('bouton-reunion'), 'ouvert', affichee === 'changements' || revue !== null);
+  marquer($('bouton-reunion'), 'ouvert', affichee === 'changements' || acces.revue() !== null);
   marquer($('bouton-reunion'), 'rappel', ctx.rappelReunion);
   marquer($('bouton-tableau'), 'ouvert', etat.tableau);
   marquer($('reglages'), 'ouvert', etat.panneauOuvert && etat.apropos && !etat.exporter);
   marquer($('exporter'), 'ouvert', etat.panneauOuvert && etat.exporter);
   marquer($('presentation'), 'ouvert', presentation);
 
+  const historique = acces.historique();
+  const revue = acces.revue();
   const annuler = $('annuler');
   annuler.disabled = revue !== null || !historique.peutAnnuler;
   annuler.title = historique.peutAnnuler ? t('app.annulerX', { x: historique.dernierLibelle }) : t('app.rienAAnnuler');
@@ -185,6 +144,7 @@ function rendreBandeau() {
   const bandeau = $('bandeau-info');
   bandeau.replaceChildren();
   let enfants = null;
+  const revue = acces.revue();
   if (revue) {
     const r = revue.reunion;
     enfants = ['📷 ', el('strong', {}, r.nom), ' ',
@@ -271,12 +231,13 @@ export function rendreFiltres() {
 }
 
 function rendrePlateau(haut) {
+  const ctx = acces.ctx();
   const plateau = $('plateau');
   const enfants = [];
   const personne = etat.vue === 'personne' && !etat.tableau ? ctx.personnes.get(etat.personneVue) : null;
   if (personne) enfants.push(rendreResume(ctx, personne));
   if (etat.licences) enfants.push(rendreLicences(ctx));
-  else if (etat.importCsv) enfants.push(rendreImport(planning, etat.importCsv));
+  else if (etat.importCsv) enfants.push(rendreImport(acces.planning(), etat.importCsv));
   else enfants.push(rendreGrille(ctx));
   const focusDansLicences = plateau.querySelector('.licences')?.contains(document.activeElement) ?? false;
   plateau.replaceChildren(...enfants);
@@ -324,7 +285,7 @@ function rendrePanneauLateral() {
     etat.sauvegardes !== null, etat.exporter !== null]);
   const memeEcran = ecran === ecranPanneau;
   ecranPanneau = ecran;
-  $('panneau').replaceChildren(...[rendrePanneau(ctx)].flat().filter(Boolean));
+  $('panneau').replaceChildren(...[rendrePanneau(acces.ctx())].flat().filter(Boolean));
   return memeEcran;
 }
 
@@ -345,13 +306,14 @@ function remettreDefilements({ plateau, panneau }, memeEcran) {
   reperePanneau = null;
 }
 
-export function rendre() {
+function rendreLaPage() {
   const focus = noterFocus();
   const p = affiche();
   if (etat.selection && !p.taches.some((tache) => tache.id === etat.selection)) etat.selection = null;
   const personneVue = p.personnes.find((personne) => personne.id === etat.personneVue);
   if (!personneVue || personneVue.archivee) etat.personneVue = p.personnes.find((personne) => !personne.archivee)?.id ?? null;
-  ctx = contexte();
+  const ctx = contexte();
+  retenirContexte(ctx);
   const defilements = {
     plateau: { gauche: $('plateau').scrollLeft, haut: $('plateau').scrollTop },
     panneau: $('panneau').scrollTop,
@@ -368,55 +330,7 @@ export function rendre() {
   retenirPreferences();
 }
 
-// ── Status line ──
-
-let minuterieMessage = null;
-
-// The line empties 3.5 s after the last message: an old message must not pass for news.
-export function message(texte) {
-  const zone = $('message');
-  zone.textContent = texte;
-  clearTimeout(minuterieMessage);
-  minuterieMessage = setTimeout(() => { zone.textContent = ''; }, DUREE_MESSAGE);
-}
-
-// ── D. One undoable edit ──
-
-export function executer(libelle, changements) {
-  if (revue) {
-    message(t('app.revueLectureSeule'));
-    return false;
-  }
-  try {
-    // False when the action changed nothing: no success message for a no-op.
-    return historique.executer(libelle, changements);
-  } catch (erreur) {
-    message(t('app.modificationRefusee', { e: erreur?.message ?? String(erreur) }));
-    return false;
-  }
-}
-
-function annuler() {
-  if (revue) return;
-  const libelle = historique.annuler();
-  if (libelle !== null) message(t('app.annule', { x: libelle }));
-}
-
-function retablir() {
-  if (revue) return;
-  const libelle = historique.retablir();
-  if (libelle !== null) message(t('app.retabli', { x: libelle }));
-}
-
 // ── Selection, panel, navigation ──
-
-export function fermerEcransDuPanneau() {
-  etat.apropos = false;
-  etat.exporter = null;
-  etat.projetOuvert = null;
-  etat.personneOuverte = null;
-  etat.sauvegardes = null;
-}
 
 export function selectionner(id) {
   // A click on a post-it does not take the focus from an open edit (the drag layer keeps the
@@ -429,15 +343,6 @@ export function selectionner(id) {
   etat.exporter = null;
   if (etat.selection) etat.panneauOuvert = true;
   rendre();
-}
-
-// The panel shows a list tab: the card and the full screens give way to it.
-function montrerOnglet(onglet) {
-  etat.exporter = null;
-  etat.selection = null;
-  etat.apropos = false;
-  etat.onglet = onglet;
-  etat.panneauOuvert = true;
 }
 
 export function basculerPanneau(onglet) {
@@ -484,82 +389,11 @@ export function allerVersTache(id) {
 // ── Review of a past meeting ──
 
 function revoirReunion(id) {
-  const reunion = planning.reunions.find((r) => r.id === id);
+  const reunion = acces.planning().reunions.find((r) => r.id === id);
   if (!reunion) return;
-  revue = { reunion, planning: planningDeReunion(planning, reunion) };
-  etat.selection = null;
-  etat.evidence = null;
+  revoir(reunion);
   deplacement?.lacher();
   rendre();
-}
-
-export function quitterRevue({ rendu = true } = {}) {
-  revenirPlanning({ rendu });
-}
-
-function revenirPlanning({ rendu = true } = {}) {
-  if (!revue) return;
-  const nom = revue.reunion.nom;
-  revue = null;
-  if (rendu) {
-    rendre();
-    message(t('app.retourActuel', { nom }));
-  }
-}
-
-// ── F. Workstation preferences ──
-
-let dernieresPreferences = null;
-let minuteriePreferences = null;
-let preferencesEnAttente = null;
-
-function preferences() {
-  return { langue: langue(), vue: etat.vue, echelle: etat.echelle, mode: etat.mode, couleurPar: { ...etat.couleurPar },
-    champsProjetOuverts: etat.champsProjetOuverts };
-}
-
-export function appliquerPreferences(prefs) {
-  if (prefs.langue === 'fr' || prefs.langue === 'en') {
-    choisirLangue(prefs.langue);
-    traduirePage(document);
-  }
-  if (typeof prefs.champsProjetOuverts === 'boolean') etat.champsProjetOuverts = prefs.champsProjetOuverts;
-  if (VUES.includes(prefs.vue)) etat.vue = prefs.vue;
-  if (ECHELLES.includes(prefs.echelle)) etat.echelle = prefs.echelle;
-  if (MODES.includes(prefs.mode)) etat.mode = prefs.mode;
-  if (prefs.couleurPar !== null && typeof prefs.couleurPar === 'object') {
-    for (const vue of VUES) {
-      if (prefs.couleurPar[vue] === 'projet' || prefs.couleurPar[vue] === 'personne') etat.couleurPar[vue] = prefs.couleurPar[vue];
-    }
-  }
-  dernieresPreferences = JSON.stringify(preferences());
-}
-
-// Renders that leave the record as it is do not postpone the write.
-function retenirPreferences() {
-  const texte = JSON.stringify(preferences());
-  if (dernieresPreferences === null || texte === preferencesEnAttente) return;
-  clearTimeout(minuteriePreferences);
-  minuteriePreferences = null;
-  preferencesEnAttente = null;
-  if (texte === dernieresPreferences) return;
-  preferencesEnAttente = texte;
-  minuteriePreferences = setTimeout(ecrirePreferencesMaintenant, DELAI_PREFERENCES);
-}
-
-export async function ecrirePreferencesMaintenant() {
-  clearTimeout(minuteriePreferences);
-  minuteriePreferences = null;
-  preferencesEnAttente = null;
-  const prefs = preferences();
-  const texte = JSON.stringify(prefs);
-  if (texte === dernieresPreferences) return;
-  dernieresPreferences = texte;
-  try {
-    await stockage.ecrirePreferences(prefs);
-  } catch {
-    // A lost preference write costs nothing but a setting: ignore it.
-  }
 }
 
 // The legal notices are long: their module is read on first opening only.
@@ -587,7 +421,7 @@ function basculerPresentation() {
 
 // ── Commands ──
 
-const tacheSelectionnee = () => planning.taches.find((tache) => tache.id === etat.selection) ?? null;
+const tacheSelectionnee = () => acces.planning().taches.find((tache) => tache.id === etat.selection) ?? null;
 
 function choisirVue(vue) {
   etat.vue = vue;
@@ -649,7 +483,7 @@ const COMMANDES = {
   },
   'couleur-par': (valeur) => { etat.couleurPar[etat.vue] = valeur === 'personne' ? 'personne' : 'projet'; rendre(); },
   onglet: (onglet) => { montrerOnglet(onglet); rendre(); },
-  'aller-alerte': (i) => { const entree = ctx.alertes[Number(i)]; if (entree) allerVers(entree); },
+  'aller-alerte': (i) => { const entree = acces.ctx().alertes[Number(i)]; if (entree) allerVers(entree); },
   'aller-resultat': (id) => allerVersTache(id),
   'voir-fiche': (id) => {
     if (!affiche().taches.some((tache) => tache.id === id)) return;
@@ -669,13 +503,13 @@ const COMMANDES = {
   },
   'retirer-etiquette': (etiquette) => {
     const tache = tacheSelectionnee();
-    if (tache) executer(t('h.retirerEtiquette'), modifierTache(planning, tache.id, { etiquettes: tache.etiquettes.filter((e) => e !== etiquette) }));
+    if (tache) executer(t('h.retirerEtiquette'), modifierTache(acces.planning(), tache.id, { etiquettes: tache.etiquettes.filter((e) => e !== etiquette) }));
   },
   'fermer-fiche': fermerPuisRendre(FERMER.fiche),
   'fermer-export': fermerPuisRendre(FERMER.exporter),
   'retirer-dependance': (dep) => {
     const tache = tacheSelectionnee();
-    if (tache) executer(t('h.retirerDependance'), retirerDependance(planning, tache.id, dep));
+    if (tache) executer(t('h.retirerDependance'), retirerDependance(acces.planning(), tache.id, dep));
   },
   licences: ouvrirLicences,
   'fermer-licences': () => { etat.licences = null; rendre(); },
@@ -687,11 +521,11 @@ const COMMANDES = {
   'basculer-feries': () => { etat.feriesOuverts = !etat.feriesOuverts; rendre(); },
   priorite: (valeur) => {
     const tache = tacheSelectionnee();
-    if (tache) executer(t('h.priorite'), modifierTache(planning, tache.id, { priorite: valeur }));
+    if (tache) executer(t('h.priorite'), modifierTache(acces.planning(), tache.id, { priorite: valeur }));
   },
   statut: (valeur) => {
     const tache = tacheSelectionnee();
-    if (tache) executer(t('h.statut'), changerStatut(planning, tache.id, valeur, aujourdhui()));
+    if (tache) executer(t('h.statut'), changerStatut(acces.planning(), tache.id, valeur, aujourdhui()));
   },
   'fermer-tableau': fermerPuisRendre(FERMER.tableau),
   'tableau-personne': (id) => {
@@ -715,11 +549,11 @@ const COMMANDES = {
   'filtre-personne-kanban': (id) => { etat.personneKanban = etat.personneKanban === id ? null : id; rendre(); },
   'comparer-reunion': (id) => { etat.reunionRef = id; rendre(); },
   'revoir-reunion': (id) => revoirReunion(id),
-  'revenir-planning': () => revenirPlanning(),
+  'revenir-planning': () => quitterRevue(),
   lacher: () => { deplacement.lacher(); rendre(); message(t('app.placementAnnule')); },
   planifier: () => {
     const tache = tacheSelectionnee();
-    if (!tache || revue) return;
+    if (!tache || acces.revue()) return;
     if (etat.tableau || etat.vue === 'kanban') {
       etat.tableau = false;
       if (etat.vue === 'kanban') etat.vue = 'equipe';
@@ -729,13 +563,13 @@ const COMMANDES = {
   },
   remettre: () => {
     const tache = tacheSelectionnee();
-    if (tache && executer(t('h.retirerDate'), deplacerTache(planning, tache.id, tache.personne, null))) {
+    if (tache && executer(t('h.retirerDate'), deplacerTache(acces.planning(), tache.id, tache.personne, null))) {
       message(t('app.plusDeDate', { titre: tache.titre }));
     }
   },
   'effacer-echeance': () => {
     const tache = tacheSelectionnee();
-    if (tache) executer(t('pan.retirerEcheance'), modifierTache(planning, tache.id, { echeance: null }));
+    if (tache) executer(t('pan.retirerEcheance'), modifierTache(acces.planning(), tache.id, { echeance: null }));
   },
   'basculer-details-projet': () => { etat.champsProjetOuverts = !etat.champsProjetOuverts; rendre(); },
   'export-sorte': (sorte) => choisirSorteExport(sorte),
@@ -749,7 +583,7 @@ const COMMANDES = {
   'supprimer-reunion': (id) => supprimerReunion(id),
   supprimer: () => {
     const tache = tacheSelectionnee();
-    if (tache && executer(t('h.supprimerTache'), supprimerTache(planning, tache.id))) {
+    if (tache && executer(t('h.supprimerTache'), supprimerTache(acces.planning(), tache.id))) {
       message(t('app.tacheSupprimee', { titre: tache.titre }));
     }
   },
@@ -758,7 +592,7 @@ const COMMANDES = {
 };
 
 function reglages() {
-  revenirPlanning({ rendu: false });
+  quitterRevue({ rendu: false });
   const ouvert = etat.panneauOuvert && etat.apropos && !etat.exporter;
   fermerEcransDuPanneau();
   etat.selection = null;
@@ -785,7 +619,7 @@ const BOUTONS = {
   reglages,
   presentation: basculerPresentation,
   exporter: () => {
-    revenirPlanning({ rendu: false });
+    quitterRevue({ rendu: false });
     etat.exporter = etat.exporter && etat.panneauOuvert ? null : { sorte: 'equipe', personne: null };
     if (etat.exporter) { etat.selection = null; etat.apropos = false; etat.panneauOuvert = true; }
     rendre();
@@ -852,15 +686,15 @@ function echap() {
     [() => panneau && etat.apropos, FERMER.apropos],
     [() => etat.importCsv, FERMER.importCsv],
     [() => etat.tableau, FERMER.tableau],
-    [() => revue, () => revenirPlanning({ rendu: false })],
+    [() => acces.revue(), () => quitterRevue({ rendu: false })],
     [() => presentation, () => basculerPresentation()],
   ];
   const etape = etapes.find(([ouvert]) => ouvert());
   if (!etape) return;
-  const nomRevue = revue?.reunion.nom;
+  const nomRevue = acces.revue()?.reunion.nom;
   etape[1]();
   if (presentation || etape !== etapes[etapes.length - 1]) rendre();
-  if (nomRevue && !revue) message(t('app.retourActuel', { nom: nomRevue }));
+  if (nomRevue && !acces.revue()) message(t('app.retourActuel', { nom: nomRevue }));
 }
 
 function surTouche(e) {
@@ -883,7 +717,7 @@ function surTouche(e) {
       cible.blur();
       chercher('');
     } else if (e.key === 'Enter') {
-      const premier = ctx.recherche?.resultats?.[0];
+      const premier = acces.ctx().recherche?.resultats?.[0];
       if (premier) allerVersTache(premier.id);
     }
     return;
@@ -928,9 +762,10 @@ function suivreLargeurPlateau() {
 function installerEcouteurs() {
   document.addEventListener('click', surClic);
   deplacement = installerDeplacement({
-    planning: () => planning, affiche, contexte: () => ctx ?? contexte(), etat, enRevue: () => revue !== null,
+    planning: () => acces.planning(), affiche, contexte: () => acces.ctx() ?? contexte(), etat, enRevue: () => acces.revue() !== null,
     executer, message, rendre, selectionner,
   });
+  installer({ occupe: () => deplacement.glisser.occupe, tenue: () => deplacement.tenue() });
   document.addEventListener('keydown', surTouche);
   installerEdition();
   for (const type of ['pointerdown', 'keydown', 'change']) document.addEventListener(type, noterRepere, true);
@@ -941,6 +776,8 @@ function installerEcouteurs() {
 // ── Start-up ──
 
 async function demarrer() {
+  installer({ rendre: rendreLaPage, contexte: construireLeContexte });
+  apresChaqueModification(programmerEnregistrement);
   choisirLangue(langueSysteme(navigator.language));
   traduirePage(document);
   adopter(planningVide(t('modele.nouveauPlanning')));

@@ -9,7 +9,8 @@ import { nomReunionPropose, nouvelleReunion, derniereReunion } from '../noyau/re
 import { analyserCsv, changementsImport, exporterTaches, modeleVierge, cleTexte } from '../noyau/csv.js';
 import { pageExport, planningPourPersonne, nomExport } from '../export/exporter.js';
 import { lignesImport, LOT_IMPORT } from '../rendu/importcsv.js';
-import { etat, acces, executer, rendre, message, quitterRevue, fermerEcransDuPanneau } from '../app.js';
+import { etat, acces, executer, rendre, message, quitterRevue } from './etat.js';
+import { fermerEcransDuPanneau, montrerOnglet } from './ecrans.js';
 
 const deux = (n) => String(n).padStart(2, '0');
 
@@ -216,11 +217,7 @@ export function cloreReunion() {
   if (!executer(t('h.clore', { nom }), creerObjet('reunions', reunion))) return;
   if (!planning.reunions.some((r) => r.id === reunion.id)) return;
   etat.reunionRef = reunion.id;
-  etat.selection = null;
-  etat.apropos = false;
-  etat.exporter = null;
-  etat.onglet = 'changements';
-  etat.panneauOuvert = true;
+  montrerOnglet('changements');
   rendre();
   message(t('app.reunionEnregistree', { nom, n: reunion.taches.length }));
 }

@@ -23,7 +23,8 @@ import { dateLongue, prenom, traduirePage } from '../rendu/textes.js';
 import { lireCible } from '../interactions/glisser.js';
 import { nouvelleTacheSur } from '../interactions/depot.js';
 import { messageNouvellePlace } from './deplacement.js';
-import { etat, executer, message, rendre, acces, fermerEcransDuPanneau } from '../app.js';
+import { etat, executer, message, rendre, acces } from './etat.js';
+import { fermerEcransDuPanneau } from './ecrans.js';
 import { choisirImport, choisirPersonneExport } from './echanges.js';
 
 // ── What is open ──

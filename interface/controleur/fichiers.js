@@ -11,7 +11,9 @@ import { aujourdhui } from '../noyau/calendrier.js';
 import { chiffres, differences } from '../noyau/comparaison.js';
 import { classes } from '../rendu/dom.js';
 import { libelleSauvegarde } from '../rendu/sauvegardes.js';
-import { acces, adopter, etat, message, rendre, quitterRevue, ecrirePreferencesMaintenant } from '../app.js';
+import { acces, adopter, etat, message, rendre, quitterRevue } from './etat.js';
+import { montrerReglages } from './ecrans.js';
+import { ecrirePreferencesMaintenant } from './preferences.js';
 import { focusSiPerdu } from './edition.js';
 
 const DELAI_ENREGISTREMENT = 1000;
@@ -221,13 +223,6 @@ export async function ouvrirAuDemarrage() {
 }
 
 // ── New planning ──
-
-function montrerReglages() {
-  Object.assign(etat, {
-    apropos: true, panneauOuvert: true, exporter: null, selection: null, projetOuvert: null, personneOuverte: null,
-    decoupe: false, edition: null, sauvegardes: null,
-  });
-}
 
 export async function nouveauPlanning(depuisModele) {
   const modele = acces.planning();

@@ -7,8 +7,8 @@ import { suiteNavigateur, ouvrirInterface } from './outils.js';
 // Builds a small planning in the page itself, with the model's constructors, and adopts it.
 async function adopterPlanningDEssai(page) {
   await page.evaluate(async () => {
-    const app = await import('/app.js');
-    await app.pret;
+    const app = await import('/controleur/etat.js');
+    await (await import('/app.js')).pret;
     const m = await import('/noyau/modele.js');
     const { aujourdhui, ajouterJours, debutSemaine } = await import('/noyau/calendrier.js');
     const lundi = debutSemaine(aujourdhui(), 1);
@@ -67,16 +67,16 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
   test('Échap ferme d’abord l’alerte mise en évidence, puis la fiche', async () => {
     await adopterPlanningDEssai(page);
     await page.evaluate(async () => {
-      const app = await import('/app.js');
-      app.allerVers(app.contexte().alertes[0]);
+      const app = await import('/controleur/etat.js');
+      (await import('/app.js')).allerVers(app.contexte().alertes[0]);
     });
     assert.equal(await page.isVisible('#bandeau-info'), true);
     assert.match(await texte('#bandeau-info'), /Monter le carter/);
     await page.keyboard.press('Escape');
     assert.equal(await page.isVisible('#bandeau-info'), false);
-    assert.equal(await page.evaluate(async () => (await import('/app.js')).etat.selection !== null), true, 'la fiche reste ouverte');
+    assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).etat.selection !== null), true, 'la fiche reste ouverte');
     await page.keyboard.press('Escape');
-    assert.equal(await page.evaluate(async () => (await import('/app.js')).etat.selection), null);
+    assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).etat.selection), null);
     await page.keyboard.press('Escape'); // rien d’ouvert : rien ne se passe
   });
 
@@ -106,7 +106,7 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
     assert.equal(await page.isDisabled('#precedent'), true);
     await page.click('[data-vue=equipe]');
     const fait = await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { modifierTache } = await import('/noyau/historique.js');
       const p = app.contexte().planning;
       return app.executer('modifier le titre', modifierTache(p, p.taches[0].id, { titre: 'Carter neuf' }));
@@ -126,7 +126,7 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
   test('une modification refusée est dite et ne change rien', async () => {
     await adopterPlanningDEssai(page);
     const r = await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { modifierTache } = await import('/noyau/historique.js');
       const { ecrirePlanning } = await import('/noyau/validation.js');
       const p = app.contexte().planning;
@@ -175,12 +175,12 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
   test('aller vers une alerte ou une tâche centre le post-it, pas la case qui le contient', async () => {
     await adopterPlanningDEssai(page);
     const centres = await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const vus = [];
       Element.prototype.scrollIntoView = function () { vus.push(this.className); };
-      app.allerVers(app.contexte().alertes[0]);
+      (await import('/app.js')).allerVers(app.contexte().alertes[0]);
       const tache = app.contexte().planning.taches[0];
-      app.allerVersTache(tache.id);
+      (await import('/app.js')).allerVersTache(tache.id);
       return vus;
     });
     assert.equal(centres.length, 2);
@@ -226,15 +226,15 @@ function installerHote(page, reglage = {}) {
 // Opens a small planning as if the host had read it from "Essai.ostrel".
 async function ouvrirFichierDEssai(page) {
   await page.evaluate(async () => {
-    const app = await import('/app.js');
-    await app.pret;
+    const app = await import('/controleur/etat.js');
+    await (await import('/app.js')).pret;
     const m = await import('/noyau/modele.js');
     const { ecrirePlanning } = await import('/noyau/validation.js');
     const p = m.planningVide('Essai hôte');
     const projet = m.nouveauProjet({ nom: 'Moteur', couleur: '#4caf50' });
     p.projets.push(projet);
     p.taches.push(m.nouvelleTache({ titre: 'Tâche 0', projet: projet.id, duree_h: 1 }));
-    await app.adopterFichier({ nom: 'Essai.ostrel', contenu: ecrirePlanning(p), verrou: null }, true);
+    await (await import('/controleur/fichiers.js')).adopterFichier({ nom: 'Essai.ostrel', contenu: ecrirePlanning(p), verrou: null }, true);
   });
 }
 
@@ -251,7 +251,7 @@ describe('le contrôleur avec un hôte simulé', () => {
 
   // Renames the only task: one undoable change, stamped with the page's clock.
   const modifier = (titre) => page.evaluate(async (titre) => {
-    const app = await import('/app.js');
+    const app = await import('/controleur/etat.js');
     const { modifierTache } = await import('/noyau/historique.js');
     const p = app.contexte().planning;
     app.executer('renommer', modifierTache(p, p.taches[0].id, { titre }));
@@ -305,7 +305,7 @@ describe('le contrôleur avec un hôte simulé', () => {
     await ouvrirFichierDEssai(page);
     await modifier('Tâche 1');
     await page.waitForFunction(() => window.hoteEssai.appels.some((a) => a.commande === 'enregistrer'));
-    await page.evaluate(async () => (await import('/app.js')).enregistrerSous());
+    await page.evaluate(async () => (await import('/controleur/fichiers.js')).enregistrerSous());
     await page.waitForFunction(() => window.hoteEssai.appels.every((a) => a.fin !== null));
     const [ecriture] = await appels('enregistrer');
     const [sous] = await appels('enregistrer_sous');
@@ -336,7 +336,7 @@ describe('le contrôleur avec un hôte simulé', () => {
       return window.hoteEssai.appels.filter((a) => a.commande === 'quitter').length;
     });
     await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { renommerPlanning } = await import('/noyau/historique.js');
       app.executer('renommer', renommerPlanning('Brouillon'));
     });
@@ -367,7 +367,7 @@ describe('le contrôleur avec un hôte simulé', () => {
     await demarrer({ preferences: JSON.stringify({ langue: 'de', vue: 'kanban', echelle: 'mois', mode: 'calcule',
       couleurPar: { equipe: 'personne', projet: 'rouge', kanban: 'personne' }, champsProjetOuverts: 'non' }) });
     const etat = await page.evaluate(async () => {
-      const { etat } = await import('/app.js');
+      const { etat } = await import('/controleur/etat.js');
       return { vue: etat.vue, echelle: etat.echelle, mode: etat.mode, couleurPar: etat.couleurPar, champs: etat.champsProjetOuverts };
     });
     assert.deepEqual(etat, { vue: 'kanban', echelle: 'jour', mode: 'calcule',

@@ -193,7 +193,7 @@ describe('édition en place et réglages', () => {
     await ouvrirReglages(page);
     await page.click('[data-editer="planning.nom"]');
     await page.fill('[data-saisie="planning.nom"]', 'Atelier en cours');
-    await page.evaluate(async () => (await import('/app.js')).rendre());
+    await page.evaluate(async () => (await import('/controleur/etat.js')).rendre());
     assert.equal(await page.inputValue('[data-saisie="planning.nom"]'), 'Atelier en cours');
     assert.equal(await page.evaluate(() => document.activeElement.dataset.saisie), 'planning.nom');
     await page.keyboard.press('Enter');
@@ -273,7 +273,7 @@ describe('édition en place et réglages', () => {
 
     await page.selectOption('[data-choix="semaine.premier"]', '7');
     const apres = await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { jourSemaine } = await import('/noyau/calendrier.js');
       return { premier: app.acces.planning().reglages.premier_jour_semaine, debut: jourSemaine(app.etat.debut) };
     });
@@ -281,7 +281,7 @@ describe('édition en place et réglages', () => {
     await page.keyboard.press('Control+z');
     // Une tâche placée « dans la semaine » empêche de changer le premier jour.
     await page.evaluate(async ({ tache, lundi }) => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { deplacerTache } = await import('/noyau/historique.js');
       const p = app.acces.planning();
       app.executer('placer', deplacerTache(p, tache, p.taches[0].personne, { type: 'semaine', debut: lundi }));
@@ -306,7 +306,7 @@ describe('édition en place et réglages', () => {
     const ids = await adopterEquipe(page);
     // A week to come whose Monday, Tuesday and Wednesday are worked: the task of 14 h starts there.
     const semaine = await page.evaluate(async (tache) => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { aujourdhui, ajouterJours, debutSemaine, capaciteJour } = await import('/noyau/calendrier.js');
       const { deplacerTache } = await import('/noyau/historique.js');
       const p = app.acces.planning();
@@ -317,7 +317,7 @@ describe('édition en place et réglages', () => {
       app.rendre();
       return { lundi, mardi: ajouterJours(lundi, 1), mercredi: ajouterJours(lundi, 2) };
     }, ids.tache);
-    const parts = () => page.evaluate(async (id) => (await import('/app.js')).contexte().calcul.taches.get(id).parts.map((part) => part.date), ids.tache);
+    const parts = () => page.evaluate(async (id) => (await import('/controleur/etat.js')).contexte().calcul.taches.get(id).parts.map((part) => part.date), ids.tache);
     const caseMardi = `.case.jour[data-ligne="${ids.alice}"][data-date="${semaine.mardi}"]`;
     const jaugeMardi = () => page.evaluate((s) => document.querySelector(s).querySelector('.jauge')?.textContent ?? '', caseMardi);
     const jaugeAvant = await jaugeMardi();
@@ -375,7 +375,7 @@ describe('édition en place et réglages', () => {
 
     // Un jour déjà non travaillé pour toute l'équipe est refusé pour elle.
     await page.evaluate(async (d) => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { modifierReglages } = await import('/noyau/historique.js');
       app.executer('pont', modifierReglages(app.acces.planning(), { equipe: { feries_ajoutes: [{ date: d, nom: 'Pont' }] } }));
     }, ids.mercredi);
@@ -442,7 +442,7 @@ describe('édition en place et réglages', () => {
     await page.click('[data-action=supprimer-personne]');
     assert.equal(await messageAffiche(page), 'Chloé Roux supprimée de l\'équipe (Ctrl+Z pour annuler).');
     assert.equal((await planning(page)).personnes.length, 2);
-    assert.equal(await page.evaluate(async () => (await import('/app.js')).etat.personneOuverte), null);
+    assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).etat.personneOuverte), null);
 
     await page.click('[data-action=nouveau-projet]');
     assert.equal(await page.evaluate(() => document.activeElement.dataset.saisie), 'projet.nom');
@@ -488,7 +488,7 @@ describe('édition en place et réglages', () => {
   test('le nom d’une réunion se change dans l’onglet des changements ; vide ou trop long, il est refusé', async () => {
     await adopterEquipe(page);
     const id = await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { nouvelleReunion } = await import('/noyau/reunions.js');
       const { creerObjet } = await import('/noyau/historique.js');
       const reunion = nouvelleReunion(app.acces.planning(), 'Réunion du lundi', '2026-12-21', '09:00');
@@ -542,7 +542,7 @@ describe('édition en place et réglages', () => {
   test('le trentième champ est le dernier', async () => {
     await adopterEquipe(page);
     await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const m = await import('/noyau/modele.js');
       const { creerObjet } = await import('/noyau/historique.js');
       const p = app.acces.planning();
@@ -626,7 +626,7 @@ describe('édition en place et réglages', () => {
   test('l’écran des réglages, la fiche d’une personne et celle d’un projet passent axe-core, champ ouvert ou non, en français et en anglais', async () => {
     const ids = await adopterEquipe(page);
     await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       app.etat.voirAnciens = true;
       app.etat.feriesOuverts = true;
     });
