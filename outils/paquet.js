@@ -18,14 +18,19 @@ import vm from 'node:vm';
 export const RACINE = fileURLToPath(new URL('../interface/', import.meta.url));
 
 export const MODULES = Object.freeze([
-  'i18n/fr', 'i18n/en', 'i18n/i18n', 'noyau/calendrier', 'noyau/charge', 'noyau/dependances', 'noyau/modele',
+  'i18n/fr', 'i18n/en', 'i18n/i18n', 'noyau/calendrier', 'noyau/charge', 'noyau/modele', 'noyau/dependances',
   'noyau/migration', 'noyau/validation', 'noyau/reunions', 'noyau/indicateurs', 'noyau/alertes', 'noyau/recherche',
   'noyau/calcul', 'rendu/disposition', 'rendu/contexte', 'rendu/dom', 'rendu/textes', 'rendu/postit', 'rendu/kanban',
-  'rendu/tableau', 'rendu/grille', 'rendu/panneau', 'export/visionneuse',
+  'rendu/tableau', 'rendu/grille', 'rendu/candidats', 'rendu/fiche', 'rendu/onglets', 'rendu/contenu', 'noyau/affichage', 'rendu/filtres',
+  'export/page', 'export/commandes', 'export/evenements', 'export/visionneuse',
 ]);
 
-// What a read-only page must never carry, even when a viewer module happens to import it.
-const INTERDITS = [/^app$/, /^stockage$/, /^interactions\//, /^export\/(exporter|paquet)$/];
+// What a read-only page must never carry, even when a viewer module happens to import it:
+// the controller, the host, the gestures, and the application's screens it never draws.
+export const INTERDITS = Object.freeze([
+  /^app$/, /^stockage$/, /^interactions\//, /^export\/(exporter|paquet)$/,
+  /^rendu\/(reglages|sauvegardes|exportation|importcsv|licences)$/,
+]);
 
 export const FEUILLE = 'styles/ostrel.css';
 export const POLICES = Object.freeze([

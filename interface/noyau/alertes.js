@@ -3,7 +3,8 @@
 import { t, nombre } from '../i18n/i18n.js';
 import { ajouterJours, ecartJours, jourSemaine, joursDe, indisponibilite, joursOuvresEntre } from './calendrier.js';
 import { semaineDe, chargeJour, chargeSemaine } from './charge.js';
-import { debutPlacement, dependancesNonTenues } from './dependances.js';
+import { dependancesNonTenues } from './dependances.js';
+import { debutDePlacement } from './modele.js';
 
 export const CODES = Object.freeze({
   APRES_ECHEANCE: 'APRES_ECHEANCE',
@@ -35,7 +36,7 @@ export function alertesTache(planning, tache, jour) {
 function ajouterAlertesTache(alertes, planning, tache, jour, calcule) {
   const seuils = planning.reglages.alertes;
   const { id, echeance, placement } = tache;
-  const debut = debutPlacement(placement);
+  const debut = debutDePlacement(placement);
   const ouv = ouverte(tache);
 
   if (ouv && echeance !== null && echeance < jour) alertes.push({ code: CODES.ECHEANCE_DEPASSEE, tache: id, echeance });
@@ -83,7 +84,7 @@ function vuesParPersonne(planning, semaines) {
   const dernier = ajouterJours(semaines[semaines.length - 1], 6);
   const taches = new Map();
   for (const tache of planning.taches) {
-    const debut = debutPlacement(tache.placement);
+    const debut = debutDePlacement(tache.placement);
     if (tache.personne === null || debut === null || debut < premier || debut > dernier) continue;
     if (!taches.has(tache.personne)) taches.set(tache.personne, []);
     taches.get(tache.personne).push(tache);

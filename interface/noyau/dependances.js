@@ -1,6 +1,7 @@
 // The dependency graph between tasks: what a task blocks, loops, unmet and pending links.
 // A chain may be as long as the planning itself (10 000 tasks): every walk keeps its own
 // stack instead of recursing.
+import { debutDePlacement } from './modele.js';
 
 // Index id → position, kept per task list and checked at every look-up: the history edits the
 // list in place, so a stale entry is noticed (the task found there has another id) and the
@@ -23,11 +24,6 @@ function tacheDe(planning, id) {
     i = positions.get(id);
   }
   return i === undefined ? null : taches[i];
-}
-
-export function debutPlacement(placement) {
-  if (!placement) return null;
-  return placement.type === 'jour' ? placement.date : placement.debut;
 }
 
 export function dependantes(planning, id) {
@@ -83,13 +79,13 @@ export function boucle(taches) {
 }
 
 export function dependancesNonTenues(planning, tache) {
-  const debut = debutPlacement(tache.placement);
+  const debut = debutDePlacement(tache.placement);
   if (tache.statut === 'fait' || debut === null) return [];
   const nonTenues = [];
   for (const id of tache.dependances) {
     const dep = tacheDe(planning, id);
     if (!dep || dep.statut === 'fait') continue;
-    const debutDep = debutPlacement(dep.placement);
+    const debutDep = debutDePlacement(dep.placement);
     if (debutDep === null) nonTenues.push({ dep: id, motif: 'non_planifiee' });
     else if (debut < debutDep) nonTenues.push({ dep: id, motif: 'avant' });
   }

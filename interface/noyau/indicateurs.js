@@ -3,7 +3,8 @@
 import { t } from '../i18n/i18n.js';
 import { ajouterJours, capaciteJour, joursDe } from './calendrier.js';
 import { semaineDe, bilan } from './charge.js';
-import { reunionsRecentes, debutDe } from './reunions.js';
+import { reunionsRecentes } from './reunions.js';
+import { debutDePlacement } from './modele.js';
 
 export const JOURS_FAIT_KANBAN = 14;
 const REUNIONS_EVOLUTION = 8;
@@ -130,6 +131,6 @@ export function indicateurs(planning, { jour, debut = semaineDe(planning, jour),
 
 export function dansKanban(tache, jour) {
   if (!faite(tache)) return true;
-  const fin = tache.statut_depuis ?? debutDe(tache.placement);
+  const fin = tache.statut_depuis ?? debutDePlacement(tache.placement);
   return fin !== null && fin >= ajouterJours(jour, -JOURS_FAIT_KANBAN);
 }

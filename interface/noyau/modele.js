@@ -200,6 +200,9 @@ export function placementSemaine(debut) {
   return { type: 'semaine', debut };
 }
 
+// The first day of a placement: its day, or the first day of its week; null for a task to schedule.
+export const debutDePlacement = (placement) => (placement ? (placement.type === 'jour' ? placement.date : placement.debut) : null);
+
 // The planning name a file name gives: without its ".ostrel", cleaned, each run of white space
 // made one space, at most 100 characters (never half of one). Empty when nothing is left.
 export function nomDepuisFichier(nomFichier) {

@@ -1,7 +1,7 @@
 // Team meetings: the snapshot kept when a meeting is closed, and what changed since one.
 // Nothing here is stored but the snapshot itself; changes and marks are recomputed at will.
 import { t } from '../i18n/i18n.js';
-import { nouvelIdentifiant, nettoyerTexte } from './modele.js';
+import { nouvelIdentifiant, nettoyerTexte, debutDePlacement } from './modele.js';
 import { joursOuvresEntre } from './calendrier.js';
 
 export const CLES_CATEGORIES = Object.freeze([
@@ -60,11 +60,6 @@ export function derniereReunion(planning) {
   return derniere;
 }
 
-export function debutDe(placement) {
-  if (!placement) return null;
-  return placement.type === 'jour' ? placement.date : placement.debut;
-}
-
 export function ecartOuvre(planning, de, a) {
   if (a > de) return joursOuvresEntre(planning, de, a);
   if (a < de) return -joursOuvresEntre(planning, a, de);
@@ -86,8 +81,8 @@ export function changementsDepuis(planning, reunion) {
     if (tache.statut === 'fait' && ancien.statut !== 'fait') changements.terminees.push({ id: tache.id });
     if (tache.statut === 'bloque' && ancien.statut !== 'bloque') changements.bloquees.push({ id: tache.id });
 
-    const d0 = debutDe(ancien.placement);
-    const d1 = debutDe(tache.placement);
+    const d0 = debutDePlacement(ancien.placement);
+    const d1 = debutDePlacement(tache.placement);
     if (d0 === null && d1 !== null) changements.planifiees.push({ id: tache.id, a: d1 });
     else if (d0 !== null && d1 === null) changements.retirees.push({ id: tache.id, de: d0 });
     else if (d0 !== null && d0 !== d1) {

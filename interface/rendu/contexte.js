@@ -8,8 +8,9 @@ import { toutesLesAlertes, texteAlerte } from '../noyau/alertes.js';
 import { rechercher } from '../noyau/recherche.js';
 import { indicateurs } from '../noyau/indicateurs.js';
 import { changementsDepuis, reperes, CLES_CATEGORIES } from '../noyau/reunions.js';
+import { debutDePlacement } from '../noyau/modele.js';
 import {
-  ORDRE_ALERTES, cleAlerte, indexer, indexerCalcule, joursAffiches, comparateurTitres, debutDePlacement,
+  ORDRE_ALERTES, cleAlerte, indexer, indexerCalcule, joursAffiches, comparateurTitres,
 } from './disposition.js';
 
 export { ORDRE_ALERTES, cleAlerte } from './disposition.js';
@@ -39,7 +40,7 @@ function chargesPostit(planning, personnes) {
       parDate = new Map();
       table.set(personne, parDate);
     }
-    const date = placement.type === 'jour' ? placement.date : placement.debut;
+    const date = debutDePlacement(placement);
     parDate.set(date, (parDate.get(date) ?? 0) + (tache.duree_h ?? 0));
   }
   const heures = (table, id, date) => table.get(id)?.get(date) ?? 0;

@@ -4,6 +4,7 @@ import { t } from '../i18n/i18n.js';
 import { ajouterJours, joursDe, jourSemaine, jourFerie } from '../noyau/calendrier.js';
 import { semaineDe } from '../noyau/charge.js';
 import { dansKanban } from '../noyau/indicateurs.js';
+import { debutDePlacement } from '../noyau/modele.js';
 
 export const ORDRE_ALERTES = Object.freeze([
   'ECHEANCE_DEPASSEE', 'APRES_ECHEANCE', 'FIN_APRES_ECHEANCE', 'HORS_HORIZON', 'BLOQUEE',
@@ -15,8 +16,6 @@ export function cleAlerte(alerte) {
   return ['code', 'tache', 'personne', 'date', 'debut', 'dep'].map((champ) => alerte[champ] ?? '').join('|');
 }
 
-// The first day of a placement, null for a task to schedule.
-export const debutDePlacement = (placement) => (placement ? (placement.type === 'jour' ? placement.date : placement.debut) : null);
 
 // Going to a task (search result, dependency, alert): the display options {vue, debut, projets,
 // personneVue, tableau} that show it — its week, a view that can hold it, a project filter that

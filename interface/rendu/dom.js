@@ -38,3 +38,9 @@ export function el(balise, attributs = {}, ...enfants) {
 export function classes(...noms) {
   return noms.filter((nom) => typeof nom === 'string' && nom !== '').join(' ');
 }
+
+// A button that never submits anything.
+export const bouton = (attributs, ...enfants) => el('button', { type: 'button', ...attributs }, ...enfants);
+
+// A colour dot beside a name, for the eye only.
+export const point = (couleur) => el('span', { class: 'point', 'aria-hidden': 'true', style: { background: couleur } });

@@ -5,6 +5,7 @@ import { t } from '../i18n/i18n.js';
 import { ajouterJours, joursDe, jourSemaine, indisponibilite, reglagesEffectifs } from '../noyau/calendrier.js';
 import { semaineDe, heures } from '../noyau/charge.js';
 import { CODES } from '../noyau/alertes.js';
+import { debutDePlacement } from '../noyau/modele.js';
 import { el, classes } from './dom.js';
 import { colonnesDe, indisponibiliteEquipe, joursAffiches, placementCalcule } from './disposition.js';
 import { postit, morceau, avatar, jauge, total } from './postit.js';
@@ -173,7 +174,7 @@ function tachesDeLaPeriode(ctx, colonnes) {
   for (const tache of ctx.planning.taches) {
     const p = tache.placement;
     if (p === null || !ctx.visible(tache)) continue;
-    const debut = p.type === 'jour' ? p.date : p.debut;
+    const debut = debutDePlacement(p);
     if (debut < de || debut > a) continue;
     const compte = parProjet.get(tache.projet) ?? { n: 0, heures: 0 };
     compte.n += 1;

@@ -1,9 +1,11 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  debutPlacement, dependantes, dependDe, boucle, dependancesNonTenues, enAttente,
+  dependantes, dependDe, boucle, dependancesNonTenues, enAttente,
 } from '../../interface/noyau/dependances.js';
-import { planningVide, nouvelleTache, placementJour, placementSemaine } from '../../interface/noyau/modele.js';
+import {
+  planningVide, nouvelleTache, placementJour, placementSemaine, debutDePlacement as debutPlacement,
+} from '../../interface/noyau/modele.js';
 
 function tache(id, dependances = [], champs = {}) {
   return nouvelleTache({ titre: id, projet: 'j-0000000000000000', id, dependances, ...champs });

@@ -1,10 +1,12 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { choisirLangue } from '../../interface/i18n/i18n.js';
-import { planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementJour, placementSemaine } from '../../interface/noyau/modele.js';
+import {
+  planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementJour, placementSemaine, debutDePlacement as debutDe,
+} from '../../interface/noyau/modele.js';
 import {
   CLES_CATEGORIES, categories, nomReunionPropose, resumeTache, nouvelleReunion, reunionsRecentes, derniereReunion,
-  debutDe, ecartOuvre, changementsDepuis, texteEcart, reperes, planningDeReunion,
+  ecartOuvre, changementsDepuis, texteEcart, reperes, planningDeReunion,
 } from '../../interface/noyau/reunions.js';
 
 // March 2025: the 7th is a Friday, the 10th a Monday; no French holiday in the month.

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { choisirLangue } from '../../interface/i18n/i18n.js';
 import { planningVide, nouvellePersonne } from '../../interface/noyau/modele.js';
 import { etatInitial, ligneExport } from '../../interface/export/visionneuse.js';
-import { construirePaquet, verifierComplet, MODULES, ErreurPaquet } from '../../outils/paquet.js';
+import { construirePaquet, verifierComplet, MODULES, INTERDITS, ErreurPaquet } from '../../outils/paquet.js';
 
 function planning() {
   const p = planningVide('Essai');
@@ -65,4 +65,10 @@ test('le paquet porte tous les modules dans l’ordre, la visionneuse en dernier
   for (const manque of [{ absents: ['rendu/panneau'] }, { laisses: ['export/visionneuse'] }, { sansFeuille: true }]) {
     assert.throws(() => verifierComplet({ absents: [], laisses: [], sansFeuille: false, ...manque }), ErreurPaquet, JSON.stringify(manque));
   }
+});
+
+test('le paquet ne porte que ce que la page dessine : ni les écrans de réglages, de sauvegardes et d’export, ni rien d’interdit', () => {
+  const { ordre } = construirePaquet();
+  for (const chemin of ['rendu/reglages', 'rendu/sauvegardes', 'rendu/exportation', 'rendu/panneau']) assert.ok(!ordre.includes(chemin), chemin);
+  assert.deepEqual(ordre.filter((chemin) => INTERDITS.some((motif) => motif.test(chemin))), []);
 });

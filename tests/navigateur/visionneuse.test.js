@@ -181,7 +181,7 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
     await cliquer(page, 'basculer-projet', banc.id);
     assert.deepEqual(await titres(page), titresDeLaSemaine(planning, LUNDI, (x) => x.projet === banc.id));
     assert.ok(await actif(page, 'basculer-projet', banc.id));
-    assert.ok(await page.$eval(`[data-action=basculer-projet][data-valeur="${site.id}"]`, (b) => b.classList.contains('eteinte')));
+    assert.ok(await page.$eval(`[data-action=basculer-projet][data-valeur="${site.id}"]`, (b) => b.classList.contains('estompe')));
     await cliquer(page, 'basculer-projet', site.id);
     assert.deepEqual(await titres(page), titresDeLaSemaine(planning, LUNDI, (x) => x.projet === banc.id || x.projet === site.id));
     await cliquer(page, 'basculer-projet', banc.id);

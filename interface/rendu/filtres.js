@@ -1,0 +1,55 @@
+// The row of filters, drawn from its description (`filtresDe` in noyau/affichage.js). The
+// application adds the legend of the post-it symbols, the exported page the chip that hides
+// done tasks.
+import { t } from '../i18n/i18n.js';
+import { el, classes } from './dom.js';
+import { avatar, papierPersonneCss, pourLecteur } from './postit.js';
+import { prenom } from './textes.js';
+
+const puce = (attributs, ...enfants) => el('button', { type: 'button', ...attributs, class: classes('puce', attributs.class) }, ...enfants);
+
+function pucePersonne({ personne, action, actif, presse, titre, lecteur, nom }) {
+  return puce({ 'data-action': action, 'data-valeur': personne.id, class: actif && 'actif', 'aria-pressed': presse ? String(actif) : null, title: titre },
+    avatar(personne), ...(nom ? [' ', personne.nom] : []), ...(lecteur ? [pourLecteur(lecteur)] : []));
+}
+
+// The elements of the row, in order; `faites` adds the chip hiding done tasks, `symboles` the
+// legend of the post-it symbols.
+export function rendreFiltres(filtres, { faites = false, symboles = false } = {}) {
+  const { couleur } = filtres;
+  const enfants = [
+    el('span', { class: 'titre-filtre' }, t('flt.couleur')),
+    el('div', { class: 'groupe petit', role: 'group', 'aria-label': t('flt.colorerPar') },
+      ['projet', 'personne'].map((valeur) => el('button', {
+        type: 'button', 'data-action': 'couleur-par', 'data-valeur': valeur, class: classes(couleur === valeur && 'actif'),
+        title: t(valeur === 'projet' ? 'flt.colorerProjet' : 'flt.colorerPersonne'), 'aria-pressed': String(couleur === valeur),
+      }, t(valeur === 'projet' ? 'csv.col.projet' : 'csv.col.personne')))),
+    el('span', { class: 'titre-filtre' }, t('flt.personne')),
+    ...filtres.personnes.map(pucePersonne),
+  ];
+  if (filtres.projets) {
+    const { tous, liste } = filtres.projets;
+    enfants.push(el('span', { class: 'titre-filtre' }, t('flt.projets')),
+      puce({ 'data-action': 'tous-projets', class: tous && 'actif', 'aria-pressed': String(tous) }, t('flt.tous')),
+      ...liste.map(({ projet, actif, estompe }) => puce({
+        'data-action': 'basculer-projet', 'data-valeur': projet.id, title: t('flt.basculerProjet'),
+        class: classes(actif && 'actif', estompe && 'estompe'), 'aria-pressed': String(actif),
+      }, el('span', { class: 'point', style: { background: projet.couleur } }), ' ', projet.nom)));
+  }
+  if (faites) {
+    enfants.push(puce({ 'data-action': 'masquer-faites', class: filtres.masquerFaites && 'actif', 'aria-pressed': String(filtres.masquerFaites) },
+      t('flt.masquerFaites')));
+  }
+  if (filtres.legende) {
+    enfants.push(el('span', { class: 'legende-personnes', role: 'list', 'aria-label': t('flt.couleurChaque') },
+      filtres.legende.map((personne) => el('span', {
+        class: 'pastille-personne', role: 'listitem', title: personne.nom,
+        style: { background: papierPersonneCss(personne.couleur), 'border-color': personne.couleur },
+      }, prenom(personne)))));
+  }
+  if (symboles) {
+    enfants.push(el('span', { class: 'legende-symboles' },
+      el('span', {}, t('flt.legPriorite')), el('span', {}, t('flt.legStatut')), el('span', {}, t('flt.legEcheance'))));
+  }
+  return enfants;
+}
