@@ -24,9 +24,9 @@ import { installerDeplacement } from './controleur/deplacement.js';
 import { el, classes } from './rendu/dom.js';
 import { avatar, papierPersonneCss, pourLecteur } from './rendu/postit.js';
 import { textePeriode, traduirePage, dateLongue, prenom } from './rendu/textes.js';
-import {
-  COMMANDES_EDITION, installerEdition, clicEdition, toucheSaisie, noterFocus, restaurerFocus, validerEdition, focusSiPerdu, quitterFiche,
-} from './controleur/edition.js';
+import { COMMANDES_EDITION, installerEdition, quitterFiche } from './controleur/edition.js';
+import { installerSaisie, clicEdition, toucheSaisie, validerEdition } from './controleur/saisie.js';
+import { noterFocus, restaurerFocus, focusSiPerdu } from './controleur/focus.js';
 import { rendreImport } from './rendu/importcsv.js';
 import {
   exporter, exporterCsv, modeleCsv, importerCsv, validerImport, cloreReunion, supprimerReunion,
@@ -767,6 +767,7 @@ function installerEcouteurs() {
   });
   installer({ occupe: () => deplacement.glisser.occupe, tenue: () => deplacement.tenue() });
   document.addEventListener('keydown', surTouche);
+  installerSaisie();
   installerEdition();
   for (const type of ['pointerdown', 'keydown', 'change']) document.addEventListener(type, noterRepere, true);
   $('recherche').addEventListener('input', (e) => chercher(e.target.value));

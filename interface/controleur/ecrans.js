@@ -1,7 +1,8 @@
 // What the side panel shows, one screen at a time: the settings (with a project's or a
-// person's card, or the backups), the export, a task's card, or a list tab. Each function
-// leaves the display state on one screen; the caller renders.
-import { etat } from './etat.js';
+// person's card, or the backups), the export, a task's card, or a list tab. The changes leave
+// the display state on one screen and the caller renders; the questions say what is open.
+import { montrerOnglet as ongletMontre } from '../noyau/affichage.js';
+import { etat, acces } from './etat.js';
 
 // The settings and the export screens go, with the cards and lists opened from them.
 export function fermerEcransDuPanneau() {
@@ -18,16 +19,22 @@ export function montrerReglages() {
   Object.assign(etat, { apropos: true, panneauOuvert: true, selection: null, decoupe: false, edition: null });
 }
 
-// A task's card (`id`), or with null the list tab last chosen: the full screens give way to it.
+// A task's card: the list tabs and the full screens give way to it.
 export function montrerFiche(id) {
-  etat.selection = id;
-  etat.apropos = false;
-  etat.exporter = null;
-  etat.panneauOuvert = true;
+  Object.assign(etat, { selection: id, apropos: false, exporter: null, panneauOuvert: true });
 }
 
-// The panel shows a list tab: the card and the full screens give way to it.
+// A list tab: the card and the full screens give way to it.
 export function montrerOnglet(onglet) {
-  montrerFiche(null);
-  etat.onglet = onglet;
+  Object.assign(etat, ongletMontre(onglet));
 }
+
+// ── What is open ──
+
+const planning = () => acces.planning();
+export const tacheSelectionnee = () => planning().taches.find((x) => x.id === etat.selection) ?? null;
+export const projetOuvert = () => (etat.apropos ? planning().projets.find((x) => x.id === etat.projetOuvert) ?? null : null);
+// The project card takes precedence over the person card.
+export const personneOuverte = () => (etat.apropos && !projetOuvert()
+  ? planning().personnes.find((x) => x.id === etat.personneOuverte) ?? null : null);
+export const champDe = (id) => planning().champs_projet.find((c) => c.id === id) ?? null;

@@ -31,12 +31,13 @@ const installes = {
   rendre: () => {},
   contexte: () => null,
   validerEdition: () => true,
+  commencerEdition: () => false,
   occupe: () => false,
   tenue: () => null,
 };
 const apresModification = [];
 
-// `fournis`: any of rendre, contexte, validerEdition, occupe, tenue.
+// `fournis`: any of rendre, contexte, validerEdition, commencerEdition, occupe, tenue.
 export function installer(fournis) {
   for (const [nom, f] of Object.entries(fournis)) {
     if (!(nom in installes)) throw new Error(`rien à installer sous ce nom : ${nom}`);
@@ -55,6 +56,8 @@ export const rendre = () => installes.rendre();
 export const contexte = () => installes.contexte();
 // Applies the edit in place still open; false when its value is refused and it stays open.
 export const validerEdition = () => installes.validerEdition();
+// Opens the edit in place of the value `nom`, its text selected; false when it cannot be edited.
+export const commencerEdition = (nom) => installes.commencerEdition(nom);
 
 // The planning on screen (the meeting's during a review), and what the flows read of the state.
 export const affiche = () => revue?.planning ?? planning;

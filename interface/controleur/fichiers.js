@@ -14,7 +14,7 @@ import { libelleSauvegarde } from '../rendu/sauvegardes.js';
 import { acces, adopter, etat, message, rendre, quitterRevue } from './etat.js';
 import { montrerReglages } from './ecrans.js';
 import { ecrirePreferencesMaintenant } from './preferences.js';
-import { focusSiPerdu } from './edition.js';
+import { focusSiPerdu } from './focus.js';
 
 const DELAI_ENREGISTREMENT = 1000;
 

@@ -514,7 +514,7 @@ describe('édition en place et réglages', () => {
     assert.equal((await planning(page)).reunions[0].nom, 'Réunion du lundi');
     // Pendant la revue d'une réunion passée, rien ne se renomme.
     await page.click(`[data-action=revoir-reunion][data-valeur="${id}"]`);
-    assert.equal(await page.evaluate(async (n) => (await import('/controleur/edition.js')).editable(n), nom), false);
+    assert.equal(await page.evaluate(async (n) => (await import('/controleur/saisie.js')).editable(n), nom), false);
   });
 
   test('les anciens membres et les projets inactifs se montrent à la demande dans les réglages', async () => {
