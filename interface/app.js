@@ -24,17 +24,22 @@ import { installerDeplacement } from './controleur/deplacement.js';
 import { el, classes } from './rendu/dom.js';
 import { avatar, papierPersonneCss, pourLecteur } from './rendu/postit.js';
 import { textePeriode, traduirePage, dateLongue, prenom } from './rendu/textes.js';
-import { COMMANDES_EDITION, installerEdition, quitterFiche } from './controleur/edition.js';
+import { ajouterCommandes, enCommandes, commande, lancer } from './controleur/commandes.js';
+import { installerActions } from './controleur/actions.js';
+import { installerCreation, COMMANDES as COMMANDES_CREATION } from './controleur/creation.js';
+import { quitterDecoupe, COMMANDES as COMMANDES_TACHES } from './controleur/taches.js';
+import { quitterFiche, COMMANDES as COMMANDES_FICHES } from './controleur/fiches.js';
+import { quitterReglages, COMMANDES as COMMANDES_REGLAGES } from './controleur/reglages.js';
 import { installerSaisie, clicEdition, toucheSaisie, validerEdition } from './controleur/saisie.js';
 import { noterFocus, restaurerFocus, focusSiPerdu } from './controleur/focus.js';
 import { rendreImport } from './rendu/importcsv.js';
 import {
   exporter, exporterCsv, modeleCsv, importerCsv, validerImport, cloreReunion, supprimerReunion,
-  completerImport, choisirSorteExport,
+  completerImport, COMMANDES as COMMANDES_ECHANGES,
 } from './controleur/echanges.js';
 import {
   fichier, texteStatut, rendreEtatFichier, programmerEnregistrement, enregistrerMaintenant, enregistrerSous, ouvrirFichier,
-  adopterFichier, ouvrirAuDemarrage, surFermeture, COMMANDES_FICHIERS, quitterSauvegardes, quitterChoixSauvegarde,
+  adopterFichier, ouvrirAuDemarrage, surFermeture, COMMANDES as COMMANDES_FICHIERS, quitterSauvegardes, quitterChoixSauvegarde,
 } from './controleur/fichiers.js';
 
 
@@ -440,13 +445,11 @@ function deplacer(jours) {
 const FERMER = {
   exporter: () => { etat.exporter = null; focusSiPerdu('#exporter'); },
   evidence: () => { etat.evidence = null; focusSiPerdu('#plateau'); },
-  decoupe: () => { etat.decoupe = false; focusSiPerdu('#panneau [data-action=decouper]'); },
   fiche: () => {
     focusSiPerdu(`#plateau .postit[data-id="${CSS.escape(etat.selection ?? '')}"]`, '#plateau');
     etat.selection = null;
     etat.decoupe = false;
   },
-  apropos: () => { fermerEcransDuPanneau(); etat.edition = null; focusSiPerdu('#reglages'); },
   importCsv: () => { etat.importCsv = null; focusSiPerdu('#reglages'); },
   tableau: () => { etat.tableau = false; focusSiPerdu('#bouton-tableau'); },
 };
@@ -501,32 +504,11 @@ const COMMANDES = {
     etat.panneauOuvert = true;
     chercher(etiquette);
   },
-  'retirer-etiquette': (etiquette) => {
-    const tache = tacheSelectionnee();
-    if (tache) executer(t('h.retirerEtiquette'), modifierTache(acces.planning(), tache.id, { etiquettes: tache.etiquettes.filter((e) => e !== etiquette) }));
-  },
   'fermer-fiche': fermerPuisRendre(FERMER.fiche),
   'fermer-export': fermerPuisRendre(FERMER.exporter),
-  'retirer-dependance': (dep) => {
-    const tache = tacheSelectionnee();
-    if (tache) executer(t('h.retirerDependance'), retirerDependance(acces.planning(), tache.id, dep));
-  },
   licences: ouvrirLicences,
   'fermer-licences': () => { etat.licences = null; rendre(); },
-  'fermer-apropos': fermerPuisRendre(FERMER.apropos),
   'fermer-evidence': fermerPuisRendre(FERMER.evidence),
-  decouper: () => { etat.decoupe = !etat.decoupe; rendre(); },
-  'voir-anciens': () => { etat.voirAnciens = !etat.voirAnciens; rendre(); },
-  'voir-inactifs': () => { etat.voirInactifs = !etat.voirInactifs; rendre(); },
-  'basculer-feries': () => { etat.feriesOuverts = !etat.feriesOuverts; rendre(); },
-  priorite: (valeur) => {
-    const tache = tacheSelectionnee();
-    if (tache) executer(t('h.priorite'), modifierTache(acces.planning(), tache.id, { priorite: valeur }));
-  },
-  statut: (valeur) => {
-    const tache = tacheSelectionnee();
-    if (tache) executer(t('h.statut'), changerStatut(acces.planning(), tache.id, valeur, aujourdhui()));
-  },
   'fermer-tableau': fermerPuisRendre(FERMER.tableau),
   'tableau-personne': (id) => {
     etat.tableau = false;
@@ -561,50 +543,15 @@ const COMMANDES = {
     deplacement.prendreEnMain(tache);
     rendre();
   },
-  remettre: () => {
-    const tache = tacheSelectionnee();
-    if (tache && executer(t('h.retirerDate'), deplacerTache(acces.planning(), tache.id, tache.personne, null))) {
-      message(t('app.plusDeDate', { titre: tache.titre }));
-    }
-  },
-  'effacer-echeance': () => {
-    const tache = tacheSelectionnee();
-    if (tache) executer(t('pan.retirerEcheance'), modifierTache(acces.planning(), tache.id, { echeance: null }));
-  },
-  'basculer-details-projet': () => { etat.champsProjetOuverts = !etat.champsProjetOuverts; rendre(); },
-  'export-sorte': (sorte) => choisirSorteExport(sorte),
-  'lancer-export': () => exporter(),
-  'export-csv': () => exporterCsv(),
-  'modele-csv': (id) => modeleCsv(id),
-  'importer-csv': (id) => importerCsv(id),
   'annuler-import': fermerPuisRendre(FERMER.importCsv),
-  'valider-import': () => validerImport(),
   'clore-reunion': () => cloreReunion(),
   'supprimer-reunion': (id) => supprimerReunion(id),
-  supprimer: () => {
-    const tache = tacheSelectionnee();
-    if (tache && executer(t('h.supprimerTache'), supprimerTache(acces.planning(), tache.id))) {
-      message(t('app.tacheSupprimee', { titre: tache.titre }));
-    }
+  'reunion.ref': (id) => {
+    if (!acces.planning().reunions.some((r) => r.id === id)) return;
+    etat.reunionRef = id;
+    rendre();
   },
-  ...COMMANDES_EDITION,
-  ...COMMANDES_FICHIERS,
 };
-
-function reglages() {
-  quitterRevue({ rendu: false });
-  const ouvert = etat.panneauOuvert && etat.apropos && !etat.exporter;
-  fermerEcransDuPanneau();
-  etat.selection = null;
-  etat.edition = null;
-  if (ouvert) {
-    etat.panneauOuvert = false;
-  } else {
-    etat.apropos = true;
-    etat.panneauOuvert = true;
-  }
-  rendre();
-}
 
 const BOUTONS = {
   'bouton-tableau': () => { etat.tableau = !etat.tableau; etat.evidence = null; rendre(); },
@@ -616,7 +563,6 @@ const BOUTONS = {
   'bouton-afaire': () => basculerPanneau('afaire'),
   'compteur-alertes': () => basculerPanneau('alertes'),
   'bouton-reunion': () => basculerPanneau('changements'),
-  reglages,
   presentation: basculerPresentation,
   exporter: () => {
     quitterRevue({ rendu: false });
@@ -642,13 +588,13 @@ function surClic(evenement) {
     return message(t(etat.mode === 'calcule' ? 'app.modeCalcule' : 'app.modePostit'));
   }
   const fixe = cible.closest('.barre button[id]');
-  if (fixe && BOUTONS[fixe.id]) return BOUTONS[fixe.id]();
+  if (fixe && commande(fixe.id)) return lancer(fixe.id);
   if (clicEdition(cible)) return;
   // A click on a post-it belongs to the drag layer, which tells it from a drag.
   const postit = cible.closest('.postit[data-id]');
   const action = cible.closest('[data-action]');
   if (postit && (!action || !postit.contains(action))) return undefined;
-  if (action && COMMANDES[action.dataset.action]) COMMANDES[action.dataset.action](action.dataset.valeur, action);
+  if (action) lancer(action.dataset.action, action.dataset.valeur, action);
 }
 
 export function chercher(texte) {
@@ -677,13 +623,13 @@ function echap() {
     [() => etat.licences, () => { etat.licences = null; }],
     [() => panneau && etat.exporter, FERMER.exporter],
     [() => etat.evidence, FERMER.evidence],
-    [() => panneau && etat.decoupe, FERMER.decoupe],
+    [() => panneau && etat.decoupe, quitterDecoupe],
     [() => panneau && etat.selection, FERMER.fiche],
     [() => panneau && etat.apropos && etat.projetOuvert, () => quitterFiche('projetOuvert')],
     [() => panneau && etat.apropos && etat.personneOuverte, () => quitterFiche('personneOuverte')],
     [() => panneau && etat.sauvegardes?.choix, quitterChoixSauvegarde],
     [() => panneau && etat.sauvegardes, quitterSauvegardes],
-    [() => panneau && etat.apropos, FERMER.apropos],
+    [() => panneau && etat.apropos, quitterReglages],
     [() => etat.importCsv, FERMER.importCsv],
     [() => etat.tableau, FERMER.tableau],
     [() => acces.revue(), () => quitterRevue({ rendu: false })],
@@ -768,7 +714,8 @@ function installerEcouteurs() {
   installer({ occupe: () => deplacement.glisser.occupe, tenue: () => deplacement.tenue() });
   document.addEventListener('keydown', surTouche);
   installerSaisie();
-  installerEdition();
+  installerCreation();
+  installerActions();
   for (const type of ['pointerdown', 'keydown', 'change']) document.addEventListener(type, noterRepere, true);
   $('recherche').addEventListener('input', (e) => chercher(e.target.value));
   suivreLargeurPlateau();
@@ -777,6 +724,10 @@ function installerEcouteurs() {
 // ── Start-up ──
 
 async function demarrer() {
+  ajouterCommandes([
+    ...enCommandes(COMMANDES), ...enCommandes(BOUTONS), ...COMMANDES_CREATION, ...COMMANDES_TACHES, ...COMMANDES_FICHES,
+    ...COMMANDES_REGLAGES, ...COMMANDES_ECHANGES, ...COMMANDES_FICHIERS,
+  ]);
   installer({ rendre: rendreLaPage, contexte: construireLeContexte });
   apresChaqueModification(programmerEnregistrement);
   choisirLangue(langueSysteme(navigator.language));

@@ -8,9 +8,11 @@ import { creerObjet } from '../noyau/historique.js';
 import { nomReunionPropose, nouvelleReunion, derniereReunion } from '../noyau/reunions.js';
 import { analyserCsv, changementsImport, exporterTaches, modeleVierge, cleTexte } from '../noyau/csv.js';
 import { pageExport, planningPourPersonne, nomExport } from '../export/exporter.js';
+import { projetParDefaut } from '../noyau/projets.js';
 import { lignesImport, LOT_IMPORT } from '../rendu/importcsv.js';
 import { etat, acces, executer, rendre, message, quitterRevue } from './etat.js';
 import { fermerEcransDuPanneau, montrerOnglet } from './ecrans.js';
+import { enCommandes } from './commandes.js';
 
 const deux = (n) => String(n).padStart(2, '0');
 
@@ -105,16 +107,11 @@ export function projetDuNom(planning, nomFichier) {
     .find((x) => cle.includes(x.cle))?.p ?? null;
 }
 
-function projetParDefaut(planning, idDemande, nomFichier) {
-  const existe = (id) => planning.projets.some((p) => p.id === id);
-  if (idDemande && existe(idDemande)) return idDemande;
-  const duNom = projetDuNom(planning, nomFichier);
-  if (duNom) return duNom.id;
-  if (etat.projets?.size === 1) {
-    const [seul] = etat.projets;
-    if (existe(seul)) return seul;
-  }
-  return planning.projets.find((p) => !p.archive)?.id ?? null;
+// The project of the imported rows: the one asked for (an "Import" button of a project's
+// card), else the one the file is named after, else the one project of the filter.
+function projetDeLImport(planning, idDemande, nomFichier) {
+  const [seulFiltre = null] = etat.projets?.size === 1 ? etat.projets : [];
+  return projetParDefaut(planning, idDemande || null, projetDuNom(planning, nomFichier)?.id, seulFiltre);
 }
 
 export async function importerCsv(idProjet) {
@@ -134,7 +131,7 @@ export async function importerCsv(idProjet) {
     nom: fichierLu.nom,
     analyse,
     choix: {
-      defaut: projetParDefaut(planning, idProjet, fichierLu.nom),
+      defaut: projetDeLImport(planning, idProjet, fichierLu.nom),
       inconnus: Object.fromEntries(analyse.projetsInconnus.map((nom) => [nom, ''])),
     },
   };
@@ -234,3 +231,16 @@ export function supprimerReunion(id) {
   }
   message(t('app.reunionSupprimee', { nom: reunion.nom }));
 }
+
+export const COMMANDES = enCommandes({
+  'export-sorte': (sorte) => choisirSorteExport(sorte),
+  'lancer-export': () => exporter(),
+  'export-csv': () => exporterCsv(),
+  'modele-csv': (id) => modeleCsv(id),
+  'importer-csv': (id) => importerCsv(id),
+  'valider-import': () => validerImport(),
+  // The menus of the export screen and of the import preview.
+  'export.personne': (id) => choisirPersonneExport(id),
+  'import.defaut': (valeur, menu) => choisirImport(menu.dataset.choix, valeur),
+  'import.inconnu': (valeur, menu) => choisirImport(menu.dataset.choix, valeur),
+});

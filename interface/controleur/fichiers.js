@@ -15,6 +15,7 @@ import { acces, adopter, etat, message, rendre, quitterRevue } from './etat.js';
 import { montrerReglages } from './ecrans.js';
 import { ecrirePreferencesMaintenant } from './preferences.js';
 import { focusSiPerdu } from './focus.js';
+import { enCommandes } from './commandes.js';
 
 const DELAI_ENREGISTREMENT = 1000;
 
@@ -386,7 +387,7 @@ export async function surFermeture() {
   return true;
 }
 
-export const COMMANDES_FICHIERS = {
+export const COMMANDES = enCommandes({
   ouvrir: () => ouvrirFichier(),
   'enregistrer-sous': () => enregistrerSous(),
   'nouveau-planning': () => nouveauPlanning(false),
@@ -396,4 +397,4 @@ export const COMMANDES_FICHIERS = {
   'choisir-sauvegarde': (nom) => choisirSauvegarde(nom),
   'annuler-choix-sauvegarde': () => annulerChoixSauvegarde(),
   'restaurer-sauvegarde': () => restaurerSauvegarde(),
-};
+});

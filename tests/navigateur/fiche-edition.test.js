@@ -194,8 +194,8 @@ describe('la fiche de la tâche se modifie en place', () => {
       const apres = m.nouvelleTache({ titre: 'Essayer le carter', projet: p.taches[0].projet, personne: null, placement: null });
       apres.dependances = [tache];
       app.executer('créer', creerObjet('taches', apres));
-      const e = await import('/controleur/edition.js');
-      e.choisirDansFiche('dependance.ajout', apres.id);
+      const e = await import('/controleur/commandes.js');
+      e.lancer('dependance.ajout', apres.id);
       return { message: document.getElementById('message').textContent, deps: app.acces.planning().taches[0].dependances };
     }, ids.tache);
     assert.match(refus.message, /^Dépendance refusée : /);
