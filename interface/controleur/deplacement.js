@@ -11,6 +11,9 @@ import { postit } from '../rendu/postit.js';
 import { el } from '../rendu/dom.js';
 import { dateLongue, numeroSemaine } from '../rendu/textes.js';
 import { messageNouvellePlace } from './annonces.js';
+import { etat, acces, installer, rendre, message } from './etat.js';
+import { tacheSelectionnee } from './ecrans.js';
+import { enCommandes } from './commandes.js';
 
 // What a keyboard user hears for a cell.
 function lieuDe(planning, c) {
@@ -37,8 +40,22 @@ function montrerDansPlateau(plateau, element) {
   else if (b.left < gauche) plateau.scrollLeft -= gauche - b.left;
 }
 
-// `app`: accessors to the controller's state and its operations.
+// `app`: accessors to the controller's state and its operations. The drag layer's state is
+// installed in the controller's, and its commands find it here.
+let installe = null;
+
 export function installerDeplacement(app) {
+  installe = creerDeplacement(app);
+  installer({ occupe: () => installe.glisser.occupe, tenue: () => installe.tenue(), lacher: () => installe.lacher() });
+  return installe;
+}
+
+// After each render: see `apresRendu` below.
+export const apresRenduDuDeplacement = () => installe?.apresRendu();
+// Puts back a post-it being dragged, or lets go of the one held; true when there was one.
+export const annulerDeplacement = () => installe.annuler();
+
+function creerDeplacement(app) {
   const plateau = document.getElementById('plateau');
   const annonce = el('div', { id: 'annonce-deplacement', class: 'visuellement-cache', role: 'status', 'aria-live': 'assertive' });
   document.body.appendChild(annonce);
@@ -155,3 +172,17 @@ export function installerDeplacement(app) {
     },
   };
 }
+
+export const COMMANDES = enCommandes({
+  lacher: () => { installe.lacher(); rendre(); message(t('app.placementAnnule')); },
+  planifier: () => {
+    const tache = tacheSelectionnee();
+    if (!tache || acces.revue()) return;
+    if (etat.tableau || etat.vue === 'kanban') {
+      etat.tableau = false;
+      if (etat.vue === 'kanban') etat.vue = 'equipe';
+    }
+    installe.prendreEnMain(tache);
+    rendre();
+  },
+});

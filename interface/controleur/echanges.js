@@ -1,20 +1,17 @@
-// The controller's exchanges with files and with time: HTML export, CSV export, template and
-// import with its preview, closing and deleting meetings, and the change of language. The
-// logic lives in the core and the host; this module gathers, calls, and says what happened.
+// The controller's exchanges with files: the export screen and the HTML export, the CSV
+// export, the template and the import with its preview. The logic lives in the core and the
+// host; this module gathers, calls, and says what happened.
 import { t } from '../i18n/i18n.js';
 import * as stockage from '../stockage.js';
 import { aujourdhui } from '../noyau/calendrier.js';
-import { creerObjet } from '../noyau/historique.js';
-import { nomReunionPropose, nouvelleReunion, derniereReunion } from '../noyau/reunions.js';
 import { analyserCsv, changementsImport, exporterTaches, modeleVierge, cleTexte } from '../noyau/csv.js';
 import { pageExport, planningPourPersonne, nomExport } from '../export/exporter.js';
 import { projetParDefaut } from '../noyau/projets.js';
 import { lignesImport, LOT_IMPORT } from '../rendu/importcsv.js';
 import { etat, acces, executer, rendre, message, quitterRevue } from './etat.js';
-import { fermerEcransDuPanneau, montrerOnglet } from './ecrans.js';
+import { fermerEcransDuPanneau } from './ecrans.js';
+import { focusSiPerdu } from './focus.js';
 import { enCommandes } from './commandes.js';
-
-const deux = (n) => String(n).padStart(2, '0');
 
 // ── HTML export ──
 
@@ -55,6 +52,20 @@ export async function exporter() {
   } catch (e) {
     message(t('app.exportImpossible', { e: e?.message ?? e }));
   }
+}
+
+// The bar's button opens the export screen, or closes it when it is shown.
+function basculerExport() {
+  quitterRevue({ rendu: false });
+  etat.exporter = etat.exporter && etat.panneauOuvert ? null : { sorte: 'equipe', personne: null };
+  if (etat.exporter) { etat.selection = null; etat.apropos = false; etat.panneauOuvert = true; }
+  rendre();
+}
+
+// The screen's state goes; a focus left in it goes back to the bar's button.
+export function quitterExport() {
+  etat.exporter = null;
+  focusSiPerdu('#exporter');
 }
 
 // The export screen's choices: the kind of export, and the person of a one-person export
@@ -166,6 +177,12 @@ export function completerImport(zone, haut = 0) {
   requestAnimationFrame(suite);
 }
 
+// The preview goes, nothing imported; a focus left in it goes back to the settings' button.
+export function quitterImport() {
+  etat.importCsv = null;
+  focusSiPerdu('#reglages');
+}
+
 export function choisirImport(choix, valeur) {
   const imp = etat.importCsv;
   if (!imp) return;
@@ -199,46 +216,16 @@ export function validerImport() {
   message(t('app.importees', { n: resultat.nbTaches, j: resultat.nbProjets }));
 }
 
-// ── Meetings ──
-
-export function cloreReunion() {
-  const planning = acces.planning();
-  const maintenant = new Date();
-  const jour = aujourdhui();
-  const heure = `${deux(maintenant.getHours())}:${deux(maintenant.getMinutes())}`;
-  let nom = nomReunionPropose(jour);
-  if (planning.reunions.some((r) => r.nom === nom)) {
-    nom = `${nom} (${t('date.heureMinute', { h: deux(maintenant.getHours()), m: deux(maintenant.getMinutes()) })})`;
-  }
-  const reunion = nouvelleReunion(planning, nom, jour, heure);
-  if (!executer(t('h.clore', { nom }), creerObjet('reunions', reunion))) return;
-  if (!planning.reunions.some((r) => r.id === reunion.id)) return;
-  etat.reunionRef = reunion.id;
-  montrerOnglet('changements');
-  rendre();
-  message(t('app.reunionEnregistree', { nom, n: reunion.taches.length }));
-}
-
-export function supprimerReunion(id) {
-  const planning = acces.planning();
-  const reunion = planning.reunions.find((r) => r.id === id);
-  if (!reunion) return;
-  if (!executer(t('h.supprimerReunion', { nom: reunion.nom }), [{ collection: 'reunions', id, apres: null }])) return;
-  if (planning.reunions.some((r) => r.id === id)) return;
-  if (etat.reunionRef === id) {
-    etat.reunionRef = derniereReunion(planning)?.id ?? null;
-    rendre();
-  }
-  message(t('app.reunionSupprimee', { nom: reunion.nom }));
-}
-
 export const COMMANDES = enCommandes({
+  exporter: basculerExport,
+  'fermer-export': () => { quitterExport(); rendre(); },
   'export-sorte': (sorte) => choisirSorteExport(sorte),
   'lancer-export': () => exporter(),
   'export-csv': () => exporterCsv(),
   'modele-csv': (id) => modeleCsv(id),
   'importer-csv': (id) => importerCsv(id),
   'valider-import': () => validerImport(),
+  'annuler-import': () => { quitterImport(); rendre(); },
   // The menus of the export screen and of the import preview.
   'export.personne': (id) => choisirPersonneExport(id),
   'import.defaut': (valeur, menu) => choisirImport(menu.dataset.choix, valeur),

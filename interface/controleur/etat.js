@@ -18,7 +18,7 @@ export const etat = {
   couleurPar: { equipe: 'projet', personne: 'projet', projet: 'personne', kanban: 'projet' },
   edition: null, projetOuvert: null, voirInactifs: false, personneOuverte: null, decoupe: false,
   feriesOuverts: false, sauvegardes: null, dernierProjet: null, voirAnciens: false, champsProjetOuverts: true,
-  recherche: '', exporter: null, vueAvantPersonne: null, reunionRef: null,
+  recherche: '', exporter: null, vueAvantPersonne: null, reunionRef: null, presentation: false,
 };
 
 let planning = null;
@@ -34,10 +34,11 @@ const installes = {
   commencerEdition: () => false,
   occupe: () => false,
   tenue: () => null,
+  lacher: () => {},
 };
 const apresModification = [];
 
-// `fournis`: any of rendre, contexte, validerEdition, commencerEdition, occupe, tenue.
+// `fournis`: any of rendre, contexte, validerEdition, commencerEdition, occupe, tenue, lacher.
 export function installer(fournis) {
   for (const [nom, f] of Object.entries(fournis)) {
     if (!(nom in installes)) throw new Error(`rien à installer sous ce nom : ${nom}`);
@@ -132,10 +133,12 @@ export function retablir() {
 
 // ── Review of a past meeting: the planning as it stood then, read-only ──
 
+// A task held for placement is let go: nothing moves during a review.
 export function revoir(reunion) {
   revue = { reunion, planning: planningDeReunion(planning, reunion) };
   etat.selection = null;
   etat.evidence = null;
+  installes.lacher();
 }
 
 // Back to the planning of today; `rendu` false leaves the render and the message to the caller.

@@ -387,14 +387,18 @@ export async function surFermeture() {
   return true;
 }
 
-export const COMMANDES = enCommandes({
-  ouvrir: () => ouvrirFichier(),
-  'enregistrer-sous': () => enregistrerSous(),
-  'nouveau-planning': () => nouveauPlanning(false),
-  'nouveau-depuis-modele': () => nouveauPlanning(true),
-  sauvegardes: () => ouvrirSauvegardes(),
-  'fermer-sauvegardes': () => fermerSauvegardes(),
-  'choisir-sauvegarde': (nom) => choisirSauvegarde(nom),
-  'annuler-choix-sauvegarde': () => annulerChoixSauvegarde(),
-  'restaurer-sauvegarde': () => restaurerSauvegarde(),
-});
+// Ctrl+S writes the planning now, or asks where when it has no file yet.
+export const COMMANDES = [
+  { name: 'ouvrir', keys: ['Mod-o', 'Mod-Shift-o'], run: () => ouvrirFichier() },
+  { name: 'enregistrer', keys: ['Mod-s'], run: () => (fichier.nom === null ? enregistrerSous() : enregistrerMaintenant()) },
+  { name: 'enregistrer-sous', keys: ['Mod-Shift-s'], run: () => enregistrerSous() },
+  ...enCommandes({
+    'nouveau-planning': () => nouveauPlanning(false),
+    'nouveau-depuis-modele': () => nouveauPlanning(true),
+    sauvegardes: () => ouvrirSauvegardes(),
+    'fermer-sauvegardes': () => fermerSauvegardes(),
+    'choisir-sauvegarde': (nom) => choisirSauvegarde(nom),
+    'annuler-choix-sauvegarde': () => annulerChoixSauvegarde(),
+    'restaurer-sauvegarde': () => restaurerSauvegarde(),
+  }),
+];

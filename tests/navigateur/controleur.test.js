@@ -68,7 +68,7 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
     await adopterPlanningDEssai(page);
     await page.evaluate(async () => {
       const app = await import('/controleur/etat.js');
-      (await import('/app.js')).allerVers(app.contexte().alertes[0]);
+      (await import('/controleur/navigation.js')).allerVers(app.contexte().alertes[0]);
     });
     assert.equal(await page.isVisible('#bandeau-info'), true);
     assert.match(await texte('#bandeau-info'), /Monter le carter/);
@@ -178,9 +178,9 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
       const app = await import('/controleur/etat.js');
       const vus = [];
       Element.prototype.scrollIntoView = function () { vus.push(this.className); };
-      (await import('/app.js')).allerVers(app.contexte().alertes[0]);
+      (await import('/controleur/navigation.js')).allerVers(app.contexte().alertes[0]);
       const tache = app.contexte().planning.taches[0];
-      (await import('/app.js')).allerVersTache(tache.id);
+      (await import('/controleur/navigation.js')).allerVersTache(tache.id);
       return vus;
     });
     assert.equal(centres.length, 2);

@@ -113,14 +113,14 @@ describe('autour de la grille, dans un navigateur sans hôte', () => {
     const notice = await page.evaluate(async () => {
       const app = await import('/controleur/etat.js');
       const tache = app.contexte().planning.taches.find((x) => x.titre === 'Relire la notice');
-      (await import('/app.js')).selectionner(tache.id);
+      (await import('/controleur/navigation.js')).selectionner(tache.id);
       return tache.id;
     });
     assert.equal(await etat('selection'), notice);
     const evidence = await page.evaluate(async () => {
       const app = await import('/controleur/etat.js');
       const surcharge = app.contexte().alertes.find((e) => !e.alerte.tache && e.alerte.personne);
-      (await import('/app.js')).allerVers(surcharge);
+      (await import('/controleur/navigation.js')).allerVers(surcharge);
       return app.etat.evidence;
     });
     assert.equal(evidence.tache, null);
@@ -132,7 +132,7 @@ describe('autour de la grille, dans un navigateur sans hôte', () => {
     const tache = await page.evaluate(async () => {
       const app = await import('/controleur/etat.js');
       const entree = app.contexte().alertes.find((e) => e.alerte.tache);
-      (await import('/app.js')).allerVers(entree);
+      (await import('/controleur/navigation.js')).allerVers(entree);
       return entree.alerte.tache;
     });
     assert.equal(await etat('selection'), tache);

@@ -46,7 +46,7 @@ describe('les modifications du contrôleur', () => {
       p.taches.push(tache);
       app.adopter(p);
       app.rendre();
-      (await import('/app.js')).selectionner(tache.id);
+      (await import('/controleur/navigation.js')).selectionner(tache.id);
       app.message('repère');
       // The command as the page's one listener receives it from any control.
       const bouton = document.createElement('button');
