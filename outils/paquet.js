@@ -18,10 +18,10 @@ import vm from 'node:vm';
 export const RACINE = fileURLToPath(new URL('../interface/', import.meta.url));
 
 export const MODULES = Object.freeze([
-  'i18n/fr', 'i18n/en', 'i18n/i18n', 'noyau/calendrier', 'noyau/charge', 'noyau/modele', 'noyau/dependances',
+  'i18n/fr', 'i18n/en', 'i18n/i18n', 'noyau/calendrier', 'noyau/modele', 'noyau/charge', 'noyau/dependances',
   'noyau/migration', 'noyau/validation', 'noyau/reunions', 'noyau/indicateurs', 'noyau/alertes', 'noyau/recherche',
-  'noyau/calcul', 'rendu/disposition', 'rendu/contexte', 'rendu/dom', 'rendu/textes', 'rendu/postit', 'rendu/kanban',
-  'rendu/tableau', 'rendu/grille', 'rendu/candidats', 'rendu/fiche', 'rendu/onglets', 'rendu/contenu', 'noyau/affichage', 'rendu/filtres',
+  'noyau/calcul', 'noyau/affichage', 'rendu/disposition', 'rendu/contexte', 'rendu/dom', 'rendu/textes', 'rendu/postit', 'rendu/kanban',
+  'rendu/tableau', 'rendu/grille', 'rendu/candidats', 'rendu/fiche', 'rendu/onglets', 'rendu/contenu', 'rendu/filtres',
   'export/page', 'export/commandes', 'export/evenements', 'export/visionneuse',
 ]);
 

@@ -4,7 +4,7 @@
 // can be changed and nothing leaves the page: no editing, no dragging, no host, no network.
 import { choisirLangue, t } from '../i18n/i18n.js';
 import { validerPlanning } from '../noyau/validation.js';
-import { aujourdhui, estDateValide } from '../noyau/calendrier.js';
+import { aujourdhui, deuxChiffres, estDateValide } from '../noyau/calendrier.js';
 import { semaineDe } from '../noyau/charge.js';
 import { derniereReunion, reunionsRecentes } from '../noyau/reunions.js';
 import { COULEURS_PAR_DEFAUT, VUES } from '../noyau/affichage.js';
@@ -48,8 +48,6 @@ export function etatInitial(exportation, planning, jour) {
   };
 }
 
-const deux = (n) => String(n).padStart(2, '0');
-
 // "Pour Ana · Export du 7 mars 2025 à 11 h 00 · lecture seule", in the viewer's local time.
 export function ligneExport(exportation) {
   const e = objet(exportation) ? exportation : {};
@@ -58,7 +56,7 @@ export function ligneExport(exportation) {
   if (quand === null || Number.isNaN(quand.getTime())) return `${pour}${t('vis.lectureSeule')}`;
   return pour + t('vis.genere', {
     j: quand.getDate(), m: t('date.moisLongs')[quand.getMonth()], a: quand.getFullYear(),
-    h: t('date.heureMinute', { h: deux(quand.getHours()), m: deux(quand.getMinutes()) }),
+    h: t('date.heureMinute', { h: deuxChiffres(quand.getHours()), m: deuxChiffres(quand.getMinutes()) }),
   });
 }
 

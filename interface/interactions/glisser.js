@@ -6,36 +6,31 @@
 // arrows walk the cells (and the places inside an ordered cell), Space or Enter puts it down,
 // Escape gives up. A post-it can also be held for placement and put down by a click.
 import { lireCible, casesVisibles, postitsDe } from './cibles.js';
-import { creerMarques } from './marques.js';
+import { creerMarques, fantomeDe } from './marques.js';
+import { creerEnMain } from './enmain.js';
 import { creerDefilement } from './defilement.js';
 import { creerClavier, FLECHES } from './clavier.js';
 
 export { lireCible } from './cibles.js';
 export { MARGE_DEFILEMENT, PAS_DEFILEMENT, ATTENTE_DEFILEMENT } from './defilement.js';
+export { DECALAGE_EN_MAIN } from './enmain.js';
 
 export const SEUIL_SOURIS = 6;
 export const SEUIL_DOIGT = 10;
 export const APPUI_LONG = 350;
-export const DECALAGE_EN_MAIN = 14;
 const VIBRATION = 15;
-
-// A copy of the post-it that follows the pointer, which no one can focus or read.
-function fantomeDe(fantome, ...classes) {
-  fantome.classList.add('fantome', ...classes);
-  fantome.classList.remove('selection', 'evidence');
-  fantome.removeAttribute('tabindex');
-  fantome.setAttribute('aria-hidden', 'true');
-  document.body.appendChild(fantome);
-  return fantome;
-}
 
 export function installerGlisser({
   plateau, accepte, surDepot, surClic, surPrise = () => {}, peutGlisser = () => true,
   annoncer = () => {}, surClavier = () => {},
 }) {
   let glisse = null;
-  let enMain = null;
   let avalerClic = false;
+  // The click that follows the release belongs to the move, not to what lies under it.
+  const avalerLeClic = () => {
+    avalerClic = true;
+    setTimeout(() => { avalerClic = false; }, 0);
+  };
   const marques = creerMarques(accepte);
   const eclairer = marques.eclairer;
   const effacerMarques = marques.effacer;
@@ -43,6 +38,8 @@ export function installerGlisser({
   const defiler = defilement.suivre;
   const arreterDefilement = defilement.arreter;
   const clavier = creerClavier({ accepte, surDepot, annoncer, surClavier, marques });
+  const enMain = creerEnMain({ accepte, surDepot, marques, defilement, clavier, avalerClic: avalerLeClic });
+  const lacher = enMain.lacher;
 
   // ── Pointer drag ──
 
@@ -84,7 +81,7 @@ export function installerGlisser({
   }
 
   function surAppui(e) {
-    if (enMain) return appuiEnMain(e);
+    if (enMain.id) return enMain.appui(e);
     if (glisse || clavier.id || e.button !== 0) return;
     const postit = e.target instanceof Element ? e.target.closest('.postit') : null;
     if (!postit || postit.classList.contains('fantome') || !postit.dataset.id) return;
@@ -106,12 +103,8 @@ export function installerGlisser({
   }
 
   function surMouvement(e) {
-    if (enMain && !glisse) {
-      enMain.fantome.style.setProperty('left', `${e.clientX + DECALAGE_EN_MAIN}px`);
-      enMain.fantome.style.setProperty('top', `${e.clientY + DECALAGE_EN_MAIN}px`);
-      enMain.fantome.classList.add('visible');
-      eclairer(lireCible(e.clientX, e.clientY), enMain.id);
-      defiler(e.clientX, e.clientY, enMain.id);
+    if (enMain.id && !glisse) {
+      enMain.suivre(e);
       return;
     }
     if (!glisse || e.pointerId !== glisse.pointeur) return;
@@ -136,50 +129,13 @@ export function installerGlisser({
       surClic(id);
       return;
     }
-    // The click that follows the release belongs to the drag, not to what lies under it.
-    avalerClic = true;
-    setTimeout(() => { avalerClic = false; }, 0);
+    avalerLeClic();
     const c = lireCible(e.clientX, e.clientY);
     if (c) surDepot(id, c);
   }
 
   function surAbandon(e) {
     if (glisse && e.pointerId === glisse.pointeur) nettoyer();
-  }
-
-  // ── In-hand placement ──
-
-  function appuiEnMain(e) {
-    if (e.button !== 0) return;
-    const c = lireCible(e.clientX, e.clientY);
-    if (!c) return;
-    e.preventDefault();
-    avalerClic = true;
-    setTimeout(() => { avalerClic = false; }, 0);
-    const id = enMain.id;
-    if (!accepte(id, c)) {
-      surDepot(id, c);
-      return;
-    }
-    lacher();
-    surDepot(id, c);
-  }
-
-  function prendreEnMain(id, fantome) {
-    lacher();
-    enMain = { id, fantome: fantomeDe(fantome, 'en-main') };
-    document.body.classList.add('en-main');
-  }
-
-  function lacher() {
-    clavier.finir();
-    if (!enMain) return false;
-    arreterDefilement();
-    enMain.fantome.remove();
-    document.body.classList.remove('en-main');
-    effacerMarques();
-    enMain = null;
-    return true;
   }
 
   // ── Keyboard ──
@@ -191,12 +147,12 @@ export function installerGlisser({
     const consommer = () => { e.preventDefault(); e.stopImmediatePropagation(); };
     if (clavier.id) {
       if (FLECHES[e.key]) { consommer(); clavier.deplacer(FLECHES[e.key]); return; }
-      if (e.key === ' ' || e.key === 'Enter') { consommer(); clavier.poser(enMain ? lacher : undefined); return; }
-      if (e.key === 'Escape' && !enMain) { consommer(); clavier.abandonner(); }
+      if (e.key === ' ' || e.key === 'Enter') { consommer(); clavier.poser(enMain.id ? lacher : undefined); return; }
+      if (e.key === 'Escape' && !enMain.id) { consommer(); clavier.abandonner(); }
       return;
     }
     if (glisse) return;
-    if (enMain && FLECHES[e.key]) {
+    if (enMain.id && FLECHES[e.key]) {
       consommer();
       const postit = [...plateau.querySelectorAll('.postit[data-id]')].find((p) => p.dataset.id === enMain.id);
       const depart = postit?.closest('[data-cible]') ?? casesVisibles().find((n) => n.dataset.cible !== 'panneau');
@@ -205,7 +161,7 @@ export function installerGlisser({
       clavier.commencer(enMain.id, depart, rang, null);
       return;
     }
-    if (e.key === ' ' && !enMain && cible?.matches('.postit[data-id]:not(.fantome)')) {
+    if (e.key === ' ' && !enMain.id && cible?.matches('.postit[data-id]:not(.fantome)')) {
       consommer();
       if (!peutGlisser()) return;
       const noeud = cible.closest('[data-cible]');
@@ -216,7 +172,7 @@ export function installerGlisser({
   }
 
   function annuler() {
-    if (clavier.id && !enMain) {
+    if (clavier.id && !enMain.id) {
       clavier.finir();
       return true;
     }
@@ -246,11 +202,11 @@ export function installerGlisser({
   }, true);
 
   return {
-    prendreEnMain,
+    prendreEnMain: enMain.prendre,
     lacher,
     annuler,
-    get occupe() { return Boolean(glisse?.actif || enMain || clavier.id); },
-    get idEnMain() { return enMain?.id ?? null; },
+    get occupe() { return Boolean(glisse?.actif || enMain.id || clavier.id); },
+    get idEnMain() { return enMain.id; },
     get auClavier() { return clavier.id; },
   };
 }

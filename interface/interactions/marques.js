@@ -1,6 +1,16 @@
-// The marks of a move under way: the cell that would take the post-it, and in an ordered cell
-// the post-it it would go before (or the end of the cell). Only classes change.
+// The marks of a move under way: the ghost that follows the pointer, the cell that would take
+// the post-it, and in an ordered cell the post-it it would go before (or the end of the cell).
 import { caseOrdonnable } from './depot.js';
+
+// A copy of the post-it that follows the pointer, which no one can focus or read.
+export function fantomeDe(fantome, ...classes) {
+  fantome.classList.add('fantome', ...classes);
+  fantome.classList.remove('selection', 'evidence');
+  fantome.removeAttribute('tabindex');
+  fantome.setAttribute('aria-hidden', 'true');
+  document.body.appendChild(fantome);
+  return fantome;
+}
 
 export function creerMarques(accepte) {
   let survol = null;

@@ -2,7 +2,7 @@
 // is ever refused because of one. Each alert is a plain record; `texteAlerte` writes it.
 import { t, nombre } from '../i18n/i18n.js';
 import { ajouterJours, ecartJours, jourSemaine, joursDe, indisponibilite, joursOuvresEntre } from './calendrier.js';
-import { semaineDe, chargeJour, chargeSemaine } from './charge.js';
+import { semaineDe, indexerCharges } from './charge.js';
 import { dependancesNonTenues } from './dependances.js';
 import { debutDePlacement } from './modele.js';
 
@@ -101,13 +101,13 @@ export function alertesSurcharge(planning, debut, nbJours) {
   const vueDe = vuesParPersonne(planning, semaines);
   for (const personne of planning.personnes) {
     if (personne.archivee) continue;
-    const vue = vueDe(personne.id);
+    const charges = indexerCharges(vueDe(personne.id), new Map([[personne.id, personne]]));
     for (const date of jours) {
-      const { heures, capacite, surcharge } = chargeJour(vue, personne.id, date);
+      const { heures, capacite, surcharge } = charges.jour(personne.id, date);
       if (capacite > 0 && surcharge) alertes.push({ code: CODES.SURCHARGE_JOUR, personne: personne.id, date, heures, capacite });
     }
     for (const semaine of semaines) {
-      const { heures, capacite, surcharge } = chargeSemaine(vue, personne.id, semaine);
+      const { heures, capacite, surcharge } = charges.semaine(personne.id, semaine);
       if (capacite > 0 && surcharge) {
         alertes.push({ code: CODES.SURCHARGE_SEMAINE, personne: personne.id, debut: semaine, heures, capacite });
       }

@@ -367,7 +367,7 @@ export function calculer(planning, jour) {
   // The computed tasks, in planning order, and the ids that open tasks depend on.
   const calculees = [];
   const faites = [];
-  const ouvertes = [];
+  const nonFaites = [];
   let liees = null;
   for (const tache of planning.taches) {
     if (!tache.personne || !tache.placement) continue;
@@ -382,7 +382,7 @@ export function calculer(planning, jour) {
     calculees.push(calculee);
     if (calculee.faite) faites.push(calculee);
     else {
-      ouvertes.push(calculee);
+      nonFaites.push(calculee);
       if (calculee.dependances !== null) {
         liees ??= new Set();
         for (const id of calculee.dependances) liees.add(id);
@@ -483,7 +483,7 @@ export function calculer(planning, jour) {
   // from the start are sorted once; the heap holds only the ones a dependency set free, and the
   // next task is the smaller of the two heads.
   const prets = [];
-  for (const calculee of ouvertes) {
+  for (const calculee of nonFaites) {
     let compte = 0;
     for (const id of calculee.dependances ?? AUCUNE) {
       const dep = parId.get(id);
@@ -527,8 +527,8 @@ export function calculer(planning, jour) {
   }
 
   // Only a loop in the links can leave tasks behind; they are laid without waiting.
-  if (nbPosees < ouvertes.length) {
-    for (const calculee of ouvertes) {
+  if (nbPosees < nonFaites.length) {
+    for (const calculee of nonFaites) {
       if (calculee.posee) continue;
       const tard = calculee.debut > jour;
       poser(calculee, tard ? calculee.debut : jour, tard ? calculee.numeroDebut : aujourdhui, Infinity, null);

@@ -15,7 +15,8 @@ function texteJour(numero) {
   return new Date(numero * MS_JOUR).toISOString().slice(0, 10);
 }
 
-const deuxChiffres = (n) => String(n).padStart(2, '0');
+// 7 → "07", for dates and times.
+export const deuxChiffres = (n) => String(n).padStart(2, '0');
 
 export function aujourdhui(instant = new Date()) {
   const d = new Date(instant);
@@ -52,6 +53,9 @@ export function joursDe(debut, n) {
 export function debutSemaine(date, premierJour = 1) {
   return ajouterJours(date, -((jourSemaine(date) - premierJour + 7) % 7));
 }
+
+// Whether a date falls in the seven days of the week that starts on `debut`.
+export const dansLaSemaine = (debut, date) => debut <= date && date <= ajouterJours(debut, 6);
 
 // The week belongs to the year of its Thursday.
 export function numeroSemaineIso(date) {

@@ -44,6 +44,26 @@ export function dependDe(planning, id, cible) {
   return false;
 }
 
+// Every task that depends on this one, directly or through others (the reverse of dependDe,
+// in one pass over the planning): making this one depend on any of them would close a loop.
+export function dependantesEnChaine(planning, id) {
+  const inverses = new Map();
+  for (const tache of planning.taches) {
+    for (const dep of tache.dependances) {
+      if (!inverses.has(dep)) inverses.set(dep, []);
+      inverses.get(dep).push(tache.id);
+    }
+  }
+  const vus = new Set();
+  const pile = [id];
+  while (pile.length > 0) {
+    for (const suivante of inverses.get(pile.pop()) ?? []) {
+      if (!vus.has(suivante)) { vus.add(suivante); pile.push(suivante); }
+    }
+  }
+  return vus;
+}
+
 const SUR_CHEMIN = 1;
 const FINI = 2;
 

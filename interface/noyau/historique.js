@@ -9,6 +9,7 @@ import {
 } from './validation.js';
 import { boucle, dependDe } from './dependances.js';
 import { nouvelIdentifiant } from './modele.js';
+import { dureesDesParts } from './charge.js';
 
 const COLLECTIONS = ['taches', 'personnes', 'projets', 'champs_projet', 'reunions', 'planning'];
 const VALEURS_PLANNING = ['nom', 'reglages'];
@@ -373,14 +374,8 @@ function titrePart(titre, i, n) {
 export function decouperTache(planning, id, n) {
   const tache = trouver(planning.taches, id);
   if (!Number.isInteger(n) || n < 2 || n > 10) throw new Error(t('hist.decoupageParts'));
-  let durees = new Array(n).fill(null);
-  if (tache.duree_h !== null) {
-    const demiHeures = Math.round(tache.duree_h * 2);
-    if (demiHeures < n) throw new Error(t('hist.decoupageCourt', { n }));
-    const part = Math.floor(demiHeures / n);
-    const reste = demiHeures % n;
-    durees = durees.map((_, k) => (part + (k < reste ? 1 : 0)) / 2);
-  }
+  if (tache.duree_h !== null && Math.round(tache.duree_h * 2) < n) throw new Error(t('hist.decoupageCourt', { n }));
+  const durees = dureesDesParts(tache.duree_h, n);
   const changements = [changementTache(avecChamps(tache, { titre: titrePart(tache.titre, 1, n), duree_h: durees[0] }))];
   for (let i = 2; i <= n; i++) {
     const copieTache = { ...avecChamps(tache, { titre: titrePart(tache.titre, i, n), duree_h: durees[i - 1], ordre: null, dependances: [] }),

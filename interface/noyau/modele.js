@@ -7,6 +7,9 @@ export const VERSION_FORMAT = 3;
 
 export const STATUTS = Object.freeze(['a_faire', 'en_cours', 'bloque', 'fait']);
 export const PRIORITES = Object.freeze(['haute', 'moyenne', 'basse']);
+const RANGS_PRIORITE = Object.freeze({ haute: 0, moyenne: 1, basse: 2 });
+// A task's priority as a sort key: highest first, anything unknown after them all.
+export const rangPriorite = (tache) => RANGS_PRIORITE[tache.priorite] ?? PRIORITES.length;
 export const DEMI_JOURNEES = Object.freeze(['matin', 'apres_midi']);
 export const PREFIXES = Object.freeze({ personne: 'p', projet: 'j', tache: 't', champ: 'c', reunion: 'r' });
 export const LONGUEUR_IDENTIFIANT = 16;

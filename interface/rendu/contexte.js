@@ -2,15 +2,16 @@
 // panel reads, computed once from the planning, the display choices and today's date.
 // Nothing is kept from one rendering to the next.
 import { ajouterJours, capaciteJour, capaciteSemaine } from '../noyau/calendrier.js';
-import { semaineDe, bilan } from '../noyau/charge.js';
+import { semaineDe, bilan, indexerCharges } from '../noyau/charge.js';
 import { calculer } from '../noyau/calcul.js';
 import { toutesLesAlertes, texteAlerte } from '../noyau/alertes.js';
 import { rechercher } from '../noyau/recherche.js';
 import { indicateurs } from '../noyau/indicateurs.js';
 import { changementsDepuis, reperes, CLES_CATEGORIES } from '../noyau/reunions.js';
 import { debutDePlacement } from '../noyau/modele.js';
+import { joursAffiches } from '../noyau/affichage.js';
 import {
-  ORDRE_ALERTES, cleAlerte, indexer, indexerCalcule, joursAffiches, comparateurTitres,
+  ORDRE_ALERTES, cleAlerte, indexer, indexerCalcule, comparateurTitres,
 } from './disposition.js';
 
 export { ORDRE_ALERTES, cleAlerte } from './disposition.js';
@@ -24,34 +25,6 @@ function parId(liste) {
 function filtreProjets(projets) {
   if (projets === null || projets === undefined) return null;
   return projets instanceof Set ? projets : new Set(projets);
-}
-
-// Post-it mode loads: one pass files every placed hour by person and day (and by person and
-// week start for "in the week" tasks), so a gauge is a few look-ups, never a scan of the tasks.
-function chargesPostit(planning, personnes) {
-  const jours = new Map();
-  const semaines = new Map();
-  for (const tache of planning.taches) {
-    const { placement, personne } = tache;
-    if (placement === null || personne === null) continue;
-    const table = placement.type === 'jour' ? jours : semaines;
-    let parDate = table.get(personne);
-    if (parDate === undefined) {
-      parDate = new Map();
-      table.set(personne, parDate);
-    }
-    const date = debutDePlacement(placement);
-    parDate.set(date, (parDate.get(date) ?? 0) + (tache.duree_h ?? 0));
-  }
-  const heures = (table, id, date) => table.get(id)?.get(date) ?? 0;
-  return {
-    jour: (id, date) => bilan(heures(jours, id, date), capaciteJour(planning, personnes.get(id), date)),
-    semaine: (id, debut) => {
-      let total = heures(semaines, id, debut);
-      for (let i = 0; i < 7; i++) total += heures(jours, id, ajouterJours(debut, i));
-      return bilan(total, capaciteSemaine(planning, personnes.get(id), debut));
-    },
-  };
 }
 
 function chargesCalcul(planning, personnes, calcul) {
@@ -209,7 +182,7 @@ export function construireContexte(planning, affichage, jour) {
   // 5–6. Index and loads.
   const periode = { debut, fin: ajouterJours(debut, joursAffiches(echelle) - 1) };
   const index = calcul ? indexerCalcule(planning, visible, calcul, periode) : indexer(planning, visible);
-  const charge = calcul ? chargesCalcul(planning, personnes, calcul) : chargesPostit(planning, personnes);
+  const charge = calcul ? chargesCalcul(planning, personnes, calcul) : indexerCharges(planning, personnes);
 
   // 7. Search.
   const trouvees = rechercher(planning, recherche ?? '');

@@ -4,7 +4,7 @@ import { t } from '../i18n/i18n.js';
 import { ajouterJours, joursDe, jourSemaine, jourFerie } from '../noyau/calendrier.js';
 import { semaineDe } from '../noyau/charge.js';
 import { dansKanban } from '../noyau/indicateurs.js';
-import { debutDePlacement } from '../noyau/modele.js';
+import { debutDePlacement, rangPriorite } from '../noyau/modele.js';
 
 export const ORDRE_ALERTES = Object.freeze([
   'ECHEANCE_DEPASSEE', 'APRES_ECHEANCE', 'FIN_APRES_ECHEANCE', 'HORS_HORIZON', 'BLOQUEE',
@@ -57,8 +57,6 @@ export function colonnesDe(echelle, debut) {
   return echelle === 'semaine' ? [0, 7, 14, 21].map((n) => ajouterJours(debut, n)) : joursDe(debut, 7);
 }
 
-export const joursAffiches = (echelle) => (echelle === 'semaine' ? 28 : 7);
-
 // Column headers follow the team's calendar, never one person's.
 export function indisponibiliteEquipe(planning, date) {
   const equipe = planning.reglages.equipe;
@@ -67,9 +65,6 @@ export function indisponibiliteEquipe(planning, date) {
   if (!equipe.jours_travailles.includes(jourSemaine(date))) return { type: 'repos' };
   return null;
 }
-
-const RANG_PRIORITE = { haute: 0, moyenne: 1, basse: 2 };
-const rangPriorite = (tache) => RANG_PRIORITE[tache.priorite] ?? 3;
 
 const collateurs = new Map();
 function collateur() {

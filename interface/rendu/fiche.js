@@ -3,6 +3,7 @@
 // reads.
 import { t, nombre } from '../i18n/i18n.js';
 import { ajouterJours } from '../noyau/calendrier.js';
+import { dureesDesParts } from '../noyau/charge.js';
 import { dependantes } from '../noyau/dependances.js';
 import { debutDePlacement } from '../noyau/modele.js';
 import { el, classes, bouton as controle, point } from './dom.js';
@@ -154,11 +155,10 @@ function description(ctx, tache) {
   return el('div', { class: 'description' }, editable(ctx, 'description', vide ? t('pan.ajouterDescription') : tache.description, vide));
 }
 
-// Half hours share out as evenly as they can, the first parts taking the extra ones.
+// The parts' durations as the split will make them.
 export function apercuDecoupe(duree, n) {
   if (duree === null) return t('alerte.sansDuree').toLowerCase();
-  const d = Math.round(duree * 2);
-  return Array.from({ length: n }, (_, i) => heuresTexte((Math.floor(d / n) + (i < d % n ? 1 : 0)) / 2)).join(' + ');
+  return dureesDesParts(duree, n).map(heuresTexte).join(' + ');
 }
 
 export function partsPossibles(duree) {

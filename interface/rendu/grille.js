@@ -2,12 +2,13 @@
 // Drawn from the render context alone; it installs no handler. Every cell says, through its
 // data attributes, where a task dropped or created there would go.
 import { t } from '../i18n/i18n.js';
-import { ajouterJours, joursDe, jourSemaine, indisponibilite, reglagesEffectifs } from '../noyau/calendrier.js';
+import { ajouterJours, dansLaSemaine, joursDe, jourSemaine, indisponibilite, reglagesEffectifs } from '../noyau/calendrier.js';
 import { semaineDe, heures } from '../noyau/charge.js';
 import { CODES } from '../noyau/alertes.js';
 import { debutDePlacement } from '../noyau/modele.js';
 import { el, classes } from './dom.js';
-import { colonnesDe, indisponibiliteEquipe, joursAffiches, placementCalcule } from './disposition.js';
+import { joursAffiches } from '../noyau/affichage.js';
+import { colonnesDe, indisponibiliteEquipe, placementCalcule } from './disposition.js';
 import { postit, morceau, avatar, jauge, total } from './postit.js';
 import {
   jourTexte, moisCourt, numeroSemaine, intervalle, heuresTexte, nombreTexte, joursTravaillesTexte,
@@ -68,7 +69,7 @@ function enteteJour(ctx, date) {
 
 function enteteSemaine(ctx, debut) {
   const fin = ajouterJours(debut, 6);
-  const courante = debut <= ctx.jour && ctx.jour <= fin;
+  const courante = dansLaSemaine(debut, ctx.jour);
   return el('div', { class: classes('entete', 'entete-semaine', courante && 'aujourdhui') },
     el('strong', {}, t('grille.semaine', { n: numeroSemaine(debut) })),
     el('span', { class: 'entete-sous' }, intervalle(debut, fin)));
@@ -151,7 +152,7 @@ function casesPersonne(ctx, personne, colonnes) {
       if (indispo?.type === 'absence') absences += indispo.partielle ? 0.5 : 1;
       else if (indispo?.type === 'ferie') feries.push(jourTexte(date));
     }
-    const courante = debut <= ctx.jour && ctx.jour <= ajouterJours(debut, 6);
+    const courante = dansLaSemaine(debut, ctx.jour);
     cases.push(cellule(ctx, 'semaine', id, debut, [courante && 'aujourdhui'],
       (absences > 0 || feries.length > 0) && el('div', { class: 'indispo-semaine' },
         absences > 0 && el('span', { class: 'indispo-texte absence' }, t('grille.absentJours', { n: nombreTexte(absences) })),
@@ -226,7 +227,7 @@ function casesProjet(ctx, projet, colonnes) {
     const fin = ajouterJours(debut, 6);
     const taches = index.semaine(id, debut);
     const suites = index.suitesSemaine(id, debut);
-    const courante = debut <= ctx.jour && ctx.jour <= fin;
+    const courante = dansLaSemaine(debut, ctx.jour);
     cases.push(cellule(ctx, 'semaine', id, debut, [courante && 'aujourdhui'],
       el('div', { class: 'case-postits grille-postits' },
         taches.map((tache) => postit(ctx, tache, { jour: true, qui: true })),
@@ -312,17 +313,17 @@ function tuile(valeur, nom, danger = false) {
 export function rendreResume(ctx, personne) {
   const { planning, jour } = ctx;
   const semaine = ctx.charge.semaine(personne.id, semaineDe(planning, jour));
-  const ouvertes = planning.taches.filter((tache) => tache.personne === personne.id && tache.statut !== 'fait' && ctx.visible(tache));
-  const enRetard = ouvertes.filter((tache) => ctx.alertesDe(tache.id)
+  const nonFaites = planning.taches.filter((tache) => tache.personne === personne.id && tache.statut !== 'fait' && ctx.visible(tache));
+  const enRetard = nonFaites.filter((tache) => ctx.alertesDe(tache.id)
     .some((alerte) => alerte.code === CODES.ECHEANCE_DEPASSEE || alerte.code === CODES.APRES_ECHEANCE)).length;
   let prochaine = null;
-  for (const tache of ouvertes) {
+  for (const tache of nonFaites) {
     if (tache.echeance !== null && tache.echeance >= jour && (prochaine === null || tache.echeance < prochaine.echeance)) prochaine = tache;
   }
   const absences = personne.absences.filter((absence) => absence.fin >= jour).length;
   return el('div', { class: 'resume' },
     tuile(`${nombreTexte(semaine.heures)} / ${nombreTexte(semaine.capacite)} h`, t('grille.tuile.charge'), semaine.surcharge),
-    tuile(String(ouvertes.length), t('grille.tuile.aFaire')),
+    tuile(String(nonFaites.length), t('grille.tuile.aFaire')),
     tuile(String(enRetard), t('grille.tuile.retard'), enRetard > 0),
     prochaine
       ? tuile(jourTexte(prochaine.echeance), t('grille.tuile.prochaine', { titre: prochaine.titre }))

@@ -4,15 +4,13 @@ import { t } from '../i18n/i18n.js';
 import { heures } from '../noyau/charge.js';
 import { enAttente } from '../noyau/dependances.js';
 import { dansKanban } from '../noyau/indicateurs.js';
-import { debutDePlacement } from '../noyau/modele.js';
+import { debutDePlacement, rangPriorite } from '../noyau/modele.js';
 import { el, classes } from './dom.js';
 import { postit } from './postit.js';
 import { heuresTexte } from './textes.js';
 import { comparateurTitres } from './disposition.js';
 
 export const STATUTS_KANBAN = Object.freeze(['a_faire', 'en_cours', 'bloque', 'fait']);
-
-const RANG_PRIORITE = { haute: 0, moyenne: 1, basse: 2 };
 
 // None sorts last for each key; the grid's manual order does not apply on the board.
 function comparerDates(a, b) {
@@ -24,7 +22,7 @@ function comparerDates(a, b) {
 
 function comparateurCartes() {
   const titres = comparateurTitres();
-  return (a, b) => ((RANG_PRIORITE[a.priorite] ?? 3) - (RANG_PRIORITE[b.priorite] ?? 3))
+  return (a, b) => (rangPriorite(a) - rangPriorite(b))
     || comparerDates(a.echeance ?? null, b.echeance ?? null)
     || comparerDates(debutDePlacement(a.placement), debutDePlacement(b.placement))
     || titres(a, b);

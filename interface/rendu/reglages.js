@@ -172,12 +172,12 @@ function sectionEquipe(ctx) {
 function sectionProjets(ctx) {
   const p = ctx.planning;
   const inactifs = p.projets.filter((x) => x.archive).length;
-  const listes = p.projets.filter((x) => !x.archive || ctx.voirInactifs);
+  const montres = p.projets.filter((x) => !x.archive || ctx.voirInactifs);
   const nombres = new Map();
   for (const tache of p.taches) nombres.set(tache.projet, (nombres.get(tache.projet) ?? 0) + 1);
   return el('section', { class: 'section-reglages' },
     el('h3', {}, t('grille.coinProjets')),
-    listes.length > 0 && el('ul', { class: 'liste-fiches' }, listes.map((projet) =>
+    montres.length > 0 && el('ul', { class: 'liste-fiches' }, montres.map((projet) =>
       el('li', {}, el('button', { type: 'button', class: classes('fiche-ligne', projet.archive && 'pale'), 'data-action': 'ouvrir-projet',
         'data-valeur': projet.id, title: t('cfg.ouvrirProjet') },
       el('span', { class: 'pastille-projet', style: { '--couleur': projet.couleur } }, projet.code),
@@ -271,7 +271,7 @@ function fichePersonne(ctx, personne) {
   const reglages = reglagesEffectifs(p, personne);
   const commeEquipe = t('cfg.commeEquipe', { x: heuresTexte(equipe.heures_par_jour) });
   const taches = p.taches.filter((x) => x.personne === personne.id);
-  const ouvertes = taches.filter((x) => x.statut !== 'fait').length;
+  const nonFaites = taches.filter((x) => x.statut !== 'fait').length;
   // Sorted by start for the eye; each remove button keeps the absence's place in the stored list.
   const absences = personne.absences.map((absence, position) => ({ absence, position }))
     .sort((a, b) => (a.absence.debut < b.absence.debut ? -1 : a.absence.debut > b.absence.debut ? 1 : a.position - b.position));
@@ -318,7 +318,7 @@ function fichePersonne(ctx, personne) {
       el('h3', {}, t('cfg.etat')),
       rangee('cfg.membre', deuxEtats('personne-active', [['actif', 'cfg.actif'], ['ancien', 'cfg.ancienMembreBouton']],
         personne.archivee ? 'ancien' : 'actif')),
-      aide(taches.length ? t('cfg.tachesPersonne', { n: taches.length, o: ouvertes }) : t('cfg.personneSupprimable')),
+      aide(taches.length ? t('cfg.tachesPersonne', { n: taches.length, o: nonFaites }) : t('cfg.personneSupprimable')),
       el('button', { type: 'button', class: 'danger', 'data-action': 'supprimer-personne', disabled: taches.length > 0,
         title: t(taches.length ? 'cfg.personneNonSupprimable' : 'cfg.supprimerPersonneTitre') }, t('cfg.supprimerPersonne'))),
   ];
@@ -327,7 +327,7 @@ function fichePersonne(ctx, personne) {
 function ficheProjet(ctx, projet) {
   const p = ctx.planning;
   const taches = p.taches.filter((x) => x.projet === projet.id);
-  const ouvertes = taches.filter((x) => x.statut !== 'fait').length;
+  const nonFaites = taches.filter((x) => x.statut !== 'fait').length;
   return [
     el('div', { class: 'bande-papier projet', style: { '--bande': bandeDe(projet.couleur), '--couleur': projet.couleur } }),
     enTete('fermer-projet', el('h2', { class: 'titre-fiche' }, enPlace(ctx, 'projet.nom', projet.nom, { max: 80, libelle: t('cfg.nomProjet') }))),
@@ -341,7 +341,7 @@ function ficheProjet(ctx, projet) {
       p.champs_projet.map((champ) => el('div', { class: 'ligne-reglage' },
         el('span', { class: 'etiquette-reglage' }, champ.visible ? champ.nom : t('cfg.masque', { nom: champ.nom })),
         el('span', { class: 'valeur-reglage' }, enPlace(ctx, `projet.champ.${champ.id}`, projet.champs[champ.id] ?? '', { libelle: champ.nom })))),
-      aide(taches.length ? t('cfg.tachesProjet', { n: taches.length, o: ouvertes }) : t('cfg.projetSupprimable'))),
+      aide(taches.length ? t('cfg.tachesProjet', { n: taches.length, o: nonFaites }) : t('cfg.projetSupprimable'))),
     el('section', { class: 'section-reglages' },
       el('h3', {}, t('cfg.listeCsv')),
       aide(t('cfg.aideCsv')),

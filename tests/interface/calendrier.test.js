@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { essayerDansLesFuseaux } from './fixtures/fuseaux.js';
 import {
-  aujourdhui, estDateValide, ajouterJours, ecartJours, jourSemaine, joursDe, debutSemaine, numeroSemaineIso,
+  aujourdhui, estDateValide, ajouterJours, ecartJours, jourSemaine, joursDe, debutSemaine, dansLaSemaine, numeroSemaineIso,
   paques, CALENDRIERS, nomCalendrier, feriesAnnee, reglagesEffectifs, jourFerie, indisponibilite,
   capaciteJour, capaciteSemaine, joursOuvresEntre,
 } from '../../interface/noyau/calendrier.js';
@@ -308,3 +308,9 @@ test('joursOuvresEntre compte les jours ouvrés de l’équipe et s’arrête au
 });
 
 essayerDansLesFuseaux(import.meta.url);
+
+test('une date est dans la semaine de ses sept jours, au passage de l’année compris', () => {
+  for (const [debut, date, attendu] of [
+    ['2026-12-28', '2026-12-28', true], ['2026-12-28', '2027-01-03', true], ['2026-12-28', '2027-01-04', false], ['2026-12-28', '2026-12-27', false],
+  ]) assert.equal(dansLaSemaine(debut, date), attendu, `${date} dans la semaine du ${debut}`);
+});

@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  semaineDe, heures, tachesDuJour, tachesDeLaSemaine, bilan, chargeJour, chargeSemaine,
+  semaineDe, heures, tachesDuJour, tachesDeLaSemaine, bilan, chargeJour, chargeSemaine, dureesDesParts,
 } from '../../interface/noyau/charge.js';
 import { planningVide, nouvellePersonne, nouvelleTache, placementJour, placementSemaine } from '../../interface/noyau/modele.js';
 
@@ -79,4 +79,10 @@ test('une personne inconnue est une erreur de programmation', () => {
   const planning = planningDe({ personnes: [personne('p-a')] });
   assert.throws(() => chargeJour(planning, 'p-z', '2026-03-10'), { message: 'personne inconnue : p-z' });
   assert.throws(() => chargeSemaine(planning, 'p-z', '2026-03-09'), { message: 'personne inconnue : p-z' });
+});
+
+test('une durée se partage par demi-heures, les premières parts prenant le reste ; sans durée, les parts n’en ont pas', () => {
+  for (const [duree, n, attendu] of [
+    [4, 2, [2, 2]], [3.5, 3, [1.5, 1, 1]], [1, 2, [0.5, 0.5]], [2.25, 2, [1.5, 1]], [null, 3, [null, null, null]],
+  ]) assert.deepEqual(dureesDesParts(duree, n), attendu, `${duree} h en ${n}`);
 });

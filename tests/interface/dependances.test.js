@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  dependantes, dependDe, boucle, dependancesNonTenues, enAttente,
+  dependantes, dependDe, dependantesEnChaine, boucle, dependancesNonTenues, enAttente,
 } from '../../interface/noyau/dependances.js';
 import {
   planningVide, nouvelleTache, placementJour, placementSemaine, debutDePlacement as debutPlacement,
@@ -39,6 +39,14 @@ test('dependDe suit les liens directs et indirects', () => {
     ['d', 'c', true], ['a', 'd', false], ['x', 'a', false], ['a', 'x', true],
   ];
   for (const [id, cible, attendu] of cas) assert.equal(dependDe(planning, id, cible), attendu, `${id} → ${cible}`);
+});
+
+test('dependantesEnChaine rend, à l’inverse de dependDe, toutes les tâches qui dépendent d’une autre, directement ou non', () => {
+  const planning = planningDe([tache('a', ['b']), tache('b', ['c', 'x']), tache('c'), tache('d', ['c']), tache('e', ['a', 'd'])]);
+  for (const id of ['a', 'b', 'c', 'd', 'e', 'x']) {
+    const attendu = planning.taches.filter((t) => t.id !== id && dependDe(planning, t.id, id)).map((t) => t.id);
+    assert.deepEqual([...dependantesEnChaine(planning, id)].sort(), attendu, id);
+  }
 });
 
 test('dependDe voit les tâches ajoutées, déplacées ou remplacées depuis l’appel précédent', () => {

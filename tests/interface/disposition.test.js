@@ -5,8 +5,9 @@ import {
   planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementJour, placementSemaine,
 } from '../../interface/noyau/modele.js';
 import { calculer } from '../../interface/noyau/calcul.js';
+import { joursAffiches } from '../../interface/noyau/affichage.js';
 import {
-  trierTaches, indexer, indexerCalcule, colonnesDe, joursAffiches, indisponibiliteEquipe, cleAlerte, ORDRE_ALERTES,
+  trierTaches, indexer, indexerCalcule, colonnesDe, indisponibiliteEquipe, cleAlerte, ORDRE_ALERTES,
   optionsVersTache, optionsVersAlerte, evidenceDe,
 } from '../../interface/rendu/disposition.js';
 import { deuxProjets } from './fixtures/deux-projets.js';

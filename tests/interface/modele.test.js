@@ -4,7 +4,7 @@ import {
   FORMAT, VERSION_FORMAT, STATUTS, PRIORITES, DEMI_JOURNEES, PREFIXES, LONGUEUR_IDENTIFIANT, PALETTE_PERSONNES,
   PALETTE_PROJETS, nouvelIdentifiant, nettoyerTexte, initialesDe, champsProjetDefaut, nouveauChampProjet, planningVide, nomDepuisFichier,
   planningDepuisModele, couleurLibre, couleurProjetLibre, codeDe, codeLibre, nouvellePersonne, nouveauProjet,
-  nouvelleTache, placementJour, placementSemaine,
+  nouvelleTache, placementJour, placementSemaine, debutDePlacement, rangPriorite,
 } from '../../interface/noyau/modele.js';
 import { validerPlanning } from '../../interface/noyau/validation.js';
 import { choisirLangue } from '../../interface/i18n/i18n.js';
@@ -210,4 +210,10 @@ test('nomDepuisFichier nomme un nouveau planning d’après son fichier', () => 
     [`${'😀'.repeat(120)}.ostrel`, '😀'.repeat(100)],
   ];
   for (const [fichier, nom] of cas) assert.equal(nomDepuisFichier(fichier), nom, fichier);
+});
+
+test('un placement commence à son jour ou au premier jour de sa semaine, et la priorité se trie de la plus haute à l’inconnue', () => {
+  assert.deepEqual([debutDePlacement(placementJour('2026-03-10')), debutDePlacement(placementSemaine('2026-03-09')), debutDePlacement(null)],
+    ['2026-03-10', '2026-03-09', null]);
+  assert.deepEqual(['basse', 'inconnue', 'haute', 'moyenne'].map((priorite) => rangPriorite({ priorite })), [2, 3, 0, 1]);
 });

@@ -175,6 +175,17 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
     await fermer(page);
   });
 
+  test('les puces des personnes se nomment comme dans l’application : leurs initiales, puis ce qu’elles font', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
+    const actives = planning.personnes.filter((p) => !p.archivee);
+    const noms = (action) => page.$$eval(`[data-action="${action}"]`, (l) => l.map((b) => [b.getAttribute('aria-label'), b.textContent]));
+    assert.deepEqual(await noms('voir-personne-rapide'), actives.map((p) => [null, `${p.initiales}Voir le planning de ${p.nom}`]));
+    for (const p of actives) assert.equal(await page.getByRole('button', { name: `Voir le planning de ${p.nom}` }).count(), 1, p.nom);
+    await cliquer(page, 'vue', 'kanban');
+    assert.deepEqual(await noms('filtre-personne-kanban'), actives.map((p) => [null, `${p.initiales}Seulement les tâches de ${p.nom}`]));
+    await fermer(page);
+  });
+
   test('les filtres : projets, tâches faites, couleur et coup d’œil sur une personne', async () => {
     const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
     const [banc, site] = planning.projets;
