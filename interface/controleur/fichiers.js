@@ -7,7 +7,7 @@ import * as stockage from '../stockage.js';
 import { planningVide, planningDepuisModele, nomDepuisFichier } from '../noyau/modele.js';
 import { lirePlanning, ecrirePlanning } from '../noyau/validation.js';
 import { demonstrationRecalee } from '../noyau/demonstration.js';
-import { aujourdhui } from '../noyau/calendrier.js';
+import { aujourdhui, deuxChiffres as deux } from '../noyau/calendrier.js';
 import { chiffres, differences } from '../noyau/comparaison.js';
 import { classes } from '../rendu/dom.js';
 import { libelleSauvegarde } from '../rendu/sauvegardes.js';
@@ -22,8 +22,6 @@ const DELAI_ENREGISTREMENT = 1000;
 export const fichier = { nom: null, statut: 'vide', heure: null };
 
 // ── The status beside the planning's name ──
-
-const deux = (n) => String(n).padStart(2, '0');
 
 export function texteStatut() {
   switch (fichier.statut) {

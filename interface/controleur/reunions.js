@@ -1,14 +1,12 @@
 // Meetings: closing one (the planning as it stands, kept under a name), deleting one, the
 // meeting the changes are counted from, and the review of a past one, read-only.
 import { t } from '../i18n/i18n.js';
-import { aujourdhui } from '../noyau/calendrier.js';
+import { aujourdhui, deuxChiffres as deux } from '../noyau/calendrier.js';
 import { creerObjet } from '../noyau/historique.js';
 import { nomReunionPropose, nouvelleReunion, derniereReunion } from '../noyau/reunions.js';
 import { etat, acces, executer, rendre, message, revoir, quitterRevue } from './etat.js';
 import { montrerOnglet } from './ecrans.js';
 import { enCommandes } from './commandes.js';
-
-const deux = (n) => String(n).padStart(2, '0');
 
 export function cloreReunion() {
   const planning = acces.planning();

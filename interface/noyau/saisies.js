@@ -1,7 +1,7 @@
 // Reading what was typed in a field: hours, durations, dates, codes and lines of text, as
 // people write them. Each reader answers the value, null for an empty field, or `INVALIDE`.
 import { nettoyerTexte } from './modele.js';
-import { estDateValide } from './calendrier.js';
+import { estDateValide, deuxChiffres } from './calendrier.js';
 
 export const INVALIDE = Symbol('invalide');
 
@@ -41,7 +41,7 @@ export function dateSaisie(texte) {
   if (/^\d{4}-\d{2}-\d{2}$/u.test(s)) return estDateValide(s) ? s : INVALIDE;
   const m = /^(\d{1,2})([/.-])(\d{1,2})\2(\d{4})$/u.exec(s);
   if (!m) return INVALIDE;
-  const date = `${m[4]}-${m[3].padStart(2, '0')}-${m[1].padStart(2, '0')}`;
+  const date = `${m[4]}-${deuxChiffres(m[3])}-${deuxChiffres(m[1])}`;
   return estDateValide(date) ? date : INVALIDE;
 }
 
