@@ -19,18 +19,23 @@ export function quitterDecoupe() {
   focusSiPerdu('#panneau [data-action=decouper]');
 }
 
+// The changes the core computes, or null once the reason it refused them is said.
+function changementsOuRefus(calcul, cleRefus) {
+  try {
+    return calcul();
+  } catch (e) {
+    message(t(cleRefus, { e: e.message }));
+    return null;
+  }
+}
+
 export function decouper() {
   const tache = tacheSelectionnee();
   const champ = document.querySelector('#panneau [name="decoupe-parts"], #decoupe-parts');
   const n = champ ? Number(champ.value) : NaN;
   if (!tache || !Number.isInteger(n)) return;
-  let changements;
-  try {
-    changements = decouperTache(planning(), tache.id, n);
-  } catch (e) {
-    message(t('app.decoupageImpossible', { e: e.message }));
-    return;
-  }
+  const changements = changementsOuRefus(() => decouperTache(planning(), tache.id, n), 'app.decoupageImpossible');
+  if (!changements) return;
   etat.decoupe = false;
   if (executer(t('h.decouper', { titre: tache.titre }), changements)) message(t('app.decoupee', { titre: tache.titre, n }));
   else etat.decoupe = true;
@@ -75,14 +80,8 @@ export const COMMANDES = enCommandes({
   'dependance.ajout': (id) => {
     const tache = tacheSelectionnee();
     if (!tache || !planning().taches.some((x) => x.id === id)) return;
-    let changements;
-    try {
-      changements = ajouterDependance(planning(), tache.id, id);
-    } catch (e) {
-      message(t('app.dependanceRefusee', { e: e.message }));
-      return;
-    }
-    executer(t('h.ajouterDependance'), changements);
+    const changements = changementsOuRefus(() => ajouterDependance(planning(), tache.id, id), 'app.dependanceRefusee');
+    if (changements) executer(t('h.ajouterDependance'), changements);
   },
   projet: (id) => {
     const tache = tacheSelectionnee();
