@@ -5,7 +5,7 @@ import { choisirLangue, langueSysteme, t } from './i18n/i18n.js';
 import * as stockage from './stockage.js';
 import { planningVide } from './noyau/modele.js';
 import { traduirePage } from './rendu/textes.js';
-import { etat, acces, affiche, adopter, installer, apresChaqueModification, rendre, contexte, message, executer } from './controleur/etat.js';
+import { adopter, installer, apresChaqueModification, rendre } from './controleur/etat.js';
 import { ajouterCommandes } from './controleur/commandes.js';
 import { appliquerPreferences } from './controleur/preferences.js';
 import { COMMANDES as ANNULATION } from './controleur/annulation.js';
@@ -29,10 +29,7 @@ import { installerClavier } from './controleur/clavier.js';
 
 function installerEcouteurs() {
   installerActions();
-  installerDeplacement({
-    planning: () => acces.planning(), affiche, contexte: () => acces.ctx() ?? contexte(), etat, enRevue: () => acces.revue() !== null,
-    executer, message, rendre, selectionner,
-  });
+  installerDeplacement({ selectionner });
   installerClavier();
   installerSaisie();
   installerCreation();

@@ -11,7 +11,7 @@ import { postit } from '../rendu/postit.js';
 import { el } from '../rendu/dom.js';
 import { dateLongue, numeroSemaine } from '../rendu/textes.js';
 import { messageNouvellePlace } from './annonces.js';
-import { etat, acces, installer, rendre, message } from './etat.js';
+import { etat, acces, affiche, contexte, installer, rendre, message, executer } from './etat.js';
 import { tacheSelectionnee } from './ecrans.js';
 import { enCommandes } from './commandes.js';
 
@@ -40,12 +40,12 @@ function montrerDansPlateau(plateau, element) {
   else if (b.left < gauche) plateau.scrollLeft -= gauche - b.left;
 }
 
-// `app`: accessors to the controller's state and its operations. The drag layer's state is
-// installed in the controller's, and its commands find it here.
+// The drag layer's state is installed in the controller's, and its commands find it here.
+// `selectionner`: what a click on a post-it does (the drag layer tells it from a drag).
 let installe = null;
 
-export function installerDeplacement(app) {
-  installe = creerDeplacement(app);
+export function installerDeplacement({ selectionner }) {
+  installe = creerDeplacement(selectionner);
   installer({ occupe: () => installe.glisser.occupe, tenue: () => installe.tenue(), lacher: () => installe.lacher() });
   return installe;
 }
@@ -55,7 +55,7 @@ export const apresRenduDuDeplacement = () => installe?.apresRendu();
 // Puts back a post-it being dragged, or lets go of the one held; true when there was one.
 export const annulerDeplacement = () => installe.annuler();
 
-function creerDeplacement(app) {
+function creerDeplacement(selectionner) {
   const plateau = document.getElementById('plateau');
   const annonce = el('div', { id: 'annonce-deplacement', class: 'visuellement-cache', role: 'status', 'aria-live': 'assertive' });
   document.body.appendChild(annonce);
@@ -70,33 +70,33 @@ function creerDeplacement(app) {
   };
 
   function accepte(id, c) {
-    if (app.enRevue()) return false;
-    const ctx = app.contexte();
+    if (acces.revue() !== null) return false;
+    const ctx = acces.ctx() ?? contexte();
     const tache = ctx.taches.get(id);
-    return Boolean(tache) && ctx.visible(tache) && cibleAcceptee(tache, c, app.etat.vue);
+    return Boolean(tache) && ctx.visible(tache) && cibleAcceptee(tache, c, etat.vue);
   }
 
   function executerDepot(id, c) {
-    const planning = app.planning();
+    const planning = acces.planning();
     const tache = planning.taches.find((x) => x.id === id);
-    if (!tache) return app.rendre();
-    const vue = app.etat.vue;
+    if (!tache) return rendre();
+    const vue = etat.vue;
     if (vue === 'kanban' || c.cible === 'kanban') {
       if (!(vue === 'kanban' && c.cible === 'kanban' && STATUTS.includes(c.statut))) {
-        app.message(t('app.kanbanColonne'));
-        return app.rendre();
+        message(t('app.kanbanColonne'));
+        return rendre();
       }
-      if (c.statut === tache.statut) return app.rendre();
+      if (c.statut === tache.statut) return rendre();
       const s = t(`statut.${c.statut}`);
-      if (app.executer(t('h.statutX', { titre: tache.titre, s }), changerStatut(planning, id, c.statut, aujourdhui()))) {
-        app.message(t('app.passeEn', { titre: tache.titre, s }));
+      if (executer(t('h.statutX', { titre: tache.titre, s }), changerStatut(planning, id, c.statut, aujourdhui()))) {
+        message(t('app.passeEn', { titre: tache.titre, s }));
       }
       return undefined;
     }
-    const r = calculerDepot(planning, tache, c, { vue, echelle: app.etat.echelle });
+    const r = calculerDepot(planning, tache, c, { vue, echelle: etat.echelle });
     if (r.refus) {
-      app.message(r.refus);
-      return app.rendre();
+      message(r.refus);
+      return rendre();
     }
     const personne = r.inchange ? tache.personne : r.personne;
     const placement = r.inchange ? tache.placement : r.placement;
@@ -104,14 +104,14 @@ function creerDeplacement(app) {
     let changements;
     if (caseOrdonnable(c) && Array.isArray(c.ids)) {
       changements = deposerDansCase(planning, id, personne, placement, nouvelOrdre(c.ids, id, c.avant));
-      if (changements.length === 0) return app.rendre();
+      if (changements.length === 0) return rendre();
     } else {
-      if (r.inchange) return app.rendre();
+      if (r.inchange) return rendre();
       changements = deplacerTache(planning, id, personne, placement);
     }
     aMontrer = id;
-    if (app.executer(t(libelle, { titre: tache.titre }), changements)) {
-      app.message(r.inchange ? t('app.range', { titre: tache.titre }) : messageNouvellePlace(planning, tache, personne, placement));
+    if (executer(t(libelle, { titre: tache.titre }), changements)) {
+      message(r.inchange ? t('app.range', { titre: tache.titre }) : messageNouvellePlace(planning, tache, personne, placement));
     }
     return undefined;
   }
@@ -128,16 +128,16 @@ function creerDeplacement(app) {
     plateau,
     accepte,
     surDepot,
-    surClic: (id) => app.selectionner(id),
-    peutGlisser: () => !app.enRevue(),
+    surClic: (id) => selectionner(id),
+    peutGlisser: () => acces.revue() === null,
     annoncer: ({ cible, acceptee, rang, nombre }) => {
-      let texte = lieuDe(app.affiche(), cible);
+      let texte = lieuDe(affiche(), cible);
       if (rang !== null && nombre > 0) texte += `, ${t('app.clavierPlace', { i: rang + 1, n: nombre + 1 })}`;
       if (!acceptee) texte += `, ${t('app.clavierRefusee')}`;
       dire(texte);
     },
     surClavier: (quoi, id) => {
-      const tache = app.affiche().taches.find((x) => x.id === id);
+      const tache = affiche().taches.find((x) => x.id === id);
       if (quoi === 'pris') prefixe = t('app.clavierPris', { titre: tache?.titre ?? '' });
       else dire(t('app.clavierAnnule'));
     },
@@ -148,17 +148,17 @@ function creerDeplacement(app) {
     // The task held for placement, for the banner.
     tenue: () => {
       const id = glisser.idEnMain;
-      return id === null ? null : app.planning().taches.find((x) => x.id === id) ?? null;
+      return id === null ? null : acces.planning().taches.find((x) => x.id === id) ?? null;
     },
     prendreEnMain(tache) {
-      const ctx = app.contexte();
+      const ctx = acces.ctx() ?? contexte();
       glisser.prendreEnMain(tache.id, postit(ctx, tache, { compact: true }));
     },
     lacher: () => glisser.lacher(),
     annuler: () => glisser.annuler(),
     // After a render: a new period shows today's column; a post-it just moved stays in view.
     apresRendu() {
-      const e = app.etat;
+      const e = etat;
       const periode = JSON.stringify([e.vue, e.echelle, e.debut, e.tableau, e.panneauOuvert]);
       if (periode !== periodeMontree) {
         periodeMontree = periode;
