@@ -2,7 +2,27 @@
 // display command, key and panel toggle still works.
 import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { suiteNavigateur, ouvrirInterface } from './outils.js';
+import { readFileSync, readdirSync } from 'node:fs';
+import path from 'node:path';
+import { suiteNavigateur, ouvrirInterface, RACINE_INTERFACE } from './outils.js';
+
+// The commands the application's screens name in their source: each `'data-action': 'nom'`
+// and `'data-choix': 'nom'` written out in rendu/, and each button of the bar by its id; but
+// the chip hiding done tasks, which only the exported page draws.
+const SEULEMENT_PAGE_EXPORTEE = new Set(['masquer-faites']);
+
+function commandesNommees() {
+  const noms = new Set();
+  const dossier = path.join(RACINE_INTERFACE, 'rendu');
+  for (const fichier of readdirSync(dossier).filter((n) => n.endsWith('.js'))) {
+    const source = readFileSync(path.join(dossier, fichier), 'utf8');
+    for (const [, nom] of source.matchAll(/'data-(?:action|choix)': '([\w.-]+)'/g)) noms.add(nom);
+  }
+  const page = readFileSync(path.join(RACINE_INTERFACE, 'index.html'), 'utf8');
+  const barre = page.slice(page.indexOf('class="barre"'));
+  for (const [, id] of barre.matchAll(/<button [^>]*id="([\w-]+)"/g)) noms.add(id);
+  return [...noms].filter((nom) => !SEULEMENT_PAGE_EXPORTEE.has(nom)).sort();
+}
 
 // Builds a small planning in the page itself, with the model's constructors, and adopts it.
 async function adopterPlanningDEssai(page) {
@@ -36,6 +56,17 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
 
   const texte = (selecteur) => page.textContent(selecteur);
   const ouvert = () => page.evaluate(() => !document.getElementById('panneau').hidden);
+
+  test('chaque bouton, menu et bouton de la barre nomme une commande de la table, et chaque raccourci une seule', async () => {
+    const nommees = commandesNommees();
+    assert.ok(nommees.length > 60, 'le relevé trouve les commandes des écrans');
+    const table = await page.evaluate(async () => (await import('/controleur/commandes.js')).commandes()
+      .map((c) => ({ nom: c.name, touches: c.keys })));
+    const noms = new Set(table.map((c) => c.nom));
+    assert.deepEqual(nommees.filter((nom) => !noms.has(nom)), []);
+    const touches = table.flatMap((c) => c.touches);
+    assert.deepEqual(touches.filter((touche, i) => touches.indexOf(touche) !== i), []);
+  });
 
   test('ce qui demande l’hôte le dit dans la ligne d’état', async () => {
     assert.match(await texte('#message'), /^Nouveau planning, pas encore enregistré/);
