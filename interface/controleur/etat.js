@@ -1,8 +1,8 @@
 // The controller's state, at the bottom of the controller: the planning on screen, its
 // history, the review of a past meeting, the display state, and the few requests every flow
-// makes (a message, an undoable edit, a render). It imports no flow: what the flows and the
-// page above provide (the render itself, the check of an open edit, the drag layer's state)
-// is installed here by `app.js` at start-up.
+// makes (a message, an undoable edit, a render). It imports no flow: what the layers above
+// provide is installed here at start-up — the render by `app.js`, the check of an open edit by
+// the edit in place, the state of a dragged or held post-it by the drag layer.
 import { t } from '../i18n/i18n.js';
 import { Historique } from '../noyau/historique.js';
 import { aujourdhui } from '../noyau/calendrier.js';
