@@ -1,7 +1,9 @@
 // The one table of commands, `{ name, keys, run }`: every flow adds its own at start-up, and
 // the keyboard, the page's controls and the tests find them here by name. A control names its
 // command by `data-action` (a button), `data-choix` (a menu) or, in the bar, by its id; `keys`
-// lists shortcuts as "Mod-Shift-s" (Mod is Ctrl, or Cmd), matched exactly.
+// lists shortcuts as "Mod-Shift-s" (Mod is Ctrl, or Cmd), matched exactly. A command with keys
+// may also say `quand` (the keys count only while it answers true), `partout` (its keys work
+// in a form field too) and `laisserDefaut` (the key keeps its default action).
 const table = new Map();
 
 export function ajouterCommandes(liste) {
