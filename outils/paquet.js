@@ -28,7 +28,7 @@ export const MODULES = Object.freeze([
 // What a read-only page must never carry, even when a viewer module happens to import it:
 // the controller, the host, the gestures, and the application's screens it never draws.
 export const INTERDITS = Object.freeze([
-  /^app$/, /^stockage$/, /^interactions\//, /^export\/(exporter|paquet)$/,
+  /^app$/, /^controleur\//, /^stockage$/, /^interactions\//, /^export\/(exporter|paquet)$/,
   /^rendu\/(reglages|sauvegardes|exportation|importcsv|licences)$/,
 ]);
 

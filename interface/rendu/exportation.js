@@ -1,6 +1,6 @@
 // The export screen of the side panel: an HTML page of the whole team, of one person, or one
 // page per person, and the CSV table of the tasks. It only draws; the controller writes the
-// files (interface/echanges.js).
+// files (interface/controleur/echanges.js).
 import { t } from '../i18n/i18n.js';
 import { el, classes } from './dom.js';
 

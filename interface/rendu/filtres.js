@@ -3,7 +3,7 @@
 // done tasks.
 import { t } from '../i18n/i18n.js';
 import { el, classes } from './dom.js';
-import { avatar, papierPersonneCss, pourLecteur } from './postit.js';
+import { avatar, papierPersonneCss, pourLecteur, legendeSymboles } from './postit.js';
 import { prenom } from './textes.js';
 
 const puce = (attributs, ...enfants) => el('button', { type: 'button', ...attributs, class: classes('puce', attributs.class) }, ...enfants);
@@ -48,8 +48,7 @@ export function rendreFiltres(filtres, { faites = false, symboles = false } = {}
       }, prenom(personne)))));
   }
   if (symboles) {
-    enfants.push(el('span', { class: 'legende-symboles' },
-      el('span', {}, t('flt.legPriorite')), el('span', {}, t('flt.legStatut')), el('span', {}, t('flt.legEcheance'))));
+    enfants.push(legendeSymboles());
   }
   return enfants;
 }

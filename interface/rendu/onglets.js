@@ -6,7 +6,7 @@ import { ecartJours } from '../noyau/calendrier.js';
 import { categories, texteEcart } from '../noyau/reunions.js';
 import { el, classes, bouton as controle, point } from './dom.js';
 import { postit } from './postit.js';
-import { court, dateLongue, numeroSemaine } from './textes.js';
+import { court, dateLongue, heureDeTexte, numeroSemaine } from './textes.js';
 
 const ONGLETS = [
   ['afaire', (ctx) => (ctx.lectureSeule ? 'pan.nonPlanifiees' : 'grille.aPlanifier'), (ctx) => ctx.afaire.length],
@@ -32,11 +32,6 @@ function onglets(ctx) {
 }
 
 const guillemets = (x) => t('pan.guillemets', { x });
-
-function heureDeTexte(hhmm) {
-  const [h, m] = String(hhmm ?? '').split(':');
-  return h && m ? t('date.heureMinute', { h, m }) : '';
-}
 
 // "aujourd'hui", "hier", "il y a 3 jours", from a date to today.
 export function ilYa(date, jour) {

@@ -1,6 +1,6 @@
 // The backups screen of the side panel: the copies kept beside the planning file, by kind,
 // what the copy being looked at holds and how it differs from the planning on screen. It only
-// draws; the controller reads the copies and restores (interface/fichiers.js).
+// draws; the controller reads the copies and restores (interface/controleur/fichiers.js).
 import { t } from '../i18n/i18n.js';
 import { el, classes } from './dom.js';
 import { dateLongue } from './textes.js';

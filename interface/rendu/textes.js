@@ -22,6 +22,12 @@ export const jourMois = (date) => t('date.jourMois', { j: jourDuMois(date), m: m
 export const nombreTexte = (n) => nombre(n);
 export const heuresTexte = (n) => t('date.heures', { n: nombre(n) });
 
+// "09:05" as a meeting stores it, written the language's way; nothing for no hour.
+export function heureDeTexte(hhmm) {
+  const [h, m] = String(hhmm ?? '').split(':');
+  return h && m ? t('date.heureMinute', { h, m }) : '';
+}
+
 // The week's fourth day carries the ISO number, whatever day the week starts on.
 export const numeroSemaine = (debut) => numeroSemaineIso(ajouterJours(debut, 3));
 

@@ -114,9 +114,9 @@ describe('l’interface dans la fenêtre de l’application', () => {
     try {
       await attendre(async () => (await titresAffiches(app)).includes('Monter le carter'), { quoi: 'le planning' });
       const fait = await app.dans(`
-        const app = await import('/app.js');
+        const app = await import('/controleur/etat.js');
         const { modifierTache } = await import('/noyau/historique.js');
-        const p = (await import('/app.js')).contexte().planning;
+        const p = (await import('/controleur/etat.js')).contexte().planning;
         const tache = p.taches.find((x) => x.titre === 'Monter le carter');
         return app.executer('modifier le titre', modifierTache(p, tache.id, { titre: 'Monter le carter neuf' }));`);
       assert.equal(fait, true);

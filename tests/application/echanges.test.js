@@ -147,7 +147,7 @@ describe('les échanges de fichiers dans la fenêtre de l’application', () => 
       const page = await readFile(path.join(ici, 'equipe.html'), 'utf8');
       assert.ok(page.startsWith('<!DOCTYPE html>'));
       assert.match(page, /Monter le carter/u);
-      await app.dans("(await import('/app.js')).etat.exporter = { sorte: 'chacun', personne: null }; return true;");
+      await app.dans("(await import('/controleur/etat.js')).etat.exporter = { sorte: 'chacun', personne: null }; return true;");
       await commande(app, 'lancer-export');
       await attendre(async () => /^2 pages écrites dans le dossier « chacun »/u.test(await dernierMessage(app)), { quoi: 'l’export par personne' });
       assert.deepEqual((await readdir(path.join(ici, 'chacun'))).map((n) => n.replace(/ \d{4}-\d{2}-\d{2}/u, '')).sort(),

@@ -19,12 +19,12 @@ const DEMONSTRATIONS = fileURLToPath(new URL('../../demonstrations/', import.met
 const existe = (chemin) => access(chemin).then(() => true, () => false);
 
 const lireTexte = (app, id) => app.dans(`return document.getElementById('${id}').textContent`);
-const titres = (app) => app.dans("return (await import('/app.js')).contexte().planning.taches.map((x) => x.titre)");
+const titres = (app) => app.dans("return (await import('/controleur/etat.js')).contexte().planning.taches.map((x) => x.titre)");
 
 // One undoable change in the page: the first task takes this title.
 function renommer(app, titre) {
   return app.dans(`
-    const app = await import('/app.js');
+    const app = await import('/controleur/etat.js');
     const { modifierTache } = await import('/noyau/historique.js');
     const p = app.contexte().planning;
     return app.executer('renommer', modifierTache(p, p.taches[0].id, { titre: arguments[0] }));`, titre);
@@ -199,7 +199,7 @@ describe('le parcours du fichier dans la vraie fenêtre', () => {
 
       // Both changes from the page itself, 400 ms apart whatever the driver's own delays.
       await app.dans(`
-        const app = await import('/app.js');
+        const app = await import('/controleur/etat.js');
         const { modifierTache } = await import('/noyau/historique.js');
         const renommer = (titre) => app.executer('renommer', modifierTache(app.contexte().planning, app.contexte().planning.taches[0].id, { titre }));
         renommer('Titre 2');
@@ -231,7 +231,7 @@ describe('le parcours du fichier dans la vraie fenêtre', () => {
         await lectureSeule(ici, false);
       }
       await app.dans(`
-        const app = await import('/app.js');
+        const app = await import('/controleur/etat.js');
         const { modifierTache } = await import('/noyau/historique.js');
         const p = app.contexte().planning;
         return app.executer('renommer', modifierTache(p, p.taches[1].id, { titre: 'Après le blocage' }));`);

@@ -163,8 +163,8 @@ describe('la fenêtre de l’application', () => {
       // Une modification du planning jamais enregistré : le gestionnaire de l’interface répond false.
       await app.dans(`window.nbFermetures = 0;
         ostrelHote.ecouter('ostrel://fermeture', () => { window.nbFermetures += 1; });
-        const app = await import('/app.js');
-        await app.pret;
+        const app = await import('/controleur/etat.js');
+        await (await import('/app.js')).pret;
         const { renommerPlanning } = await import('/noyau/historique.js');
         if (!app.executer('renommer', renommerPlanning('Essai fermeture'))) throw new Error('modification refusée');`);
       await app.fermerFenetre();

@@ -23,7 +23,7 @@ describe('premiers pas dans la fenêtre de l’application', () => {
     const focus = () => app.dans('return document.activeElement.dataset.saisie ?? null');
     // The text of an input opened for editing is selected: what is typed replaces it.
     const taper = async (texte) => (await session.switchTo().activeElement()).sendKeys(texte);
-    const planning = () => app.dans("const app = await import('/app.js'); return structuredClone(app.acces.planning());");
+    const planning = () => app.dans("const app = await import('/controleur/etat.js'); return structuredClone(app.acces.planning());");
     try {
       await attendre(async () => (await message()).startsWith('Nouveau planning'), { quoi: 'l’accueil' });
       assert.match(await app.dans("return document.getElementById('plateau').textContent"), /section Équipe, « \+ Nouvelle personne »/);
@@ -44,7 +44,7 @@ describe('premiers pas dans la fenêtre de l’application', () => {
 
       // The bridge day first, on Friday of a coming working week, from the settings screen.
       const semaine = await app.dans(`
-        const app = await import('/app.js');
+        const app = await import('/controleur/etat.js');
         const { aujourdhui, ajouterJours, debutSemaine, capaciteJour } = await import('/noyau/calendrier.js');
         const p = app.acces.planning();
         let lundi = ajouterJours(debutSemaine(aujourdhui(), 1), 7);
@@ -57,7 +57,7 @@ describe('premiers pas dans la fenêtre de l’application', () => {
       await attendre(async () => /« Pont », non travaillé pour toute l'équipe/.test(await message()), { quoi: 'le pont ajouté' });
       await cliquer('[data-action=fermer-apropos]');
 
-      await app.dans("const app = await import('/app.js'); app.etat.debut = arguments[0]; app.rendre();", semaine.lundi);
+      await app.dans("const app = await import('/controleur/etat.js'); app.etat.debut = arguments[0]; app.rendre();", semaine.lundi);
       const caseMercredi = await trouver(`#plateau .case.jour[data-ligne="${alice}"][data-date="${semaine.mercredi}"]`);
       await session.actions().doubleClick(caseMercredi).perform();
       await attendre(async () => (await focus()) === 'titre', { quoi: 'le titre de la nouvelle tâche à taper' });
@@ -83,7 +83,7 @@ describe('premiers pas dans la fenêtre de l’application', () => {
 
       // 10,5 h from Wednesday: 7 h that day, Thursday away, Friday bridged, 3,5 h on next Monday.
       await cliquer('[data-mode=calcule]');
-      const parts = await app.dans(`const app = await import('/app.js');
+      const parts = await app.dans(`const app = await import('/controleur/etat.js');
         return app.contexte().calcul.taches.get(app.acces.planning().taches[0].id).parts.map((x) => [x.date, x.heures]);`);
       assert.deepEqual(parts, [[semaine.mercredi, 7], [semaine.suivant, 3.5]]);
       assert.match(await app.dans("return document.getElementById('nb-alertes').textContent"), /^[1-9]/, 'fin calculée après l’échéance');

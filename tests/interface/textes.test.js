@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { choisirLangue } from '../../interface/i18n/i18n.js';
 import {
   court, jourTexte, dateLongue, jourMois, moisCourt, nombreTexte, heuresTexte, numeroSemaine, intervalle,
-  joursTravaillesTexte, prenom, textePeriode,
+  joursTravaillesTexte, prenom, textePeriode, heureDeTexte,
 } from '../../interface/rendu/textes.js';
 
 function dansLesDeuxLangues(cas) {
@@ -33,6 +33,14 @@ test('nombres et heures : au centième, virgule en français', () => {
     ['une demi-heure', () => heuresTexte(0.5), '0,5 h', '0.5 h'],
     ['un tiers', () => nombreTexte(1 / 3), '0,33', '0.33'],
     ['un entier', () => heuresTexte(7), '7 h', '7 h'],
+  ]);
+});
+
+test('l’heure d’une réunion s’écrit à la façon de la langue, et rien sans heure', () => {
+  dansLesDeuxLangues([
+    ['une heure du matin', () => heureDeTexte('09:05'), '09 h 05', '09:05'],
+    ['pas d’heure', () => heureDeTexte(null), '', ''],
+    ['une heure vide', () => heureDeTexte(''), '', ''],
   ]);
 });
 

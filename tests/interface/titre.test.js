@@ -1,7 +1,7 @@
 // The window's title for each file status, in both languages.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { titreFenetre } from '../../interface/titre.js';
+import { titreFenetre } from '../../interface/rendu/titre.js';
 import { choisirLangue } from '../../interface/i18n/i18n.js';
 
 test('le titre de la fenêtre nomme le planning, sa sorte et les modifications pas encore écrites', () => {

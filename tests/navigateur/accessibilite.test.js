@@ -39,9 +39,9 @@ describe('aucune violation d’accessibilité dans les vues de la démonstration
       await installerHote(page);
       await page.goto(`${suite.adresse}/index.html`);
       const ouvert = await page.evaluate(async ({ nom, contenu }) => {
-        const app = await import('/app.js');
-        await app.pret;
-        return app.adopterFichier({ nom, contenu, verrou: null });
+        const app = await import('/controleur/etat.js');
+        await (await import('/app.js')).pret;
+        return (await import('/controleur/fichiers.js')).adopterFichier({ nom, contenu, verrou: null });
       }, { nom: fichier, contenu });
       assert.equal(ouvert, true);
       const constats = [];

@@ -2,14 +2,34 @@
 // display command, key and panel toggle still works.
 import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { suiteNavigateur, ouvrirInterface } from './outils.js';
+import { readFileSync, readdirSync } from 'node:fs';
+import path from 'node:path';
+import { suiteNavigateur, ouvrirInterface, RACINE_INTERFACE } from './outils.js';
 import { planningDeplacement, ouvrirApplication } from './essai-deplacement.js';
+
+// The commands the application's screens name in their source: each `'data-action': 'nom'`
+// and `'data-choix': 'nom'` written out in rendu/, and each button of the bar by its id; but
+// the chip hiding done tasks, which only the exported page draws.
+const SEULEMENT_PAGE_EXPORTEE = new Set(['masquer-faites']);
+
+function commandesNommees() {
+  const noms = new Set();
+  const dossier = path.join(RACINE_INTERFACE, 'rendu');
+  for (const fichier of readdirSync(dossier).filter((n) => n.endsWith('.js'))) {
+    const source = readFileSync(path.join(dossier, fichier), 'utf8');
+    for (const [, nom] of source.matchAll(/'data-(?:action|choix)': '([\w.-]+)'/g)) noms.add(nom);
+  }
+  const page = readFileSync(path.join(RACINE_INTERFACE, 'index.html'), 'utf8');
+  const barre = page.slice(page.indexOf('class="barre"'));
+  for (const [, id] of barre.matchAll(/<button [^>]*id="([\w-]+)"/g)) noms.add(id);
+  return [...noms].filter((nom) => !SEULEMENT_PAGE_EXPORTEE.has(nom)).sort();
+}
 
 // Builds a small planning in the page itself, with the model's constructors, and adopts it.
 async function adopterPlanningDEssai(page) {
   await page.evaluate(async () => {
-    const app = await import('/app.js');
-    await app.pret;
+    const app = await import('/controleur/etat.js');
+    await (await import('/app.js')).pret;
     const m = await import('/noyau/modele.js');
     const { aujourdhui, ajouterJours, debutSemaine } = await import('/noyau/calendrier.js');
     const lundi = debutSemaine(aujourdhui(), 1);
@@ -37,6 +57,17 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
 
   const texte = (selecteur) => page.textContent(selecteur);
   const ouvert = () => page.evaluate(() => !document.getElementById('panneau').hidden);
+
+  test('chaque bouton, menu et bouton de la barre nomme une commande de la table, et chaque raccourci une seule', async () => {
+    const nommees = commandesNommees();
+    assert.ok(nommees.length > 60, 'le relevé trouve les commandes des écrans');
+    const table = await page.evaluate(async () => (await import('/controleur/commandes.js')).commandes()
+      .map((c) => ({ nom: c.name, touches: c.keys })));
+    const noms = new Set(table.map((c) => c.nom));
+    assert.deepEqual(nommees.filter((nom) => !noms.has(nom)), []);
+    const touches = table.flatMap((c) => c.touches);
+    assert.deepEqual(touches.filter((touche, i) => touches.indexOf(touche) !== i), []);
+  });
 
   test('ce qui demande l’hôte le dit dans la ligne d’état', async () => {
     assert.match(await texte('#message'), /^Nouveau planning, pas encore enregistré/);
@@ -68,16 +99,16 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
   test('Échap ferme d’abord l’alerte mise en évidence, puis la fiche', async () => {
     await adopterPlanningDEssai(page);
     await page.evaluate(async () => {
-      const app = await import('/app.js');
-      app.allerVers(app.contexte().alertes[0]);
+      const app = await import('/controleur/etat.js');
+      (await import('/controleur/navigation.js')).allerVers(app.contexte().alertes[0]);
     });
     assert.equal(await page.isVisible('#bandeau-info'), true);
     assert.match(await texte('#bandeau-info'), /Monter le carter/);
     await page.keyboard.press('Escape');
     assert.equal(await page.isVisible('#bandeau-info'), false);
-    assert.equal(await page.evaluate(async () => (await import('/app.js')).etat.selection !== null), true, 'la fiche reste ouverte');
+    assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).etat.selection !== null), true, 'la fiche reste ouverte');
     await page.keyboard.press('Escape');
-    assert.equal(await page.evaluate(async () => (await import('/app.js')).etat.selection), null);
+    assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).etat.selection), null);
     await page.keyboard.press('Escape'); // rien d’ouvert : rien ne se passe
   });
 
@@ -107,7 +138,7 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
     assert.equal(await page.isDisabled('#precedent'), true);
     await page.click('[data-vue=equipe]');
     const fait = await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { modifierTache } = await import('/noyau/historique.js');
       const p = app.contexte().planning;
       return app.executer('modifier le titre', modifierTache(p, p.taches[0].id, { titre: 'Carter neuf' }));
@@ -127,7 +158,7 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
   test('une modification refusée est dite et ne change rien', async () => {
     await adopterPlanningDEssai(page);
     const r = await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { modifierTache } = await import('/noyau/historique.js');
       const { ecrirePlanning } = await import('/noyau/validation.js');
       const p = app.contexte().planning;
@@ -176,12 +207,12 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
   test('aller vers une alerte ou une tâche centre le post-it, pas la case qui le contient', async () => {
     await adopterPlanningDEssai(page);
     const centres = await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const vus = [];
       Element.prototype.scrollIntoView = function () { vus.push(this.className); };
-      app.allerVers(app.contexte().alertes[0]);
+      (await import('/controleur/navigation.js')).allerVers(app.contexte().alertes[0]);
       const tache = app.contexte().planning.taches[0];
-      app.allerVersTache(tache.id);
+      (await import('/controleur/navigation.js')).allerVersTache(tache.id);
       return vus;
     });
     assert.equal(centres.length, 2);
@@ -230,15 +261,15 @@ function installerHote(page, reglage = {}) {
 // Opens a small planning as if the host had read it from "Essai.ostrel".
 async function ouvrirFichierDEssai(page) {
   await page.evaluate(async () => {
-    const app = await import('/app.js');
-    await app.pret;
+    const app = await import('/controleur/etat.js');
+    await (await import('/app.js')).pret;
     const m = await import('/noyau/modele.js');
     const { ecrirePlanning } = await import('/noyau/validation.js');
     const p = m.planningVide('Essai hôte');
     const projet = m.nouveauProjet({ nom: 'Moteur', couleur: '#4caf50' });
     p.projets.push(projet);
     p.taches.push(m.nouvelleTache({ titre: 'Tâche 0', projet: projet.id, duree_h: 1 }));
-    await app.adopterFichier({ nom: 'Essai.ostrel', contenu: ecrirePlanning(p), verrou: null }, true);
+    await (await import('/controleur/fichiers.js')).adopterFichier({ nom: 'Essai.ostrel', contenu: ecrirePlanning(p), verrou: null }, true);
   });
 }
 
@@ -255,7 +286,7 @@ describe('le contrôleur avec un hôte simulé', () => {
 
   // Renames the only task: one undoable change, stamped with the page's clock.
   const modifier = (titre) => page.evaluate(async (titre) => {
-    const app = await import('/app.js');
+    const app = await import('/controleur/etat.js');
     const { modifierTache } = await import('/noyau/historique.js');
     const p = app.contexte().planning;
     app.executer('renommer', modifierTache(p, p.taches[0].id, { titre }));
@@ -333,7 +364,7 @@ describe('le contrôleur avec un hôte simulé', () => {
     await ouvrirFichierDEssai(page);
     await modifier('Tâche 1');
     await page.waitForFunction(() => window.hoteEssai.appels.some((a) => a.commande === 'enregistrer'));
-    await page.evaluate(async () => (await import('/app.js')).enregistrerSous());
+    await page.evaluate(async () => (await import('/controleur/fichiers.js')).enregistrerSous());
     await page.waitForFunction(() => window.hoteEssai.appels.every((a) => a.fin !== null));
     const [ecriture] = await appels('enregistrer');
     const [sous] = await appels('enregistrer_sous');
@@ -364,7 +395,7 @@ describe('le contrôleur avec un hôte simulé', () => {
       return window.hoteEssai.appels.filter((a) => a.commande === 'quitter').length;
     });
     await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { renommerPlanning } = await import('/noyau/historique.js');
       app.executer('renommer', renommerPlanning('Brouillon'));
     });
@@ -395,7 +426,7 @@ describe('le contrôleur avec un hôte simulé', () => {
     await demarrer({ preferences: JSON.stringify({ langue: 'de', vue: 'kanban', echelle: 'mois', mode: 'calcule',
       couleurPar: { equipe: 'personne', projet: 'rouge', kanban: 'personne' }, champsProjetOuverts: 'non' }) });
     const etat = await page.evaluate(async () => {
-      const { etat } = await import('/app.js');
+      const { etat } = await import('/controleur/etat.js');
       return { vue: etat.vue, echelle: etat.echelle, mode: etat.mode, couleurPar: etat.couleurPar, champs: etat.champsProjetOuverts };
     });
     assert.deepEqual(etat, { vue: 'kanban', echelle: 'jour', mode: 'calcule',

@@ -36,8 +36,8 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
     await installerHote(page, reponses);
     await page.goto(`${suite.adresse}/index.html`);
     await page.evaluate(async () => {
-      const app = await import('/app.js');
-      await app.pret;
+      const app = await import('/controleur/etat.js');
+      await (await import('/app.js')).pret;
       const m = await import('/noyau/modele.js');
       const p = m.planningVide('Atelier');
       for (const nom of ['Alice Martin', 'Bruno Petit', 'Chloé Roux', 'Denis Ancien', 'Emma Partie']) {
@@ -66,7 +66,7 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
   }, [action, valeur]);
   const message = () => page.textContent('#message');
   const appels = (nom) => page.evaluate((nom) => window.hoteEssai.appels.filter((a) => a.commande === nom), nom);
-  const planning = () => page.evaluate(async () => (await import('/app.js')).acces.planning());
+  const planning = () => page.evaluate(async () => (await import('/controleur/etat.js')).acces.planning());
   const attendreMessage = (motif) => page.waitForFunction((m) => new RegExp(m, 'u').test(document.getElementById('message').textContent), motif.source);
 
   test('un import passe par l’aperçu, attend le choix du projet inconnu, et s’annule d’un coup', async () => {
@@ -217,7 +217,7 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
 
     // The settings of an inactive project do not offer to import into it, and say why.
     await page.evaluate(async (id) => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       app.etat.apropos = true;
       app.etat.projetOuvert = id;
       app.rendre();
@@ -286,7 +286,7 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
 
   test('l’export d’une page par personne laisse les archivées ; une personne archivée doit être rechoisie', async () => {
     await demarrer({ exporter_html_dossier: ['Équipe', 3], exporter_html: 'Atelier.html' });
-    await page.evaluate(async () => { (await import('/app.js')).etat.exporter = { sorte: 'chacun', personne: null }; });
+    await page.evaluate(async () => { (await import('/controleur/etat.js')).etat.exporter = { sorte: 'chacun', personne: null }; });
     await commande('lancer-export');
     await attendreMessage(/^3 pages écrites dans le dossier « Équipe », une par personne\./u);
     const [dossier] = await appels('exporter_html_dossier');
@@ -295,12 +295,12 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
     assert.ok(dossier.args.pages.every((x) => x.contenu.startsWith('<!DOCTYPE html>')));
 
     const archivee = (await planning()).personnes[3].id;
-    await page.evaluate(async (id) => { (await import('/app.js')).etat.exporter = { sorte: 'personne', personne: id }; }, archivee);
+    await page.evaluate(async (id) => { (await import('/controleur/etat.js')).etat.exporter = { sorte: 'personne', personne: id }; }, archivee);
     await commande('lancer-export');
     await attendreMessage(/^Choisissez d'abord la personne\./u);
     assert.equal((await appels('exporter_html')).length, 0);
 
-    await page.evaluate(async () => { (await import('/app.js')).etat.exporter = null; });
+    await page.evaluate(async () => { (await import('/controleur/etat.js')).etat.exporter = null; });
     await commande('lancer-export');
     await attendreMessage(/^Export enregistré : « Atelier\.html »/u);
     const [equipe] = await appels('exporter_html');
@@ -316,7 +316,7 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
     assert.equal(p.reunions.length, 2);
     assert.match(p.reunions[1].nom, / \(\d{2} h \d{2}\)$/u);
     assert.equal(p.reunions[1].nom.startsWith(p.reunions[0].nom), true);
-    const ref = () => page.evaluate(async () => (await import('/app.js')).etat.reunionRef);
+    const ref = () => page.evaluate(async () => (await import('/controleur/etat.js')).etat.reunionRef);
     assert.equal(await ref(), p.reunions[1].id);
     await commande('supprimer-reunion', p.reunions[1].id);
     await attendreMessage(/^Réunion « .* » supprimée \(Ctrl\+Z pour annuler\)\./u);

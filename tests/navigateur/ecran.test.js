@@ -8,8 +8,8 @@ import { suiteNavigateur } from './outils.js';
 // which are alerts of a person, without a task.
 async function adopterPlanningSurcharge(page) {
   await page.evaluate(async () => {
-    const app = await import('/app.js');
-    await app.pret;
+    const app = await import('/controleur/etat.js');
+    await (await import('/app.js')).pret;
     const m = await import('/noyau/modele.js');
     const { aujourdhui, ajouterJours, debutSemaine } = await import('/noyau/calendrier.js');
     const lundi = debutSemaine(aujourdhui(), 1);
@@ -42,7 +42,7 @@ describe('autour de la grille, dans un navigateur sans hôte', () => {
     await page.evaluate(async () => (await import('/app.js')).pret);
   };
   const ligneEtat = () => page.textContent('#message');
-  const etat = (champ) => page.evaluate(async (c) => (await import('/app.js')).etat[c], champ);
+  const etat = (champ) => page.evaluate(async (c) => (await import('/controleur/etat.js')).etat[c], champ);
   const enPresentation = () => page.evaluate(() => document.body.classList.contains('presentation'));
 
   test('un message de la ligne d’état s’efface 3,5 s après le dernier message', async () => {
@@ -89,7 +89,7 @@ describe('autour de la grille, dans un navigateur sans hôte', () => {
       await adopterPlanningSurcharge(page);
       await ouvrirEcran();
       const avant = await page.evaluate(async () => {
-        const { etat } = await import('/app.js');
+        const { etat } = await import('/controleur/etat.js');
         return { apropos: etat.apropos, selection: etat.selection, exporter: etat.exporter };
       });
       assert.ok(avant.apropos || avant.selection || avant.exporter, 'l’écran est ouvert');
@@ -101,7 +101,7 @@ describe('autour de la grille, dans un navigateur sans hôte', () => {
       assert.equal(await enPresentation(), false);
       assert.equal(await page.isVisible('#panneau'), true);
       assert.deepEqual(await page.evaluate(async () => {
-        const { etat } = await import('/app.js');
+        const { etat } = await import('/controleur/etat.js');
         return { apropos: etat.apropos, selection: etat.selection, exporter: etat.exporter };
       }), avant);
     });
@@ -111,16 +111,16 @@ describe('autour de la grille, dans un navigateur sans hôte', () => {
     await ouvrir();
     await adopterPlanningSurcharge(page);
     const notice = await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const tache = app.contexte().planning.taches.find((x) => x.titre === 'Relire la notice');
-      app.selectionner(tache.id);
+      (await import('/controleur/navigation.js')).selectionner(tache.id);
       return tache.id;
     });
     assert.equal(await etat('selection'), notice);
     const evidence = await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const surcharge = app.contexte().alertes.find((e) => !e.alerte.tache && e.alerte.personne);
-      app.allerVers(surcharge);
+      (await import('/controleur/navigation.js')).allerVers(surcharge);
       return app.etat.evidence;
     });
     assert.equal(evidence.tache, null);
@@ -130,9 +130,9 @@ describe('autour de la grille, dans un navigateur sans hôte', () => {
     assert.match(await page.textContent('#bandeau-info'), /Surcharge/);
 
     const tache = await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const entree = app.contexte().alertes.find((e) => e.alerte.tache);
-      app.allerVers(entree);
+      (await import('/controleur/navigation.js')).allerVers(entree);
       return entree.alerte.tache;
     });
     assert.equal(await etat('selection'), tache);

@@ -20,13 +20,13 @@ describe('édition en place et réglages', () => {
   // by its name alone.
   async function garderFocusAuRendu(nom) {
     await page.focus(`[name=${nom}]`);
-    await page.evaluate(async () => (await import('/app.js')).rendre());
+    await page.evaluate(async () => (await import('/controleur/etat.js')).rendre());
     assert.equal(await page.evaluate(() => document.activeElement?.getAttribute('name') ?? document.activeElement?.tagName), nom);
   }
 
   test('les heures, durées, dates et codes se lisent comme on les tape', async () => {
     const lus = await page.evaluate(async () => {
-      const e = await import('/edition.js');
+      const e = await import('/noyau/saisies.js');
       const montrer = (v) => (v === e.INVALIDE ? 'invalide' : v);
       return {
         heures: ['7,75', '7.75', '7,5 h', '8H', ' 7 ', '', '7,755', '25', '0,2', 'sept', '7,5,5'].map((s) => montrer(e.heuresSaisies(s))),
@@ -201,7 +201,7 @@ describe('édition en place et réglages', () => {
     await ouvrirReglages(page);
     await page.click('[data-editer="planning.nom"]');
     await page.fill('[data-saisie="planning.nom"]', 'Atelier en cours');
-    await page.evaluate(async () => (await import('/app.js')).rendre());
+    await page.evaluate(async () => (await import('/controleur/etat.js')).rendre());
     assert.equal(await page.inputValue('[data-saisie="planning.nom"]'), 'Atelier en cours');
     assert.equal(await page.evaluate(() => document.activeElement.dataset.saisie), 'planning.nom');
     await page.keyboard.press('Enter');
@@ -281,7 +281,7 @@ describe('édition en place et réglages', () => {
 
     await page.selectOption('[data-choix="semaine.premier"]', '7');
     const apres = await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { jourSemaine } = await import('/noyau/calendrier.js');
       return { premier: app.acces.planning().reglages.premier_jour_semaine, debut: jourSemaine(app.etat.debut) };
     });
@@ -289,7 +289,7 @@ describe('édition en place et réglages', () => {
     await page.keyboard.press('Control+z');
     // Une tâche placée « dans la semaine » empêche de changer le premier jour.
     await page.evaluate(async ({ tache, lundi }) => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { deplacerTache } = await import('/noyau/historique.js');
       const p = app.acces.planning();
       app.executer('placer', deplacerTache(p, tache, p.taches[0].personne, { type: 'semaine', debut: lundi }));
@@ -314,7 +314,7 @@ describe('édition en place et réglages', () => {
     const ids = await adopterEquipe(page);
     // A week to come whose Monday, Tuesday and Wednesday are worked: the task of 14 h starts there.
     const semaine = await page.evaluate(async (tache) => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { aujourdhui, ajouterJours, debutSemaine, capaciteJour } = await import('/noyau/calendrier.js');
       const { deplacerTache } = await import('/noyau/historique.js');
       const p = app.acces.planning();
@@ -325,7 +325,7 @@ describe('édition en place et réglages', () => {
       app.rendre();
       return { lundi, mardi: ajouterJours(lundi, 1), mercredi: ajouterJours(lundi, 2) };
     }, ids.tache);
-    const parts = () => page.evaluate(async (id) => (await import('/app.js')).contexte().calcul.taches.get(id).parts.map((part) => part.date), ids.tache);
+    const parts = () => page.evaluate(async (id) => (await import('/controleur/etat.js')).contexte().calcul.taches.get(id).parts.map((part) => part.date), ids.tache);
     const caseMardi = `.case.jour[data-ligne="${ids.alice}"][data-date="${semaine.mardi}"]`;
     const jaugeMardi = () => page.evaluate((s) => document.querySelector(s).querySelector('.jauge')?.textContent ?? '', caseMardi);
     const jaugeAvant = await jaugeMardi();
@@ -384,7 +384,7 @@ describe('édition en place et réglages', () => {
 
     // Un jour déjà non travaillé pour toute l'équipe est refusé pour elle.
     await page.evaluate(async (d) => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { modifierReglages } = await import('/noyau/historique.js');
       app.executer('pont', modifierReglages(app.acces.planning(), { equipe: { feries_ajoutes: [{ date: d, nom: 'Pont' }] } }));
     }, ids.mercredi);
@@ -452,7 +452,7 @@ describe('édition en place et réglages', () => {
     await page.click('[data-action=supprimer-personne]');
     assert.equal(await messageAffiche(page), 'Chloé Roux supprimée de l\'équipe (Ctrl+Z pour annuler).');
     assert.equal((await planning(page)).personnes.length, 2);
-    assert.equal(await page.evaluate(async () => (await import('/app.js')).etat.personneOuverte), null);
+    assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).etat.personneOuverte), null);
 
     await page.click('[data-action=nouveau-projet]');
     assert.equal(await page.evaluate(() => document.activeElement.dataset.saisie), 'projet.nom');
@@ -505,7 +505,7 @@ describe('édition en place et réglages', () => {
   test('le nom d’une réunion se change dans l’onglet des changements ; vide ou trop long, il est refusé', async () => {
     await adopterEquipe(page);
     const id = await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { nouvelleReunion } = await import('/noyau/reunions.js');
       const { creerObjet } = await import('/noyau/historique.js');
       const reunion = nouvelleReunion(app.acces.planning(), 'Réunion du lundi', '2026-12-21', '09:00');
@@ -531,7 +531,7 @@ describe('édition en place et réglages', () => {
     assert.equal((await planning(page)).reunions[0].nom, 'Réunion du lundi');
     // Pendant la revue d'une réunion passée, rien ne se renomme.
     await page.click(`[data-action=revoir-reunion][data-valeur="${id}"]`);
-    assert.equal(await page.evaluate(async (n) => (await import('/edition.js')).editable(n), nom), false);
+    assert.equal(await page.evaluate(async (n) => (await import('/controleur/saisie.js')).editable(n), nom), false);
   });
 
   test('les anciens membres et les projets inactifs se montrent à la demande dans les réglages', async () => {
@@ -559,7 +559,7 @@ describe('édition en place et réglages', () => {
   test('le trentième champ est le dernier', async () => {
     await adopterEquipe(page);
     await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const m = await import('/noyau/modele.js');
       const { creerObjet } = await import('/noyau/historique.js');
       const p = app.acces.planning();
@@ -643,7 +643,7 @@ describe('édition en place et réglages', () => {
   test('l’écran des réglages, la fiche d’une personne et celle d’un projet passent axe-core, champ ouvert ou non, en français et en anglais', async () => {
     const ids = await adopterEquipe(page);
     await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       app.etat.voirAnciens = true;
       app.etat.feriesOuverts = true;
     });

@@ -54,8 +54,8 @@ export async function ouvrirApplication(page, adresse, essai, { debut = essai.lu
   await page.goto(`${adresse}/index.html`);
   await page.waitForFunction(() => document.getElementById('message').textContent !== '');
   await page.evaluate(async ([p, d, l]) => {
-    const app = await import('/app.js');
-    await app.pret;
+    const app = await import('/controleur/etat.js');
+    await (await import('/app.js')).pret;
     const i18n = await import('/i18n/i18n.js');
     const { traduirePage } = await import('/rendu/textes.js');
     i18n.choisirLangue(l);
@@ -69,14 +69,14 @@ export async function ouvrirApplication(page, adresse, essai, { debut = essai.lu
 // The task as the controller now holds it.
 export function tacheDansPage(page, id) {
   return page.evaluate(async (x) => {
-    const app = await import('/app.js');
+    const app = await import('/controleur/etat.js');
     return app.contexte().planning.taches.find((t) => t.id === x) ?? null;
   }, id);
 }
 
 export function etatPage(page) {
   return page.evaluate(async () => {
-    const app = await import('/app.js');
+    const app = await import('/controleur/etat.js');
     return JSON.parse(JSON.stringify({ ...app.etat, projets: null }));
   });
 }

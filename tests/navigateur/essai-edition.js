@@ -6,8 +6,8 @@
 // task of Alice on Monday of this week.
 export async function adopterEquipe(page) {
   return page.evaluate(async () => {
-    const app = await import('/app.js');
-    await app.pret;
+    const app = await import('/controleur/etat.js');
+    await (await import('/app.js')).pret;
     const m = await import('/noyau/modele.js');
     const { aujourdhui, debutSemaine, ajouterJours } = await import('/noyau/calendrier.js');
     const lundi = debutSemaine(aujourdhui(), 1);
@@ -30,22 +30,22 @@ export async function adopterEquipe(page) {
   });
 }
 
-export const planning = (page) => page.evaluate(async () => structuredClone((await import('/app.js')).acces.planning()));
+export const planning = (page) => page.evaluate(async () => structuredClone((await import('/controleur/etat.js')).acces.planning()));
 export const texteDe = (page, selecteur) => page.textContent(selecteur);
 export const messageAffiche = (page) => texteDe(page, '#message');
-export const edition = (page) => page.evaluate(async () => (await import('/app.js')).etat.edition);
+export const edition = (page) => page.evaluate(async () => (await import('/controleur/etat.js')).etat.edition);
 
 // Back to the grid with the panel showing its lists, whatever screen was open.
 export async function toutFermer(page) {
   await page.evaluate(async () => {
-    const app = await import('/app.js');
+    const app = await import('/controleur/etat.js');
     Object.assign(app.etat, { apropos: false, projetOuvert: null, personneOuverte: null, edition: null });
     app.rendre();
   });
 }
 
 export async function ouvrirReglages(page) {
-  if (!(await page.evaluate(async () => (await import('/app.js')).etat.apropos))) await page.click('#reglages');
+  if (!(await page.evaluate(async () => (await import('/controleur/etat.js')).etat.apropos))) await page.click('#reglages');
 }
 
 export async function ouvrirFiche(page, sorte, id) {

@@ -11,7 +11,7 @@ const tacheDe = async (page, id) => (await planning(page)).taches.find((x) => x.
 
 async function ouvrirCarte(page, id) {
   await page.evaluate(async (tache) => {
-    const app = await import('/app.js');
+    const app = await import('/controleur/etat.js');
     Object.assign(app.etat, { apropos: false, exporter: null, projetOuvert: null, personneOuverte: null, edition: null, decoupe: false,
       selection: tache, panneauOuvert: true });
     app.rendre();
@@ -31,7 +31,7 @@ function datesMontrees(page, id) {
 // A coming week whose Monday to Friday are all worked days of the team (no public holiday).
 function semaineOuvree(page) {
   return page.evaluate(async () => {
-    const app = await import('/app.js');
+    const app = await import('/controleur/etat.js');
     const { aujourdhui, ajouterJours, debutSemaine, capaciteJour } = await import('/noyau/calendrier.js');
     const p = app.acces.planning();
     let lundi = ajouterJours(debutSemaine(aujourdhui(), 1), 7);
@@ -43,7 +43,7 @@ function semaineOuvree(page) {
 
 async function montrerSemaine(page, lundi) {
   await page.evaluate(async (debut) => {
-    const app = await import('/app.js');
+    const app = await import('/controleur/etat.js');
     app.etat.debut = debut;
     app.rendre();
   }, lundi);
@@ -60,7 +60,7 @@ describe('la fiche de la tâche se modifie en place', () => {
   test('chaque valeur de la fiche se change, se voit sur la fiche et dans le planning, puis s’annule', async () => {
     const ids = await adopterEquipe(page);
     const autre = await page.evaluate(async (projet) => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const m = await import('/noyau/modele.js');
       const { creerObjet } = await import('/noyau/historique.js');
       const tache = m.nouvelleTache({ titre: 'Tracer le plan', projet, personne: null, placement: null });
@@ -119,7 +119,7 @@ describe('la fiche de la tâche se modifie en place', () => {
   test('retirer une échéance, une étiquette, une dépendance ; découper en parts', async () => {
     const ids = await adopterEquipe(page);
     const avant = await page.evaluate(async ({ tache, moteur }) => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const m = await import('/noyau/modele.js');
       const { creerObjet, modifierTache } = await import('/noyau/historique.js');
       const p = app.acces.planning();
@@ -187,15 +187,15 @@ describe('la fiche de la tâche se modifie en place', () => {
     await page.keyboard.press('Escape');
     // A dependency that would close a loop is refused with its reason.
     const refus = await page.evaluate(async (tache) => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const m = await import('/noyau/modele.js');
       const { creerObjet } = await import('/noyau/historique.js');
       const p = app.acces.planning();
       const apres = m.nouvelleTache({ titre: 'Essayer le carter', projet: p.taches[0].projet, personne: null, placement: null });
       apres.dependances = [tache];
       app.executer('créer', creerObjet('taches', apres));
-      const e = await import('/edition.js');
-      e.choisirDansFiche('dependance.ajout', apres.id);
+      const e = await import('/controleur/commandes.js');
+      e.lancer('dependance.ajout', apres.id);
       return { message: document.getElementById('message').textContent, deps: app.acces.planning().taches[0].dependances };
     }, ids.tache);
     assert.match(refus.message, /^Dépendance refusée : /);
@@ -206,7 +206,7 @@ describe('la fiche de la tâche se modifie en place', () => {
   test('un clic sur un autre post-it pendant la saisie applique la valeur ; refusée, elle reste et la fiche aussi', async () => {
     const ids = await adopterEquipe(page);
     const autre = await page.evaluate(async ({ moteur, bruno, mardi }) => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const m = await import('/noyau/modele.js');
       const { creerObjet } = await import('/noyau/historique.js');
       const tache = m.nouvelleTache({ titre: 'Roder le moteur', projet: moteur, personne: bruno, placement: m.placementJour(mardi) });
@@ -218,14 +218,14 @@ describe('la fiche de la tâche se modifie en place', () => {
     await page.fill('[data-saisie=titre]', 'Monter le carter neuf');
     await page.click(`#plateau .postit[data-id="${autre}"]`);
     assert.equal((await tacheDe(page, ids.tache)).titre, 'Monter le carter neuf');
-    assert.equal(await page.evaluate(async () => (await import('/app.js')).etat.selection), autre, 'the other card opens');
+    assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).etat.selection), autre, 'the other card opens');
     await page.click('[data-editer=titre]');
     await page.fill('[data-saisie=titre]', ' ');
     await page.click(`#plateau .postit[data-id="${ids.tache}"]`);
     assert.equal(await messageAffiche(page), 'Le titre ne peut pas être vide.');
     assert.equal((await tacheDe(page, autre)).titre, 'Roder le moteur');
     assert.deepEqual(await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       return [app.etat.selection, app.etat.edition, document.activeElement.dataset.saisie];
     }), [autre, 'titre', 'titre'], 'the card and its field stay');
     assert.equal(await page.inputValue('[data-saisie=titre]'), ' ');
@@ -273,7 +273,7 @@ describe('la fiche de la tâche se modifie en place', () => {
     await page.keyboard.press('Escape');
     await page.keyboard.press('Control+z');
     await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { nouvelleReunion } = await import('/noyau/reunions.js');
       const { creerObjet } = await import('/noyau/historique.js');
       const reunion = nouvelleReunion(app.acces.planning(), 'Point', '2026-12-21', '09:00');
@@ -302,7 +302,7 @@ describe('la fiche de la tâche se modifie en place', () => {
     assert.deepEqual([aFaire.statut, aFaire.statut_depuis, aFaire.personne], ['a_faire', null, ids.alice]);
     // With no project left, creating a task says what to do first.
     await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       app.adopter((await import('/noyau/modele.js')).planningVide('Vide'));
       app.rendre();
     });
@@ -389,7 +389,7 @@ describe('la fiche de la tâche se modifie en place', () => {
 
   test('premiers pas depuis un planning vide : une personne, un projet, une tâche sur une case, une absence et un pont', async () => {
     await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       app.adopter((await import('/noyau/modele.js')).planningVide('Nouveau planning'));
       app.rendre();
     });
@@ -442,7 +442,7 @@ describe('la fiche de la tâche se modifie en place', () => {
     assert.equal(await page.locator(`#plateau .case.jour[data-ligne="${alice}"][data-date="${semaine.vendredi}"].indispo`).count(), 1);
     await page.click('#suivant');
     assert.deepEqual(await datesMontrees(page, tache.id), [semaine.lundiSuivant]);
-    const alertes = await page.evaluate(async (id) => (await import('/app.js')).contexte().alertes.map((a) => a.texte ?? a.titre).join(' | '), tache.id);
+    const alertes = await page.evaluate(async (id) => (await import('/controleur/etat.js')).contexte().alertes.map((a) => a.texte ?? a.titre).join(' | '), tache.id);
     assert.match(alertes, /après l'échéance/);
     await page.keyboard.press('Control+z');
     await page.click('#precedent');

@@ -94,14 +94,14 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
   }
 
   const ouvrirEssai = (texte) => page.evaluate(async (contenu) => {
-    const app = await import('/app.js');
-    return app.adopterFichier({ nom: 'Essai.ostrel', contenu, verrou: null }, true);
+    const app = await import('/controleur/etat.js');
+    return (await import('/controleur/fichiers.js')).adopterFichier({ nom: 'Essai.ostrel', contenu, verrou: null }, true);
   }, texte);
   const appels = (commande) => page.evaluate((c) => window.hoteEssai.appels.filter((a) => !c || a.commande === c), commande);
   const regler = (valeurs) => page.evaluate((v) => Object.assign(window.hoteEssai.r, v), valeurs);
   const texte = (selecteur) => page.textContent(selecteur);
   const renommer = (titre) => page.evaluate(async (titre) => {
-    const app = await import('/app.js');
+    const app = await import('/controleur/etat.js');
     const { modifierTache } = await import('/noyau/historique.js');
     const p = app.contexte().planning;
     return app.executer('renommer', modifierTache(p, p.taches[0].id, { titre }));
@@ -131,7 +131,7 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
     await page.waitForFunction(() => document.getElementById('etat-fichier').classList.contains('erreur'));
     assert.deepEqual((await etat()).slice(0, 2), ['⚠ non enregistré', 'etat-fichier erreur']);
     assert.equal(await texte('#message'), 'Enregistrement impossible : disque plein. Vos modifications sont toujours à l\'écran : réessayez (Ctrl+S) ou « Enregistrer sous… ».');
-    assert.equal(await page.evaluate(async () => (await import('/app.js')).contexte().planning.taches[0].titre), 'Tâche A3');
+    assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).contexte().planning.taches[0].titre), 'Tâche A3');
     // The next change tries again, and succeeds once the host can write.
     await regler({ enregistrer: 'Essai.ostrel' });
     await renommer('Tâche A4');
@@ -144,7 +144,7 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
       const p = m.planningVide('Démo');
       return ecrirePlanning({ ...p, demonstration: '2026-01-05' });
     });
-    assert.equal(await page.evaluate(async (contenu) => (await import('/app.js')).adopterFichier({ nom: 'Démo.ostrel', contenu, verrou: null }), demo), true);
+    assert.equal(await page.evaluate(async (contenu) => (await import('/controleur/fichiers.js')).adopterFichier({ nom: 'Démo.ostrel', contenu, verrou: null }), demo), true);
     assert.deepEqual(await etat(), ['démonstration, non enregistrée', 'etat-fichier demo',
       'Planning de démonstration : « Enregistrer sous… » (Ctrl+Maj+S) pour le garder']);
   });
@@ -188,13 +188,13 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
       await page.click('#reglages');
     }
     assert.deepEqual((await appels()).filter((a) => ['ouvrir', 'enregistrer_sous'].includes(a.commande)), []);
-    assert.equal(await page.evaluate(async () => (await import('/app.js')).contexte().planning.taches[0].titre), 'Tâche A2');
+    assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).contexte().planning.taches[0].titre), 'Tâche A2');
   });
 
   test('un planning sans fichier et modifié n’est remplacé qu’à la seconde demande, après un avertissement', async () => {
     await demarrer({ ouvrir: null, enregistrerSous: null });
     await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { renommerPlanning } = await import('/noyau/historique.js');
       if (!app.executer('renommer', renommerPlanning('Brouillon'))) throw new Error('modification refusée');
     });
@@ -208,7 +208,7 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
       await page.evaluate(() => { window.hoteEssai.appels.length = 0; });
       await page.click('#reglages');
     }
-    assert.equal(await page.evaluate(async () => (await import('/app.js')).contexte().planning.nom), 'Brouillon');
+    assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).contexte().planning.nom), 'Brouillon');
   });
 
   for (const [cas, action, fichierDonne, nom, attendu] of [
@@ -233,7 +233,7 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
       // One second later the name taken from the file is written.
       await page.waitForFunction(() => window.hoteEssai.appels.some((a) => a.commande === 'enregistrer'));
       assert.equal(JSON.parse((await appels('enregistrer'))[0].args.contenu).nom, nom);
-      assert.equal(await page.evaluate(async () => (await import('/app.js')).contexte().planning.taches.length), 0);
+      assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).contexte().planning.taches.length), 0);
     });
   }
 
@@ -247,7 +247,7 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
     await page.click('[data-action="nouveau-planning"]');
     await page.waitForFunction(() => document.getElementById('message').textContent === 'Création impossible : dossier introuvable');
     assert.equal(await texte('#nom-planning'), 'Essai hôte');
-    assert.equal(await page.evaluate(async () => (await import('/app.js')).contexte().planning.taches.length), 3);
+    assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).contexte().planning.taches.length), 3);
     assert.equal(await page.getAttribute('#etat-fichier', 'title'), 'Fichier : Essai.ostrel');
   });
 
@@ -398,7 +398,7 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
     assert.equal(JSON.parse(suite[0].args.contenu).taches.length, 3, 'l’état remplacé est écrit avant la copie');
     assert.equal(JSON.parse(suite[2].args.contenu).taches.length, 5, 'puis la copie restaurée');
     assert.match(await texte('#message'), /^Planning restauré : .+, état avant 14 h\. L'état d'avant est gardé dans « Avant une restauration » \(⚙ → Sauvegardes\) pour revenir en arrière\.$/);
-    assert.equal(await page.evaluate(async () => (await import('/app.js')).contexte().planning.taches.length), 5);
+    assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).contexte().planning.taches.length), 5);
     assert.equal(await page.isDisabled('#annuler'), true, 'une restauration ne s’annule pas par Ctrl+Z');
     assert.match(await panneau(), /^Sauvegardes/m);
   });
@@ -416,7 +416,7 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
       await page.click('[data-action=restaurer-sauvegarde]');
       await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Restauration abandonnée'));
       assert.equal(await texte('#message'), `Restauration abandonnée : copie de sécurité impossible (${raison}). Rien n'a été changé.`);
-      assert.equal(await page.evaluate(async () => (await import('/app.js')).contexte().planning.taches.length), 3);
+      assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).contexte().planning.taches.length), 3);
       assert.equal((await appels('enregistrer')).length, 1);
       assert.ok(await page.$('.sauvegarde-choisie'), 'la copie reste choisie');
     });
@@ -475,7 +475,7 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
     const essai = await planningEssai();
     await ouvrirEssai(essai.texte);
     await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { modifierPersonne } = await import('/noyau/historique.js');
       const p = app.contexte().planning;
       for (const personne of p.personnes.filter((x) => !x.archivee)) app.executer('archiver', modifierPersonne(p, personne.id, { archivee: true }));

@@ -35,7 +35,7 @@ describe('les modifications du contrôleur', () => {
   test('« retirer la date » d’une tâche sans date ne dit pas qu’elle a été retirée et n’ajoute rien à annuler', async () => {
     await demarrer();
     const r = await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const m = await import('/noyau/modele.js');
       const p = m.planningVide('Essai');
       const ana = m.nouvellePersonne({ nom: 'Ana Lopes' });
@@ -46,7 +46,7 @@ describe('les modifications du contrôleur', () => {
       p.taches.push(tache);
       app.adopter(p);
       app.rendre();
-      app.selectionner(tache.id);
+      (await import('/controleur/navigation.js')).selectionner(tache.id);
       app.message('repère');
       // The command as the page's one listener receives it from any control.
       const bouton = document.createElement('button');
@@ -67,7 +67,7 @@ describe('les modifications du contrôleur', () => {
   test('une démonstration dont une date sortirait de 2000–2100 est refusée, et l’ouverture abandonnée', async () => {
     await demarrer();
     const r = await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const m = await import('/noyau/modele.js');
       const { ecrirePlanning } = await import('/noyau/validation.js');
       const { aujourdhui, ajouterJours, debutSemaine } = await import('/noyau/calendrier.js');
@@ -78,7 +78,7 @@ describe('les modifications du contrôleur', () => {
       // Written ten weeks ago: every date moves seventy days forward.
       p.demonstration = ajouterJours(debutSemaine(aujourdhui(), 1), -70);
       const avant = app.contexte().planning;
-      const ok = await app.adopterFichier({ nom: 'Démo.ostrel', contenu: ecrirePlanning(p), verrou: null });
+      const ok = await (await import('/controleur/fichiers.js')).adopterFichier({ nom: 'Démo.ostrel', contenu: ecrirePlanning(p), verrou: null });
       return {
         ok,
         garde: app.contexte().planning === avant,

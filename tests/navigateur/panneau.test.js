@@ -54,7 +54,7 @@ describe('le panneau latéral : listes et fiche', () => {
 
   test('une tâche sans alerte : « Aucune alerte. »', async () => {
     await page.evaluate(async () => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const p = app.contexte().planning;
       app.adopter({ ...p, taches: [], reunions: [] });
       app.rendre();

@@ -52,8 +52,8 @@ export async function pieger(page) {
 // Every text of the planning made hostile, each record its own text, in the live page.
 async function adopterHostile(page) {
   return page.evaluate(async (hostiles) => {
-    const app = await import('/app.js');
-    await app.pret;
+    const app = await import('/controleur/etat.js');
+    await (await import('/app.js')).pret;
     const m = await import('/noyau/modele.js');
     const { nouvelleReunion } = await import('/noyau/reunions.js');
     const { aujourdhui, debutSemaine, ajouterJours } = await import('/noyau/calendrier.js');
@@ -85,7 +85,7 @@ async function adopterHostile(page) {
     p.reunions.push(nouvelleReunion(p, hostiles[5].slice(0, 80), ajouterJours(lundi, -3), '16:00'));
     p.taches[0].statut = 'fait';
     app.adopter(p);
-    app.fichier.nom = `${hostiles[1]}.ostrel`;
+    (await import('/controleur/fichiers.js')).fichier.nom = `${hostiles[1]}.ostrel`;
     app.rendre();
     return { personnes: personnes.map((x) => x.id), projets: projets.map((x) => x.id), taches: p.taches.map((x) => x.id) };
   }, HOSTILES);
@@ -103,7 +103,7 @@ describe('du texte hostile partout où il entre dans la page', () => {
   });
 
   const montrer = (changements) => page.evaluate(async (c) => {
-    const app = await import('/app.js');
+    const app = await import('/controleur/etat.js');
     Object.assign(app.etat, c);
     app.rendre();
   }, changements);
@@ -154,7 +154,7 @@ describe('du texte hostile partout où il entre dans la page', () => {
   test('chaque page exportée du planning hostile, pour l’équipe et pour chacun, le montre en texte', async () => {
     const ids = await adopterHostile(page);
     const pages = await page.evaluate(async (personnes) => {
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { pageExport, planningPourPersonne, nomExport } = await import('/export/exporter.js');
       const p = app.acces.planning();
       const options = { debut: app.etat.debut };

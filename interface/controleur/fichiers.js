@@ -2,26 +2,27 @@
 // host command, opening, new plannings, save as, the backups screen with its restore, and the
 // close request. The user never sees a path: a file is a name, a status beside the planning's
 // name, and the messages of the status line.
-import { t } from './i18n/i18n.js';
-import * as stockage from './stockage.js';
-import { planningVide, planningDepuisModele, nomDepuisFichier } from './noyau/modele.js';
-import { lirePlanning, ecrirePlanning } from './noyau/validation.js';
-import { demonstrationRecalee } from './noyau/demonstration.js';
-import { aujourdhui } from './noyau/calendrier.js';
-import { chiffres, differences } from './noyau/comparaison.js';
-import { classes } from './rendu/dom.js';
-import { libelleSauvegarde } from './rendu/sauvegardes.js';
-import { acces, adopter, etat, message, rendre, quitterRevue, ecrirePreferencesMaintenant } from './app.js';
-import { focusSiPerdu } from './edition.js';
-import { titreFenetre } from './titre.js';
+import { t } from '../i18n/i18n.js';
+import * as stockage from '../stockage.js';
+import { planningVide, planningDepuisModele, nomDepuisFichier } from '../noyau/modele.js';
+import { lirePlanning, ecrirePlanning } from '../noyau/validation.js';
+import { demonstrationRecalee } from '../noyau/demonstration.js';
+import { aujourdhui, deuxChiffres as deux } from '../noyau/calendrier.js';
+import { chiffres, differences } from '../noyau/comparaison.js';
+import { classes } from '../rendu/dom.js';
+import { libelleSauvegarde } from '../rendu/sauvegardes.js';
+import { titreFenetre } from '../rendu/titre.js';
+import { acces, adopter, etat, message, rendre, quitterRevue } from './etat.js';
+import { montrerReglages } from './ecrans.js';
+import { ecrirePreferencesMaintenant } from './preferences.js';
+import { focusSiPerdu } from './focus.js';
+import { enCommandes } from './commandes.js';
 
 const DELAI_ENREGISTREMENT = 1000;
 
 export const fichier = { nom: null, statut: 'vide', heure: null };
 
 // ── The status beside the planning's name ──
-
-const deux = (n) => String(n).padStart(2, '0');
 
 export function texteStatut() {
   switch (fichier.statut) {
@@ -232,13 +233,6 @@ export async function ouvrirAuDemarrage() {
 
 // ── New planning ──
 
-function montrerReglages() {
-  Object.assign(etat, {
-    apropos: true, panneauOuvert: true, exporter: null, selection: null, projetOuvert: null, personneOuverte: null,
-    decoupe: false, edition: null, sauvegardes: null,
-  });
-}
-
 export async function nouveauPlanning(depuisModele) {
   const modele = acces.planning();
   const nouveau = depuisModele ? planningDepuisModele(modele, aujourdhui()) : planningVide(t('modele.nouveauPlanning'));
@@ -401,14 +395,18 @@ export async function surFermeture() {
   return true;
 }
 
-export const COMMANDES_FICHIERS = {
-  ouvrir: () => ouvrirFichier(),
-  'enregistrer-sous': () => enregistrerSous(),
-  'nouveau-planning': () => nouveauPlanning(false),
-  'nouveau-depuis-modele': () => nouveauPlanning(true),
-  sauvegardes: () => ouvrirSauvegardes(),
-  'fermer-sauvegardes': () => fermerSauvegardes(),
-  'choisir-sauvegarde': (nom) => choisirSauvegarde(nom),
-  'annuler-choix-sauvegarde': () => annulerChoixSauvegarde(),
-  'restaurer-sauvegarde': () => restaurerSauvegarde(),
-};
+// Ctrl+S writes the planning now, or asks where when it has no file yet.
+export const COMMANDES = [
+  { name: 'ouvrir', keys: ['Mod-o', 'Mod-Shift-o'], run: () => ouvrirFichier() },
+  { name: 'enregistrer', keys: ['Mod-s'], run: () => (fichier.nom === null ? enregistrerSous() : enregistrerMaintenant()) },
+  { name: 'enregistrer-sous', keys: ['Mod-Shift-s'], run: () => enregistrerSous() },
+  ...enCommandes({
+    'nouveau-planning': () => nouveauPlanning(false),
+    'nouveau-depuis-modele': () => nouveauPlanning(true),
+    sauvegardes: () => ouvrirSauvegardes(),
+    'fermer-sauvegardes': () => fermerSauvegardes(),
+    'choisir-sauvegarde': (nom) => choisirSauvegarde(nom),
+    'annuler-choix-sauvegarde': () => annulerChoixSauvegarde(),
+    'restaurer-sauvegarde': () => restaurerSauvegarde(),
+  }),
+];

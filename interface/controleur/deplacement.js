@@ -1,35 +1,19 @@
 // The controller's side of moving post-its: it installs the drag layer, turns each drop into
 // one undoable edit, holds a task "in hand" for placement from the card, announces keyboard
 // moves, and keeps today's column in view as the planning scrolls sideways.
-import { t } from './i18n/i18n.js';
-import { STATUTS } from './noyau/modele.js';
-import { aujourdhui, indisponibilite } from './noyau/calendrier.js';
-import { changerStatut, deplacerTache, deposerDansCase } from './noyau/historique.js';
-import { installerGlisser } from './interactions/glisser.js';
-import { calculerDepot, cibleAcceptee, caseOrdonnable, nouvelOrdre } from './interactions/depot.js';
-import { postit } from './rendu/postit.js';
-import { el } from './rendu/dom.js';
-import { dateLongue, numeroSemaine, prenom } from './rendu/textes.js';
-
-const POURQUOI = { ferie: (i) => t('app.pourquoiFerie', { nom: i.nom }), repos: () => t('app.pourquoiRepos'), absence: () => t('app.pourquoiAbsent') };
-
-// "« Titre » → Alice, mar. 8 déc." with, on a day she is wholly away, why the post-it stays there.
-export function messageNouvellePlace(planning, tache, personneId, placement) {
-  const personne = planning.personnes.find((p) => p.id === personneId) ?? null;
-  const titre = tache.titre;
-  if (placement === null) {
-    return personne ? t('app.versSansDate', { titre, nom: prenom(personne) }) : t('app.aPlanifierSansPersonne', { titre });
-  }
-  const nom = personne ? prenom(personne) : t('reunion.repere.nonAffectee');
-  const quand = placement.type === 'jour' ? dateLongue(placement.date) : t('pan.semaineN', { n: numeroSemaine(placement.debut) });
-  let texte = t('app.vers', { titre, nom, quand });
-  if (!texte.endsWith('.')) texte += '.';
-  if (personne && placement.type === 'jour') {
-    const indispo = indisponibilite(planning, personne, placement.date);
-    if (indispo && !indispo.partielle) texte += ` ${t('app.indisponible', { nom, pourquoi: POURQUOI[indispo.type](indispo) })}`;
-  }
-  return texte;
-}
+import { t } from '../i18n/i18n.js';
+import { STATUTS } from '../noyau/modele.js';
+import { aujourdhui } from '../noyau/calendrier.js';
+import { changerStatut, deplacerTache, deposerDansCase } from '../noyau/historique.js';
+import { installerGlisser } from '../interactions/glisser.js';
+import { calculerDepot, cibleAcceptee, caseOrdonnable, nouvelOrdre } from '../interactions/depot.js';
+import { postit } from '../rendu/postit.js';
+import { el } from '../rendu/dom.js';
+import { dateLongue, numeroSemaine } from '../rendu/textes.js';
+import { messageNouvellePlace } from './annonces.js';
+import { etat, acces, affiche, contexte, installer, rendre, message, executer } from './etat.js';
+import { tacheSelectionnee } from './ecrans.js';
+import { enCommandes } from './commandes.js';
 
 // What a keyboard user hears for a cell.
 function lieuDe(planning, c) {
@@ -56,8 +40,22 @@ function montrerDansPlateau(plateau, element) {
   else if (b.left < gauche) plateau.scrollLeft -= gauche - b.left;
 }
 
-// `app`: accessors to the controller's state and its operations.
-export function installerDeplacement(app) {
+// The drag layer's state is installed in the controller's, and its commands find it here.
+// `selectionner`: what a click on a post-it does (the drag layer tells it from a drag).
+let installe = null;
+
+export function installerDeplacement({ selectionner }) {
+  installe = creerDeplacement(selectionner);
+  installer({ occupe: () => installe.glisser.occupe, tenue: () => installe.tenue(), lacher: () => installe.lacher() });
+  return installe;
+}
+
+// After each render: see `apresRendu` below.
+export const apresRenduDuDeplacement = () => installe?.apresRendu();
+// Puts back a post-it being dragged, or lets go of the one held; true when there was one.
+export const annulerDeplacement = () => installe.annuler();
+
+function creerDeplacement(selectionner) {
   const plateau = document.getElementById('plateau');
   const annonce = el('div', { id: 'annonce-deplacement', class: 'visuellement-cache', role: 'status', 'aria-live': 'assertive' });
   document.body.appendChild(annonce);
@@ -73,33 +71,33 @@ export function installerDeplacement(app) {
   };
 
   function accepte(id, c) {
-    if (app.enRevue()) return false;
-    const ctx = app.contexte();
+    if (acces.revue() !== null) return false;
+    const ctx = acces.ctx() ?? contexte();
     const tache = ctx.taches.get(id);
-    return Boolean(tache) && ctx.visible(tache) && cibleAcceptee(tache, c, app.etat.vue);
+    return Boolean(tache) && ctx.visible(tache) && cibleAcceptee(tache, c, etat.vue);
   }
 
   function executerDepot(id, c) {
-    const planning = app.planning();
+    const planning = acces.planning();
     const tache = planning.taches.find((x) => x.id === id);
-    if (!tache) return app.rendre();
-    const vue = app.etat.vue;
+    if (!tache) return rendre();
+    const vue = etat.vue;
     if (vue === 'kanban' || c.cible === 'kanban') {
       if (!(vue === 'kanban' && c.cible === 'kanban' && STATUTS.includes(c.statut))) {
-        app.message(t('app.kanbanColonne'));
-        return app.rendre();
+        message(t('app.kanbanColonne'));
+        return rendre();
       }
-      if (c.statut === tache.statut) return app.rendre();
+      if (c.statut === tache.statut) return rendre();
       const s = t(`statut.${c.statut}`);
-      if (app.executer(t('h.statutX', { titre: tache.titre, s }), changerStatut(planning, id, c.statut, aujourdhui()))) {
-        app.message(t('app.passeEn', { titre: tache.titre, s }));
+      if (executer(t('h.statutX', { titre: tache.titre, s }), changerStatut(planning, id, c.statut, aujourdhui()))) {
+        message(t('app.passeEn', { titre: tache.titre, s }));
       }
       return undefined;
     }
-    const r = calculerDepot(planning, tache, c, { vue, echelle: app.etat.echelle });
+    const r = calculerDepot(planning, tache, c, { vue, echelle: etat.echelle });
     if (r.refus) {
-      app.message(r.refus);
-      return app.rendre();
+      message(r.refus);
+      return rendre();
     }
     const personne = r.inchange ? tache.personne : r.personne;
     const placement = r.inchange ? tache.placement : r.placement;
@@ -107,14 +105,14 @@ export function installerDeplacement(app) {
     let changements;
     if (caseOrdonnable(c) && Array.isArray(c.ids)) {
       changements = deposerDansCase(planning, id, personne, placement, nouvelOrdre(c.ids, id, c.avant));
-      if (changements.length === 0) return app.rendre();
+      if (changements.length === 0) return rendre();
     } else {
-      if (r.inchange) return app.rendre();
+      if (r.inchange) return rendre();
       changements = deplacerTache(planning, id, personne, placement);
     }
     aMontrer = id;
-    if (app.executer(t(libelle, { titre: tache.titre }), changements)) {
-      app.message(r.inchange ? t('app.range', { titre: tache.titre }) : messageNouvellePlace(planning, tache, personne, placement));
+    if (executer(t(libelle, { titre: tache.titre }), changements)) {
+      message(r.inchange ? t('app.range', { titre: tache.titre }) : messageNouvellePlace(planning, tache, personne, placement));
     }
     return undefined;
   }
@@ -131,16 +129,16 @@ export function installerDeplacement(app) {
     plateau,
     accepte,
     surDepot,
-    surClic: (id) => app.selectionner(id),
-    peutGlisser: () => !app.enRevue(),
+    surClic: (id) => selectionner(id),
+    peutGlisser: () => acces.revue() === null,
     annoncer: ({ cible, acceptee, rang, nombre }) => {
-      let texte = lieuDe(app.affiche(), cible);
+      let texte = lieuDe(affiche(), cible);
       if (rang !== null && nombre > 0) texte += `, ${t('app.clavierPlace', { i: rang + 1, n: nombre + 1 })}`;
       if (!acceptee) texte += `, ${t('app.clavierRefusee')}`;
       dire(texte);
     },
     surClavier: (quoi, id) => {
-      const tache = app.affiche().taches.find((x) => x.id === id);
+      const tache = affiche().taches.find((x) => x.id === id);
       if (quoi === 'pris') prefixe = t('app.clavierPris', { titre: tache?.titre ?? '' });
       else dire(t('app.clavierAnnule'));
     },
@@ -151,26 +149,24 @@ export function installerDeplacement(app) {
     // The task held for placement, for the banner.
     tenue: () => {
       const id = glisser.idEnMain;
-      return id === null ? null : app.planning().taches.find((x) => x.id === id) ?? null;
+      return id === null ? null : acces.planning().taches.find((x) => x.id === id) ?? null;
     },
     prendreEnMain(tache) {
-      const ctx = app.contexte();
+      const ctx = acces.ctx() ?? contexte();
       glisser.prendreEnMain(tache.id, postit(ctx, tache, { compact: true }));
     },
     lacher: () => glisser.lacher(),
     annuler: () => glisser.annuler(),
-    // The next render shows the period from its first day, even if the period is the same
-    // (« Aujourd'hui » on the current week).
-    montrerDebut() { periodeMontree = null; },
     // After a render: a new period, planning or screen in the planning's place starts at its
     // first day, right of the sticky row heads (today shows there when the days fit; scrolling
     // to it would hide the start of the period); a post-it just moved stays in view.
     apresRendu() {
-      const e = app.etat;
+      const e = etat;
       const periode = JSON.stringify([e.vue, e.echelle, e.debut, e.tableau, e.importCsv !== null, e.licences]);
-      if (periode !== periodeMontree || app.affiche() !== planningMontre) {
+      if (periode !== periodeMontree || affiche() !== planningMontre || e.debutAMontrer) {
         periodeMontree = periode;
-        planningMontre = app.affiche();
+        planningMontre = affiche();
+        e.debutAMontrer = false;
         plateau.scrollLeft = 0;
       }
       if (aMontrer !== null) {
@@ -181,3 +177,17 @@ export function installerDeplacement(app) {
     },
   };
 }
+
+export const COMMANDES = enCommandes({
+  lacher: () => { installe.lacher(); rendre(); message(t('app.placementAnnule')); },
+  planifier: () => {
+    const tache = tacheSelectionnee();
+    if (!tache || acces.revue()) return;
+    if (etat.tableau || etat.vue === 'kanban') {
+      etat.tableau = false;
+      if (etat.vue === 'kanban') etat.vue = 'equipe';
+    }
+    installe.prendreEnMain(tache);
+    rendre();
+  },
+});

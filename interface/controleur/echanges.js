@@ -1,18 +1,18 @@
-// The controller's exchanges with files and with time: HTML export, CSV export, template and
-// import with its preview, closing and deleting meetings, and the change of language. The
-// logic lives in the core and the host; this module gathers, calls, and says what happened.
-import { t } from './i18n/i18n.js';
-import * as stockage from './stockage.js';
-import { aujourdhui } from './noyau/calendrier.js';
-import { creerObjet } from './noyau/historique.js';
-import { nomReunionPropose, nouvelleReunion, derniereReunion } from './noyau/reunions.js';
-import { exporterTaches, modeleVierge, cleTexte } from './noyau/csv.js';
-import { analyserCsv, changementsImport } from './noyau/importcsv.js';
-import { pageExport, planningPourPersonne, nomExport } from './export/exporter.js';
-import { lignesImport, LOT_IMPORT } from './rendu/importcsv.js';
-import { etat, acces, executer, rendre, message, quitterRevue, fermerEcransDuPanneau } from './app.js';
-
-const deux = (n) => String(n).padStart(2, '0');
+// The controller's exchanges with files: the export screen and the HTML export, the CSV
+// export, the template and the import with its preview. The logic lives in the core and the
+// host; this module gathers, calls, and says what happened.
+import { t } from '../i18n/i18n.js';
+import * as stockage from '../stockage.js';
+import { aujourdhui } from '../noyau/calendrier.js';
+import { exporterTaches, modeleVierge, cleTexte } from '../noyau/csv.js';
+import { analyserCsv, changementsImport } from '../noyau/importcsv.js';
+import { pageExport, planningPourPersonne, nomExport } from '../export/exporter.js';
+import { projetParDefaut } from '../noyau/projets.js';
+import { lignesImport, LOT_IMPORT } from '../rendu/importcsv.js';
+import { etat, acces, executer, rendre, message, quitterRevue } from './etat.js';
+import { fermerEcransDuPanneau } from './ecrans.js';
+import { focusSiPerdu } from './focus.js';
+import { enCommandes } from './commandes.js';
 
 // ── HTML export ──
 
@@ -53,6 +53,20 @@ export async function exporter() {
   } catch (e) {
     message(t('app.exportImpossible', { e: e?.message ?? e }));
   }
+}
+
+// The bar's button opens the export screen, or closes it when it is shown.
+function basculerExport() {
+  quitterRevue({ rendu: false });
+  etat.exporter = etat.exporter && etat.panneauOuvert ? null : { sorte: 'equipe', personne: null };
+  if (etat.exporter) { etat.selection = null; etat.apropos = false; etat.panneauOuvert = true; }
+  rendre();
+}
+
+// The screen's state goes; a focus left in it goes back to the bar's button.
+export function quitterExport() {
+  etat.exporter = null;
+  focusSiPerdu('#exporter');
 }
 
 // The export screen's choices: the kind of export, and the person of a one-person export
@@ -105,17 +119,13 @@ export function projetDuNom(planning, nomFichier) {
     .find((x) => cle.includes(x.cle))?.p ?? null;
 }
 
-// Only an active project: the preview's menu lists no other.
-function projetParDefaut(planning, idDemande, nomFichier) {
-  const existe = (id) => planning.projets.some((p) => p.id === id && !p.archive);
-  if (idDemande && existe(idDemande)) return idDemande;
-  const duNom = projetDuNom(planning, nomFichier);
-  if (duNom) return duNom.id;
-  if (etat.projets?.size === 1) {
-    const [seul] = etat.projets;
-    if (existe(seul)) return seul;
-  }
-  return planning.projets.find((p) => !p.archive)?.id ?? null;
+// The project of the imported rows: the one asked for (an "Import" button of a project's
+// card), else the one the file is named after, else the one project of the filter; only an
+// active project, since the preview's menu lists no other.
+function projetDeLImport(planning, idDemande, nomFichier) {
+  const [seulFiltre = null] = etat.projets?.size === 1 ? etat.projets : [];
+  const actif = (id) => (planning.projets.some((p) => p.id === id && !p.archive) ? id : null);
+  return projetParDefaut(planning, actif(idDemande || null), actif(projetDuNom(planning, nomFichier)?.id), actif(seulFiltre));
 }
 
 export async function importerCsv(idProjet) {
@@ -135,7 +145,7 @@ export async function importerCsv(idProjet) {
     nom: fichierLu.nom,
     analyse,
     choix: {
-      defaut: projetParDefaut(planning, idProjet, fichierLu.nom),
+      defaut: projetDeLImport(planning, idProjet, fichierLu.nom),
       inconnus: Object.fromEntries(analyse.projetsInconnus.map((nom) => [nom, ''])),
     },
   };
@@ -168,6 +178,12 @@ export function completerImport(zone, haut = 0) {
     requestAnimationFrame(suite);
   };
   requestAnimationFrame(suite);
+}
+
+// The preview goes, nothing imported; a focus left in it goes back to the settings' button.
+export function quitterImport() {
+  etat.importCsv = null;
+  focusSiPerdu('#reglages');
 }
 
 export function choisirImport(choix, valeur) {
@@ -205,39 +221,19 @@ export function validerImport() {
   message(t('app.importees', { n: resultat.nbTaches, j: resultat.nbProjets }));
 }
 
-// ── Meetings ──
-
-export function cloreReunion() {
-  const planning = acces.planning();
-  const maintenant = new Date();
-  const jour = aujourdhui();
-  const heure = `${deux(maintenant.getHours())}:${deux(maintenant.getMinutes())}`;
-  let nom = nomReunionPropose(jour);
-  if (planning.reunions.some((r) => r.nom === nom)) {
-    nom = `${nom} (${t('date.heureMinute', { h: deux(maintenant.getHours()), m: deux(maintenant.getMinutes()) })})`;
-  }
-  const reunion = nouvelleReunion(planning, nom, jour, heure);
-  if (!executer(t('h.clore', { nom }), creerObjet('reunions', reunion))) return;
-  if (!planning.reunions.some((r) => r.id === reunion.id)) return;
-  etat.reunionRef = reunion.id;
-  etat.selection = null;
-  etat.apropos = false;
-  etat.exporter = null;
-  etat.onglet = 'changements';
-  etat.panneauOuvert = true;
-  rendre();
-  message(t('app.reunionEnregistree', { nom, n: reunion.taches.length }));
-}
-
-export function supprimerReunion(id) {
-  const planning = acces.planning();
-  const reunion = planning.reunions.find((r) => r.id === id);
-  if (!reunion) return;
-  if (!executer(t('h.supprimerReunion', { nom: reunion.nom }), [{ collection: 'reunions', id, apres: null }])) return;
-  if (planning.reunions.some((r) => r.id === id)) return;
-  if (etat.reunionRef === id) {
-    etat.reunionRef = derniereReunion(planning)?.id ?? null;
-    rendre();
-  }
-  message(t('app.reunionSupprimee', { nom: reunion.nom }));
-}
+export const COMMANDES = enCommandes({
+  exporter: basculerExport,
+  'fermer-export': () => { quitterExport(); rendre(); },
+  'export-sorte': (sorte) => choisirSorteExport(sorte),
+  'lancer-export': () => exporter(),
+  'export-csv': () => exporterCsv(),
+  'modele-csv': (id) => modeleCsv(id),
+  'importer-csv': (id) => importerCsv(id),
+  'valider-import': () => validerImport(),
+  'annuler-import': () => { quitterImport(); rendre(); },
+  // The menus of the export screen and of the import preview.
+  'export.personne': (id) => choisirPersonneExport(id),
+  'import.defaut': (valeur, menu) => choisirImport(menu.dataset.choix, valeur),
+  'import.inconnu': (valeur, menu) => choisirImport(menu.dataset.choix, valeur),
+  'import.doublons': (valeur, menu) => choisirImport(menu.dataset.choix, valeur),
+});

@@ -1,0 +1,69 @@
+// The keyboard focus across renders: each render replaces the elements, so the element that
+// had the focus is noted before it by the selectors that find it again, and focused again
+// after it; a flow may instead ask for another element, or name where the focus goes when
+// the screen that held it closed.
+let focusVoulu = null;
+let focusRepli = [];
+let enRendu = false;
+// Run after the render, before the focus comes back (the typed text of an open edit).
+const avantFocus = [];
+
+export const selecteurSaisie = (nom) => `[data-saisie="${CSS.escape(nom)}"]`;
+export const selecteurValeur = (nom) => `[data-editer="${CSS.escape(nom)}"]`;
+
+// Where the focus goes after the next render if that render took it away: the control that
+// leads back to the screen that closed.
+export function focusSiPerdu(...selecteurs) {
+  focusRepli = selecteurs;
+}
+
+// The element to focus after the next render, found by its selectors; `choisir` selects its text.
+export function focusApres(selecteurs, { choisir = false } = {}) {
+  focusVoulu = { selecteurs, choisir };
+}
+
+export function avantRetourDuFocus(f) {
+  avantFocus.push(f);
+}
+
+// True between the notes taken before a render and the focus given back after it.
+export const pendantRendu = () => enRendu;
+
+// How an element is found again once the render has replaced it: a value and its input are
+// found from each other, then menus, commands, form fields, post-its and ids.
+export function selecteursFocus(element) {
+  const e = CSS.escape;
+  const d = element.dataset ?? {};
+  if (d.saisie) return [selecteurSaisie(d.saisie), selecteurValeur(d.saisie)];
+  if (d.editer) return [selecteurValeur(d.editer), selecteurSaisie(d.editer)];
+  if (d.choix) return [`[data-choix="${e(d.choix)}"]`];
+  if (d.action) return [`[data-action="${e(d.action)}"]${d.valeur === undefined ? '' : `[data-valeur="${e(d.valeur)}"]`}`];
+  if (element.getAttribute('name')) return [`[name="${e(element.getAttribute('name'))}"]`];
+  if (d.id && element.classList.contains('postit')) return [`.postit[data-id="${e(d.id)}"]`];
+  if (element.id) return [`#${e(element.id)}`];
+  return [];
+}
+
+// Before a render: what has the focus.
+export function noterFocus() {
+  enRendu = true;
+  const actif = document.activeElement;
+  if (!actif || actif === document.body) return null;
+  return { element: actif, selecteurs: selecteursFocus(actif) };
+}
+
+// After it: the same control again, or the one asked for.
+export function restaurerFocus(note) {
+  enRendu = false;
+  for (const f of avantFocus) f();
+  const voulu = focusVoulu;
+  const repli = focusRepli;
+  focusVoulu = null;
+  focusRepli = [];
+  if (!voulu && note?.element.isConnected) return;
+  const selecteurs = voulu?.selecteurs ?? [...(note?.selecteurs ?? []), ...repli];
+  const element = selecteurs.map((s) => document.querySelector(s)).find(Boolean);
+  if (!element) return;
+  element.focus({ preventScroll: true });
+  if (voulu?.choisir && typeof element.select === 'function' && element.type !== 'date') element.select();
+}
