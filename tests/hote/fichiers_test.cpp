@@ -189,7 +189,8 @@ TEST(Verrou, prendre_remplace_un_verrou_etranger_et_le_rapporte_sans_ses_espaces
       {std::nullopt, std::nullopt},
       {"  marc@PC-2 (processus 20)\r\n", "marc@PC-2 (processus 20)"},
       {moi + "\n", std::nullopt},
-      {"", ""},
+      {"", std::nullopt},                     // cut short by a crash: stale, nobody to report
+      {" \n", std::nullopt},
       {"\xE9", std::nullopt},                 // unreadable: nobody to report
       {std::string(1025, 'x'), std::nullopt},  // too large to be a lock
   };

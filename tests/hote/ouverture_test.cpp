@@ -34,7 +34,7 @@ class Ouverture : public BancFichiers {
 TEST_F(Ouverture, ouvrir_demande_un_planning_et_rend_le_fichier_sans_le_prendre) {
   const auto fichier = ouvrir(atelier);
   ASSERT_TRUE(fichier) << fichier.error();
-  EXPECT_EQ(*fichier, Json({{"nom", "atelier.ostrel"}, {"contenu", lire_fichier(atelier)}, {"verrou", nullptr}}));
+  EXPECT_EQ(*fichier, Json({{"nom", "atelier.ostrel"}, {"contenu", lire_fichier(atelier)}, {"verrou", nullptr}, {"lectureSeule", false}}));
   ASSERT_EQ(dialogues.demandes.size(), 1u);
   const auto& d = dialogues.demandes[0];
   EXPECT_EQ(d.sorte, plateforme::SorteDialogue::ouvrir_fichier);
@@ -64,7 +64,7 @@ TEST_F(Ouverture, le_verrou_d_un_autre_poste_est_rapporte_et_le_sien_ne_l_est_pa
       {"  marc@PC-2 (processus 20)\n", "marc@PC-2 (processus 20)"},
       {moi, nullptr},
       {"\n" + moi + "  ", nullptr},
-      {"", ""},
+      {"", nullptr},  // a lock cut short by a crash names no one
       {"\xE9t\xE9", nullptr},
   };
   for (const auto& [texte, attendu] : cas) {
