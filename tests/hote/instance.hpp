@@ -13,7 +13,9 @@ namespace ostrel::essai {
 
 class AutreInstance {
  public:
-  explicit AutreInstance(const fs::path& dossier_utilisateur) {
+  // `utilisateur`: the process drops to that user id first (the tests run as root, for whom
+  // permission bits mean nothing).
+  explicit AutreInstance(const fs::path& dossier_utilisateur, std::optional<uid_t> utilisateur = std::nullopt) {
     int vers_fils[2], vers_pere[2];
     if (::pipe(vers_fils) != 0 || ::pipe(vers_pere) != 0) throw std::runtime_error("pipe");
     pid_ = ::fork();
@@ -21,6 +23,7 @@ class AutreInstance {
     if (pid_ == 0) {
       ::close(vers_fils[1]);
       ::close(vers_pere[0]);
+      if (utilisateur && (::setgid(*utilisateur) != 0 || ::setuid(*utilisateur) != 0)) ::_exit(4);
       servir(dossier_utilisateur, vers_fils[0], vers_pere[1]);
       ::_exit(0);
     }
