@@ -1,8 +1,13 @@
 #include "enregistrement.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <signal.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <mutex>
 #include <thread>
@@ -97,6 +102,55 @@ std::optional<std::string> autre_detenteur(const fs::path& planning, const std::
   return d;
 }
 
+// The few milliseconds from the last look to the rename, held by one instance at a time: a
+// file created exclusively beside the planning ("<planning>.ecriture"), removed right after.
+// One left by an instance killed meanwhile is taken over: at once when it names a process of
+// this machine that is gone, after ten seconds otherwise. Across two SMB
+// clients the exclusive creation is not exclusive: the look before the rename is then all.
+class TourDEcriture {
+ public:
+  explicit TourDEcriture(const fs::path& planning) : chemin_(avec_suffixe(planning, ".ecriture")) {}
+  ~TourDEcriture() {
+    if (pris_) ::unlink(chemin_.c_str());
+  }
+  TourDEcriture(const TourDEcriture&) = delete;
+  TourDEcriture& operator=(const TourDEcriture&) = delete;
+
+  // False when another instance kept it for two seconds.
+  bool prendre() {
+    for (int essai = 0; essai < 200; ++essai) {
+      const int fd = ::open(chemin_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        const std::string moi = identite_poste();
+        (void)!::write(fd, moi.data(), moi.size());
+        ::close(fd);
+        return pris_ = true;
+      }
+      if (errno != EEXIST) return true;  // a folder that refuses it: the look alone
+      struct stat etat;
+      if (::lstat(chemin_.c_str(), &etat) == 0 && (std::time(nullptr) - etat.st_mtime > 10 || abandonne()))
+        ::unlink(chemin_.c_str());
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+ private:
+  // Whether it names a process of this machine that no longer runs.
+  bool abandonne() const {
+    auto texte = lire_limite(chemin_, LIMITE_VERROU);
+    if (!texte) return false;
+    const std::string moi = identite_poste();
+    const auto fin_poste = moi.rfind(" (processus ");
+    if (fin_poste == std::string::npos || !texte->starts_with(moi.substr(0, fin_poste + 12))) return false;
+    const long pid = std::atol(texte->c_str() + fin_poste + 12);
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+  }
+
+  fs::path chemin_;
+  bool pris_ = false;
+};
+
 }  // namespace
 
 std::string message_fichier_occupe() {
@@ -140,7 +194,9 @@ Resultat enregistrer_planning(Hote& hote, const std::string& contenu, const std:
   }
 
   // The last look, as close to the rename as can be: the same version, and still our lock.
+  TourDEcriture tour(fichier);
   const auto verifier = [&]() -> int {
+    if (!tour.prendre()) return EBUSY;
     if (!c->base) return 0;
     auto lu = lire_entier_code(fichier);
     if (!lu) return lu.error() == ENOENT ? 0 : lu.error();

@@ -256,6 +256,7 @@ TEST_F(Ouverture, enregistrer_sous_ecrit_le_nouveau_fichier_et_en_fait_le_fichie
 }
 
 TEST_F(Ouverture, enregistrer_sous_propose_un_nom_sur_et_impose_l_extension) {
+  OSTREL_SI_POSSIBLE(casse, "les noms ne distinguent pas la casse");
   const std::pair<std::string, std::string> noms_proposes[] = {
       {"../../x", "x.ostrel"}, {"?!*", "planning.ostrel"}, {"Équipe", "Équipe.ostrel"}};
   for (const auto& [propose, attendu] : noms_proposes) {
@@ -336,6 +337,7 @@ TEST_F(Ouverture, les_dialogues_et_les_fichiers_de_planning_tournent_hors_du_fil
 }
 
 TEST_F(Ouverture, enregistrer_sous_ne_remplace_jamais_un_fichier_que_l_extension_ajoutee_designe) {
+  OSTREL_SI_POSSIBLE(casse, "les noms ne distinguent pas la casse");
   // The dialog asked about "atelier" as typed; "atelier.ostrel" is another team's planning.
   const std::string avant = lire_fichier(atelier);
   ecrire_fichier(avec_suffixe(atelier, ".verrou"), "marc@PC-2 (processus 7)");
@@ -380,6 +382,7 @@ TEST(EcrireAtomique, sans_remplacement_un_fichier_present_reste_entier) {
 }
 
 TEST_F(Ouverture, un_planning_ouvert_par_un_lien_est_enregistre_dans_le_fichier_reel_avec_son_verrou_et_ses_copies) {
+  OSTREL_SI_POSSIBLE(liens, "pas de liens symboliques");
   // A shortcut on the desktop to the team's planning, and one more link to that shortcut.
   const fs::path liens = tmp / "liens";
   fs::create_directories(liens);

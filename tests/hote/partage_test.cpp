@@ -170,6 +170,7 @@ TEST_F(Partage, enregistrer_sous_refuse_un_nom_dont_les_copies_depasseraient_255
 }
 
 TEST_F(Partage, un_planning_en_lecture_seule_le_dit_a_l_ouverture_et_n_est_jamais_ecrit) {
+  OSTREL_SI_POSSIBLE(droits, "les droits des fichiers ne sont pas gardés");
   // As root, the mode says it; as another user, the system does (0644 owned by root).
   struct Cas {
     mode_t mode;
@@ -183,6 +184,17 @@ TEST_F(Partage, un_planning_en_lecture_seule_le_dit_a_l_ouverture_et_n_est_jamai
     ecrire_fichier(planning, "v0");
     ::chmod(dossier.c_str(), 0777);
     ::chmod(planning.c_str(), c.mode);
+    if (c.utilisateur) {
+      // A FUSE mount lets no other user in: nothing to see there.
+      const pid_t fils = ::fork();
+      if (fils == 0) ::_exit(::setuid(*c.utilisateur) == 0 && ::access(planning.c_str(), R_OK) == 0 ? 0 : 1);
+      int statut = 0;
+      ::waitpid(fils, &statut, 0);
+      if (WEXITSTATUS(statut) != 0) {
+        std::cout << "cas de l'utilisateur " << *c.utilisateur << " passé : ce dossier lui est fermé\n";
+        continue;
+      }
+    }
     AutreInstance instance(tmp / "utilisateur", c.utilisateur);
     const Json ouvert = Json::parse(instance.ouvrir(planning));
     EXPECT_EQ(ouvert["lectureSeule"], true) << std::oct << c.mode;
