@@ -13,6 +13,7 @@ import { classes } from './rendu/dom.js';
 import { libelleSauvegarde } from './rendu/sauvegardes.js';
 import { acces, adopter, etat, message, rendre, quitterRevue, ecrirePreferencesMaintenant } from './app.js';
 import { focusSiPerdu } from './edition.js';
+import { estConflit, signalerConflit, oublierConflit } from './conflit.js';
 
 const DELAI_ENREGISTREMENT = 1000;
 
@@ -31,6 +32,7 @@ export function texteStatut() {
         : t('app.f.aJour');
     case 'modifie': return t('app.f.modifie');
     case 'enregistrement': return t('app.f.enregistrement');
+    case 'conflit': return t('app.f.conflit');
     default: return t('app.f.erreur');
   }
 }
@@ -78,10 +80,15 @@ export async function enregistrerMaintenant() {
       fichier.statut = 'enregistrement';
       rendreEtatFichier();
       try {
-        fichier.nom = await stockage.enregistrer(ecrirePlanning(acces.planning()));
+        const reponse = await stockage.enregistrer(ecrirePlanning(acces.planning()));
+        derniereErreur = null;
+        if (estConflit(reponse)) {
+          signalerConflit(reponse, { fichier, rendreEtatFichier, message, planning: () => acces.planning(), adopter: (p) => { adopter(p); rendre(); } });
+          continue;
+        }
+        fichier.nom = reponse;
         fichier.statut = 'enregistre';
         fichier.heure = new Date();
-        derniereErreur = null;
       } catch (e) {
         fichier.statut = 'erreur';
         derniereErreur = e;
@@ -169,10 +176,12 @@ export async function adopterFichier(ouvert, silencieux = false) {
     return true;
   }
   await stockage.confirmerOuverture(false);
+  oublierConflit();
   adopter(lu.planning);
   Object.assign(fichier, { nom: ouvert.nom, statut: 'enregistre', heure: null });
   rendre();
-  if (ouvert.verrou !== null && ouvert.verrou !== undefined) message(t('app.dejaOuvert', { nom: ouvert.nom, verrou: ouvert.verrou }));
+  if (ouvert.lectureSeule) message(t('app.lectureSeule', { nom: ouvert.nom }));
+  else if (ouvert.verrou !== null && ouvert.verrou !== undefined) message(t('app.dejaOuvert', { nom: ouvert.nom, verrou: ouvert.verrou }));
   else if (lu.convertiDepuis) message(t('app.ouvertConverti', { nom: ouvert.nom, v: lu.convertiDepuis }));
   else if (!silencieux) message(t('app.ouvert', { nom: ouvert.nom }));
   return true;
