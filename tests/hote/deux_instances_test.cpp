@@ -55,7 +55,8 @@ class DeuxInstances : public BancFichiers {
     }
     enregistrements -= occupes;
     const std::string bilan = std::string(1, auteur) + " " + std::to_string(enregistrements) + " " + std::to_string(echecs) + " " +
-                              std::to_string(conflits) + " " + std::to_string(derniere) + " " + premier_echec + "\t" +
+                              std::to_string(conflits) + " " + std::to_string(derniere) + " " + std::to_string(occupes) +
+                              " " + premier_echec + "\t" +
                               ou + "\n";
     if (::write(sortie, bilan.data(), bilan.size()) != static_cast<ssize_t>(bilan.size())) ::_exit(2);
     ::_exit(0);
@@ -104,13 +105,14 @@ TEST_F(DeuxInstances, enregistrent_le_meme_planning_en_boucle_sans_echec_ni_lect
 
   EXPECT_EQ(dechirees, 0) << "sur " << lectures << " lectures ; " << exemple;
   EXPECT_EQ(illisibles, 0) << "sur " << lectures << " lectures ; " << exemple;
-  int ecrivains_vus = 0, enregistrements_en_tout = 0, echecs_en_tout = 0, conflits_en_tout = 0;
+  int ecrivains_vus = 0, enregistrements_en_tout = 0, echecs_en_tout = 0, conflits_en_tout = 0, occupes_en_tout = 0;
   for (std::size_t debut = 0, fin_ligne; (fin_ligne = bilans.find('\n', debut)) != std::string::npos; debut = fin_ligne + 1) {
-    int enregistrements = 0, echecs = 0, conflits = 0, derniere = 0, lus = 0;
+    int enregistrements = 0, echecs = 0, conflits = 0, derniere = 0, occupes = 0, lus = 0;
     char auteur = 0;
-    ASSERT_EQ(std::sscanf(bilans.c_str() + debut, "%c %d %d %d %d %n", &auteur, &enregistrements, &echecs, &conflits,
-                          &derniere, &lus),
-              5);
+    ASSERT_EQ(std::sscanf(bilans.c_str() + debut, "%c %d %d %d %d %d %n", &auteur, &enregistrements, &echecs, &conflits,
+                          &derniere, &occupes, &lus),
+              6);
+    occupes_en_tout += occupes;
     const std::string ligne = bilans.substr(debut, fin_ligne - debut);
     const std::string ou = ligne.substr(ligne.find('\t') + 1);
     enregistrements_en_tout += enregistrements;
@@ -124,7 +126,8 @@ TEST_F(DeuxInstances, enregistrent_le_meme_planning_en_boucle_sans_echec_ni_lect
   }
   EXPECT_EQ(ecrivains_vus, 2);
   std::cout << "deux instances pendant " << duree_ms / 1000.0 << " s : " << enregistrements_en_tout << " enregistrements, "
-            << conflits_en_tout << " en conflit, " << echecs_en_tout << " échecs ; " << lectures << " lectures, " << dechirees << " déchirées\n";
+            << conflits_en_tout << " en conflit, " << occupes_en_tout << " refusés (fichier utilisé), " << echecs_en_tout
+            << " échecs ; " << lectures << " lectures, " << dechirees << " déchirées\n";
   EXPECT_GT(lectures, 10);
 
   ASSERT_TRUE(version_entiere(lire_fichier(planning)));

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <ctime>
+#include <thread>
 
 #include "banc_fichiers.hpp"
 #include "fichiers.hpp"
@@ -208,4 +209,37 @@ TEST_F(Partage, un_planning_en_lecture_seule_le_dit_a_l_ouverture_et_n_est_jamai
               "\"copie.ostrel\"");
     EXPECT_EQ(lire_fichier(dossier / "copie.ostrel"), "v1");
   }
+}
+
+TEST_F(Partage, une_lecture_coupee_ou_absente_un_instant_est_reprise_avant_d_etre_montree) {
+  // As another client of a share may see a file just replaced: the new bytes cut at the old
+  // size, then, a moment later, the whole of it.
+  const std::string entier = R"({"format":"ostrel","nom":"Atelier","taches":[]})";
+  ecrire_fichier(planning, entier.substr(0, 20));
+  EXPECT_TRUE(semble_tronque(lire_fichier(planning)));
+  EXPECT_FALSE(semble_tronque(entier));
+  EXPECT_FALSE(semble_tronque("version 1")) << "ce qui ne commence pas comme un planning est rendu tel quel";
+  std::thread collegue([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ecrire_fichier(planning, entier);
+  });
+  dialogues.repondre(planning);
+  const auto ouvert = appeler("ouvrir");
+  collegue.join();
+  ASSERT_TRUE(ouvert) << ouvert.error();
+  EXPECT_EQ((*ouvert)["contenu"], entier) << "jamais la lecture coupée";
+  // What the page got is the base of the next save: the whole version, not the cut one.
+  ASSERT_TRUE(appeler("confirmer_ouverture", {{"demonstration", false}}));
+  EXPECT_EQ(en_texte(enregistrer("v2")), "\"equipe.ostrel\"");
+
+  // Missing for an instant, as during a rename on an SFTP share.
+  fs::rename(planning, dossier / "ailleurs");
+  std::thread retour([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    fs::rename(dossier / "ailleurs", planning);
+  });
+  const auto lu = lire_planning_stable(planning);
+  retour.join();
+  ASSERT_TRUE(lu) << erreur_systeme(lu.error());
+  EXPECT_EQ(*lu, "v2");
 }

@@ -120,6 +120,16 @@ describe('un conflit d’enregistrement, hôte simulé', () => {
     assert.match(await etat(), /^enregistré à /);
   });
 
+  test('un planning en lecture seule le dit à l’ouverture', async () => {
+    await demarrer();
+    await page.evaluate(async () => {
+      const { ecrirePlanning } = await import('/noyau/validation.js');
+      const app = await import('/app.js');
+      await app.adopterFichier({ nom: 'Affiché.ostrel', contenu: ecrirePlanning(app.contexte().planning), verrou: 'marc@PC-2 (processus 20)', lectureSeule: true });
+    });
+    assert.equal(await page.textContent('#message'), '« Affiché.ostrel » est en lecture seule ici : vous pouvez le consulter et le modifier à l\'écran, mais pas l\'enregistrer à sa place. « Enregistrer sous… » (Ctrl+Maj+S) garde vos changements dans un autre fichier.');
+  });
+
   test('en anglais, le cadre et le message parlent anglais et passent l’audit', async () => {
     await demarrer('en-GB');
     await regler({ enregistrer: { ...CONFLIT, conflit: 'modifie', detenteur: null } });
