@@ -26,7 +26,7 @@ std::expected<Json, std::string> lire_message_json(std::string_view texte) {
     try {
       const Json essai = Json::parse(texte);
       (void)essai;
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
       if (std::string_view(e.what()).find("surrogate") != std::string_view::npos)
         return std::unexpected("message mal formé : texte avec un demi-caractère isolé");
     }
