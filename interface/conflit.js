@@ -32,6 +32,7 @@ function zone() {
 }
 
 function afficher() {
+  if (courant === null && !document.getElementById('conflit')) return;
   const section = zone();
   const avaitLeFocus = section.contains(document.activeElement);
   if (courant === null) {
@@ -56,7 +57,8 @@ export function signalerConflit(valeur, outils) {
   afficher();
 }
 
-// Another planning takes the screen: the frame goes (the copy stays on disk).
+// Another planning takes the screen, or ours went to another file: the frame goes (the copy
+// stays on disk).
 export function oublierConflit() {
   if (courant === null) return;
   courant = null;

@@ -151,6 +151,7 @@ export async function enregistrerSous() {
   if (nom === null) return;
   clearTimeout(minuterieEnregistrement);
   minuterieEnregistrement = null;
+  oublierConflit();
   Object.assign(fichier, { nom, statut: 'enregistre', heure: new Date() });
   rendre();
   message(t('app.enregistreDans', { nom }));
@@ -257,6 +258,7 @@ export async function nouveauPlanning(depuisModele) {
   if (nomPris !== '' && lirePlanning(ecrirePlanning({ ...nouveau, nom: nomPris })).ok) nouveau.nom = nomPris;
   clearTimeout(minuterieEnregistrement);
   minuterieEnregistrement = null;
+  oublierConflit();
   adopter(nouveau);
   Object.assign(fichier, { nom, statut: 'enregistre', heure: new Date() });
   programmerEnregistrement();

@@ -21,6 +21,7 @@ function installerHote(page) {
           case 'adopter_leur_version': return { nom: 'Essai.ostrel', contenu: r.leur, verrou: null, lectureSeule: false };
           case 'garder_notre_version': return r.garderNotre ?? 'Essai.ostrel';
           case 'garder_les_deux': return r.enregistrer.copie;
+          case 'enregistrer_sous': return 'Ailleurs.ostrel';
           default: return null;
         }
       },
@@ -137,5 +138,9 @@ describe('un conflit d’enregistrement, hôte simulé', () => {
     assert.match(await page.textContent('#message'), /^Conflict: “Essai\.ostrel” was changed by someone else\./);
     assert.deepEqual(await boutons(), ['Open the other version and see what differs', 'Keep my version (the other is backed up first)', 'Keep both files']);
     assert.deepEqual(await auditer(page), []);
+    // Saved elsewhere: nothing left to choose.
+    await page.evaluate(async () => (await import('/fichiers.js')).enregistrerSous());
+    assert.equal(await cadre(), null);
+    assert.equal(await page.getAttribute('#etat-fichier', 'title'), 'File: Ailleurs.ostrel');
   });
 });
