@@ -20,6 +20,7 @@ using namespace ostrel::essai;
 namespace {
 
 using Horloge = std::chrono::steady_clock;
+constexpr int SAUVEGARDES_MINIMUM = 20;
 
 // Stamps that both writers go through in the same order, so that they race for each copy.
 std::string horodatage(int n) {
@@ -39,7 +40,8 @@ class DeuxInstances : public BancFichiers {
     if (!appeler("ouvrir") || !appeler("confirmer_ouverture", {{"demonstration", false}})) ::_exit(3);
     int enregistrements = 0, echecs = 0, conflits = 0, occupes = 0, derniere = -1;
     std::string premier_echec, ou = planning.filename().string();
-    for (int n = 0; Horloge::now() < fin; ++n) {
+    // At least SAUVEGARDES_MINIMUM saves, however slow the drive.
+    for (int n = 0; Horloge::now() < fin || n < SAUVEGARDES_MINIMUM; ++n) {
       const Json arguments = {{"contenu", version_signee(auteur, n)}, {"horodatage", horodatage(n / 3)}};
       const auto r = pont.verifier({{"commande", "enregistrer"}, {"arguments", arguments}}).value()->executer(arguments);
       ++enregistrements;
@@ -119,7 +121,7 @@ TEST_F(DeuxInstances, enregistrent_le_meme_planning_en_boucle_sans_echec_ni_lect
     echecs_en_tout += echecs;
     conflits_en_tout += conflits;
     EXPECT_EQ(echecs, 0) << "sur " << enregistrements << " : " << ligne.substr(lus, ligne.find('\t') - lus);
-    EXPECT_GT(enregistrements, 10);
+    EXPECT_GE(enregistrements + occupes, SAUVEGARDES_MINIMUM);
     // Nothing of a writer is lost: its last version is where its last save said.
     EXPECT_TRUE(lire_fichier(planning.parent_path() / ou) == version_signee(auteur, derniere)) << auteur << " : " << ou;
     ++ecrivains_vus;
