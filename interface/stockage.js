@@ -31,7 +31,17 @@ export const rouvrirDernier = () => (disponible ? appeler('rouvrir_dernier') : P
 export const ouvrirDemande = () => (disponible ? appeler('ouvrir_demande') : Promise.resolve(null));
 export const confirmerOuverture = (demonstration = false) => appeler('confirmer_ouverture', { demonstration });
 export const abandonnerOuverture = () => appeler('abandonner_ouverture');
+// The file's name; or, when someone else changed the planning since this instance last read or
+// wrote it (or holds its lock now), {conflit: 'modifie' | 'verrou', nom, copie, detenteur}:
+// nothing replaced, our version is in the copy `copie` beside it, and so are the next saves
+// until one of the three answers below.
 export const enregistrer = (contenu) => appeler('enregistrer', { contenu, horodatage: horodatage() });
+// {nom, contenu, verrou, lectureSeule}: the colleague's version, from which this instance now works.
+export const adopterLeurVersion = () => appeler('adopter_leur_version');
+// Theirs kept as a backup copy first, then ours saved: the name, or a new conflict.
+export const garderNotreVersion = (contenu) => appeler('garder_notre_version', { contenu, horodatage: horodatage() });
+// Both stay: the copy becomes the file this instance saves; its name.
+export const garderLesDeux = () => appeler('garder_les_deux');
 export const enregistrerSous = (contenu, nomPropose) => appeler('enregistrer_sous', { contenu, nomPropose });
 export const listerSauvegardes = () => appeler('lister_sauvegardes');
 export const lireSauvegarde = (nom) => appeler('lire_sauvegarde', { nom });

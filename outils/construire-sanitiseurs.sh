@@ -6,4 +6,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dossier=${1:?dossier de construction}
 cmake -S . -B "$dossier" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-16 -DOSTREL_SANITISEURS=ON >/dev/null
-cmake --build "$dossier" -j"$(nproc)" --target ostrel tests_hote fuzz_pont fuzz_commandes
+cmake --build "$dossier" -j"${OSTREL_TACHES:-$(nproc)}" --target ostrel tests_hote fuzz_pont fuzz_commandes fuzz_messages

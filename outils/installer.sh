@@ -17,6 +17,7 @@ PAQUETS=(
   desktop-file-utils xdg-utils shared-mime-info dpkg-dev file fakeroot lintian appstream man-db
   librsvg2-bin
   e2fsprogs
+  samba smbclient smbnetfs sshfs openssh-server fuse3 util-linux
 )
 
 manquants=()
@@ -30,6 +31,8 @@ command -v node >/dev/null || manquants+=(nodejs npm)
 if ((${#manquants[@]})); then
   echo "installation : ${manquants[*]}"
   if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+  # Another installer may hold the package database: wait for it rather than fail.
+  while fuser /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock >/dev/null 2>&1; do sleep 5; done
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${manquants[@]}"
 fi

@@ -17,8 +17,9 @@ trap 'rm -rf "$travail"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-cibles=(pont commandes)
-declare -A options=([pont]="-dict=tests/hote/fuzz/pont.dict -max_len=65536" [commandes]="-dict=tests/hote/fuzz/commandes.dict -max_len=16384")
+cibles=(pont commandes messages)
+declare -A options=([pont]="-dict=tests/hote/fuzz/pont.dict -max_len=65536" [commandes]="-dict=tests/hote/fuzz/commandes.dict -max_len=16384"
+                   [messages]="-dict=tests/hote/fuzz/pont.dict -max_len=65536")
 pids=()
 for cible in "${cibles[@]}"; do
   trouves=${corpus:+$corpus/$cible}

@@ -21,6 +21,8 @@ suite() {
 }
 
 suite "hôte (ctest)" bash -c "cd '$build' && ctest --output-on-failure -j2"
+# The same tests on a Samba share and an SFTP folder of this machine, both through FUSE.
+suite "hôte sur deux partages réseau (SMB par smbnetfs, SFTP par sshfs)" outils/essais-partages.sh "$build"
 # tests/delai.js: a test that hangs fails within seconds, with its name. The fuzz campaigns run
 # for as long as they are told to, and time each case themselves.
 suite "interface (node)" node --import ./tests/delai.js --test tests/interface/

@@ -6,11 +6,13 @@
 #include <mutex>
 #include <utility>
 
+#include "enregistrement.hpp"
 #include "exports.hpp"
 #include "fichiers.hpp"
 #include "hote.hpp"
 #include "preferences.hpp"
 #include "sauvegardes.hpp"
+#include "versions.hpp"
 
 namespace ostrel {
 
@@ -86,16 +88,19 @@ std::string erreur_d_ecriture(int code, const fs::path& chemin) {
   return code == EEXIST ? deja_la(chemin) : erreur_systeme(code);
 }
 
-// Makes `chemin` the current file: the previous one's lock goes, this one's is taken and it is
-// remembered, here and in the desktop's recent files. Under the state lock, so that the current
-// file and its lock change together.
-void devenir_courant(Hote& hote, const fs::path& chemin) {
+// Makes `chemin` the current file, holding `base`: the previous one's lock goes, this one's is
+// taken (unless it is read-only here: nothing is written beside it) and it is remembered, here
+// and in the desktop's recent files. Under the state lock, so that the current file and its
+// lock change together.
+void devenir_courant(Hote& hote, const fs::path& chemin, std::optional<Base> base, bool seule = false) {
   const std::string identite = identite_poste();
   if (auto precedent = std::exchange(hote.etat.fichier_courant, std::nullopt)) liberer_verrou(*precedent, identite);
-  prendre_verrou(chemin, identite);
+  if (!seule) prendre_verrou(chemin, identite);
   retenir_dernier(hote.dossiers, chemin);
   hote.fenetre.ajouter_aux_fichiers_recents(chemin, TYPE_MIME_PLANNING);
   hote.etat.fichier_courant = chemin;
+  hote.etat.base = std::move(base);
+  hote.etat.conflit.reset();
 }
 
 Json entree(const Copie& copie) {
@@ -140,13 +145,16 @@ Resultat ouvrir_demande(Hote& hote) {
 Resultat confirmer_ouverture(Hote& hote, bool demonstration) {
   std::lock_guard garde(hote.etat.verrou);
   auto attente = std::exchange(hote.etat.ouverture_en_attente, std::nullopt);
+  auto base = std::exchange(hote.etat.base_en_attente, std::nullopt);
   if (!attente) return echec("aucune ouverture en cours");
   retenir_dossier(hote.dossiers, SorteDossier::plannings, *attente);
   if (!demonstration) {
-    devenir_courant(hote, *attente);
+    devenir_courant(hote, *attente, std::move(base), hote.etat.en_attente_lecture_seule);
   } else if (auto precedent = std::exchange(hote.etat.fichier_courant, std::nullopt)) {
     // A demonstration is never written to: it gets no lock and is not remembered.
     liberer_verrou(*precedent, identite_poste());
+    hote.etat.base.reset();
+    hote.etat.conflit.reset();
   }
   return nullptr;
 }
@@ -154,24 +162,8 @@ Resultat confirmer_ouverture(Hote& hote, bool demonstration) {
 Resultat abandonner_ouverture(Hote& hote) {
   std::lock_guard garde(hote.etat.verrou);
   hote.etat.ouverture_en_attente.reset();
+  hote.etat.base_en_attente.reset();
   return nullptr;
-}
-
-Resultat enregistrer(Hote& hote, const std::string& contenu, const std::string& horodatage) {
-  if (contenu.size() > LIMITE_PLANNING) return echec(PLANNING_TROP_GRAND);
-  const auto fichier = fichier_courant(hote.etat);
-  if (!fichier) return echec("aucun fichier ouvert : utilisez « Enregistrer sous… »");
-  if (!horodatage_horaire(horodatage)) return echec("copie de sauvegarde impossible : horodatage invalide");
-  switch (etat_du_planning(*fichier)) {
-    case EtatPlanning::absent: break;  // deleted meanwhile: nothing to copy, it is written anew
-    case EtatPlanning::autre_chose: return echec("enregistrement impossible : " + plus_un_fichier(*fichier));
-    case EtatPlanning::ordinaire:
-    case EtatPlanning::illisible:
-      if (auto copies = copies_avant_enregistrement(*fichier, horodatage); !copies)
-        return echec("copie de sauvegarde impossible : " + copies.error());
-  }
-  if (auto ecrit = ecrire_atomique(*fichier, contenu); !ecrit) return echec("enregistrement impossible : " + ecrit.error());
-  return nom_affichable(*fichier);
 }
 
 Resultat enregistrer_sous(Hote& hote, const std::string& contenu, const std::string& nom_propose) {
@@ -182,11 +174,19 @@ Resultat enregistrer_sous(Hote& hote, const std::string& contenu, const std::str
   auto cible = cible_choisie(*choix, "ostrel");
   if (!cible) return echec("enregistrement impossible : " + cible.error());
   const auto& [chemin, remplacement] = *cible;
+  // A name whose backup, lock or conflict copies could not be written would fail every save.
+  if (const auto en_trop = caracteres_en_trop(chemin))
+    return echec("nom de fichier trop long : retirez-en " + std::to_string(en_trop) + " caractère" +
+                 (en_trop > 1 ? "s" : "") + " (les copies de sauvegarde et de conflit y ajoutent jusqu'à " +
+                 std::to_string(OCTETS_PAR_NOM - radical_maximal()) + " octets, 255 au plus en tout)");
+  if (remplacement == Remplacement::permis && lecture_seule(chemin))
+    return echec("enregistrement impossible : " + message_lecture_seule(chemin));
   if (auto ecrit = ecrire_atomique_code(chemin, contenu, remplacement); !ecrit)
-    return echec("enregistrement impossible : " + erreur_d_ecriture(ecrit.error(), chemin));
+    return echec("enregistrement impossible : " +
+                 (ecrit.error() == EBUSY ? message_fichier_occupe() : erreur_d_ecriture(ecrit.error(), chemin)));
   {
     std::lock_guard garde(hote.etat.verrou);
-    devenir_courant(hote, chemin);
+    devenir_courant(hote, chemin, Base{empreinte_de(contenu), Origine::ecrite});
     retenir_dossier(hote.dossiers, SorteDossier::plannings, chemin);
   }
   return nom_affichable(chemin);
@@ -312,7 +312,12 @@ void ajouter_commandes_fichiers(Pont& pont, Hote& hote) {
                 [h](const Json& a) { return confirmer_ouverture(*h, a["demonstration"].get<bool>()); }});
   pont.ajouter({"abandonner_ouverture", {}, false, [h](const Json&) { return abandonner_ouverture(*h); }});
   pont.ajouter({"enregistrer", {{"contenu", texte}, {"horodatage", texte}}, true,
-                [h](const Json& a) { return enregistrer(*h, chaine(a, "contenu"), chaine(a, "horodatage")); }});
+                [h](const Json& a) { return enregistrer_planning(*h, chaine(a, "contenu"), chaine(a, "horodatage")); }});
+  pont.ajouter({"adopter_leur_version", {}, true, [h](const Json&) { return adopter_leur_version(*h); }});
+  pont.ajouter({"garder_notre_version", {{"contenu", texte}, {"horodatage", texte}}, true, [h](const Json& a) {
+                  return garder_notre_version(*h, chaine(a, "contenu"), chaine(a, "horodatage"));
+                }});
+  pont.ajouter({"garder_les_deux", {}, true, [h](const Json&) { return garder_les_deux(*h); }});
   pont.ajouter({"enregistrer_sous", {{"contenu", texte}, {"nomPropose", texte}}, true, [h](const Json& a) {
                   return enregistrer_sous(*h, chaine(a, "contenu"), chaine(a, "nomPropose"));
                 }});

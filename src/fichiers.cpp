@@ -1,5 +1,7 @@
 #include "fichiers.hpp"
 
+#include "versions.hpp"
+
 #include <fcntl.h>
 #include <glib.h>
 #include <stdio.h>
@@ -134,7 +136,7 @@ struct FichierOuvert {
 };
 
 // Not an errno: what stands at the path is no regular file (a named pipe, a device, a socket).
-constexpr int PAS_ORDINAIRE = -1;
+constexpr int PAS_ORDINAIRE = PAS_UN_FICHIER;
 
 std::string description(int code) {
   return code == PAS_ORDINAIRE ? "ce n'est pas un fichier ordinaire" : erreur_systeme(code);
@@ -212,7 +214,7 @@ fs::path nom_temporaire(const fs::path& chemin) {
 
 // 0 or the errno. Without replacement the name is never taken from a file that appeared in
 // the meantime (another instance's backup copy, a file the user did not choose).
-int renommer(const fs::path& de, const fs::path& vers, Remplacement remplacement) {
+int renommer_une_fois(const fs::path& de, const fs::path& vers, Remplacement remplacement) {
   if (remplacement == Remplacement::permis) return ::rename(de.c_str(), vers.c_str()) == 0 ? 0 : errno;
   if (::renameat2(AT_FDCWD, de.c_str(), AT_FDCWD, vers.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
@@ -228,12 +230,16 @@ int renommer(const fs::path& de, const fs::path& vers, Remplacement remplacement
   return ::rename(de.c_str(), vers.c_str()) == 0 ? 0 : errno;
 }
 
-// A plain write, for the lock file: create or truncate, then write. The lock sits on a drive
-// others can write to: a link planted in its place is not followed and a named pipe does not
-// hold the open (the write just fails).
-void ecrire_simplement(const fs::path& chemin, std::string_view octets) {
-  Descripteur f(ouvrir_sans_signal(chemin.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK, 0666));
-  if (f.fd >= 0) ecrire_tout(f.fd, octets);
+// An SMB share refuses to replace a file another program holds open (EBUSY from this
+// machine, EEXIST from another): tried again for a while, then said as EBUSY.
+int renommer(const fs::path& de, const fs::path& vers, Remplacement remplacement) {
+  for (int essai = 0;; ++essai) {
+    const int code = renommer_une_fois(de, vers, remplacement);
+    const bool occupe = code == EBUSY || code == ETXTBSY || (code == EEXIST && remplacement == Remplacement::permis);
+    if (!occupe) return code;
+    if (essai + 1 >= ESSAIS_RENOMMAGE) return EBUSY;
+    ::usleep(100'000);
+  }
 }
 
 const char* fichier_retenu(SorteDossier sorte) {
@@ -245,11 +251,14 @@ bool dossier_absolu_existant(const fs::path& chemin) {
   return chemin.is_absolute() && fs::is_directory(chemin, ignoree);
 }
 
-// The lock file's holder as this instance sees it: the trimmed text, when it reads.
+// The lock file's holder as this instance sees it: the trimmed text, when it reads and
+// names someone.
 std::optional<std::string> detenteur(const fs::path& planning) {
   auto texte = lire_texte(avec_suffixe(planning, ".verrou"), LIMITE_VERROU);
   if (!texte) return std::nullopt;
-  return sans_espaces_autour(*texte);
+  auto nom = sans_espaces_autour(*texte);
+  if (nom.empty() || nom.find('\0') != std::string::npos) return std::nullopt;
+  return nom;
 }
 
 }  // namespace
@@ -346,18 +355,22 @@ std::expected<std::string, std::string> lire_texte(const fs::path& chemin, std::
   return contenu;
 }
 
-std::expected<std::string, std::string> lire_entier(const fs::path& chemin) {
+std::expected<std::string, int> lire_entier_code(const fs::path& chemin) {
   auto f = ouvrir_fichier_ordinaire(chemin, true);
   // The planning's own path: a link put in its place is not followed.
-  if (!f) return std::unexpected(description(f.error() == ELOOP ? PAS_ORDINAIRE : f.error()));
-  auto contenu = lire_jusqu_a_la_fin(f->descripteur.fd, static_cast<std::size_t>(std::max<off_t>(f->taille, 0)),
-                                     std::string::npos);
-  if (!contenu) return std::unexpected(erreur_systeme(contenu.error()));
+  if (!f) return std::unexpected(f.error() == ELOOP ? PAS_ORDINAIRE : f.error());
+  return lire_jusqu_a_la_fin(f->descripteur.fd, static_cast<std::size_t>(std::max<off_t>(f->taille, 0)),
+                             std::string::npos);
+}
+
+std::expected<std::string, std::string> lire_entier(const fs::path& chemin) {
+  auto contenu = lire_entier_code(chemin);
+  if (!contenu) return std::unexpected(description(contenu.error()));
   return std::move(*contenu);
 }
 
 std::expected<void, int> ecrire_atomique_code(const fs::path& chemin, std::string_view octets,
-                                              Remplacement remplacement) {
+                                              Remplacement remplacement, const std::function<int()>& avant_renommage) {
   retirer_restes();
   // A name of this write's own: two instances saving one planning never share a temporary
   // file, and one planted in advance as a link cannot be ours (created exclusively, never
@@ -384,6 +397,8 @@ std::expected<void, int> ecrire_atomique_code(const fs::path& chemin, std::strin
   if (const int code = ecrire_tout(f.fd, octets)) return abandonner(code);
   if (::fsync(f.fd) != 0) return abandonner(errno);
   if (const int code = f.fermer()) return abandonner(code);
+  if (avant_renommage)
+    if (const int code = avant_renommage()) return abandonner(code);
   if (const int code = renommer(temporaire, chemin, remplacement)) return abandonner(code);
   // The rename lives in the folder: flush it too, or a power cut may bring the old file back.
   const fs::path parent = chemin.has_parent_path() ? chemin.parent_path() : fs::path(".");
@@ -417,11 +432,59 @@ std::string identite_poste() {
          std::to_string(getpid()) + ")";
 }
 
+std::optional<std::string> detenteur_du_verrou(const fs::path& planning) { return detenteur(planning); }
+
 std::optional<std::string> prendre_verrou(const fs::path& planning, const std::string& identite) {
   auto autre = detenteur(planning);
   if (autre && *autre == identite) autre.reset();
-  ecrire_simplement(avec_suffixe(planning, ".verrou"), identite);
+  // Whole or not at all: a lock cut short by a crash would name no one.
+  (void)ecrire_atomique_code(avec_suffixe(planning, ".verrou"), identite);
   return autre;
+}
+
+std::optional<long> processus_du_temporaire(std::string_view nom) {
+  constexpr std::string_view FIN = ".tmp";
+  if (!nom.ends_with(FIN)) return std::nullopt;
+  nom.remove_suffix(FIN.size());
+  if (nom.size() < 10) return std::nullopt;
+  const std::string_view hasard = nom.substr(nom.size() - 8);
+  for (const char c : hasard)
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return std::nullopt;
+  nom.remove_suffix(8);
+  if (nom.back() != '-') return std::nullopt;
+  nom.remove_suffix(1);
+  const auto point = nom.rfind('.');
+  if (point == std::string_view::npos || point + 1 == nom.size() || nom.size() - point - 1 > 10) return std::nullopt;
+  long pid = 0;
+  for (const char c : nom.substr(point + 1)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    pid = pid * 10 + (c - '0');
+  }
+  if (point == 0) return std::nullopt;
+  return pid;
+}
+
+void retirer_temporaires_abandonnes(const fs::path& planning, std::chrono::seconds delai) {
+  const std::string tige = planning.filename().stem().string();
+  const auto maintenant = ::time(nullptr);
+  const auto balayer = [&](const fs::path& dossier, bool tous) {
+    std::error_code erreur;
+    for (fs::directory_iterator e(dossier, erreur), fin; !erreur && e != fin; e.increment(erreur)) {
+      const std::string nom = e->path().filename().string();
+      // Beside the planning, only those of its own names (itself, its lock, its copies).
+      if (!tous && !nom.starts_with(tige)) continue;
+      const auto pid = processus_du_temporaire(nom);
+      if (!pid) continue;
+      struct stat etat;
+      if (::lstat(e->path().c_str(), &etat) != 0 || !S_ISREG(etat.st_mode)) continue;
+      if (maintenant - etat.st_mtime < delai.count()) continue;
+      if (*pid > 0 && *pid <= 0x7fffffff && (::kill(static_cast<pid_t>(*pid), 0) == 0 || errno != ESRCH)) continue;
+      ::unlink(e->path().c_str());
+    }
+  };
+  const fs::path dossier = planning.has_parent_path() ? planning.parent_path() : fs::path(".");
+  balayer(dossier, false);
+  balayer(avec_suffixe(planning, ".sauvegardes"), true);
 }
 
 void liberer_verrou(const fs::path& planning, const std::string& identite) {
@@ -436,17 +499,31 @@ Resultat preparer_ouverture(Etat& etat, const fs::path& choisi) {
   // that file, not the link, and the lock must warn those who open the file itself.
   const fs::path chemin = fichier_reel(choisi);
   auto contenu = lire_texte(chemin, LIMITE_PLANNING);
+  // On a network share, a file being replaced by another client may be missing for an
+  // instant, or read as its new bytes cut at the old size: read again before refusing.
+  for (int essai = 0; essai < 12; ++essai) {
+    if (contenu ? !semble_tronque(*contenu)
+                : essai >= 3 || ::access(chemin.c_str(), F_OK) == 0 || (errno != ENOENT && errno != ESTALE))
+      break;
+    ::usleep(250'000);
+    contenu = lire_texte(chemin, LIMITE_PLANNING);
+  }
   if (!contenu) return std::unexpected(contenu.error());
+  retirer_temporaires_abandonnes(chemin);
+  const bool seule = lecture_seule(chemin);
   Json verrou = nullptr;
   if (auto autre = detenteur(chemin); autre && *autre != identite_poste()) verrou = std::move(*autre);
   {
     std::lock_guard garde(etat.verrou);
     etat.ouverture_en_attente = chemin;
+    etat.base_en_attente = Base{empreinte_de(*contenu), Origine::lue};
+    etat.en_attente_lecture_seule = seule;
   }
   Json fichier = Json::object();
   fichier["nom"] = nom_affichable(chemin);
   fichier["contenu"] = std::move(*contenu);
   fichier["verrou"] = std::move(verrou);
+  fichier["lectureSeule"] = seule;
   return fichier;
 }
 

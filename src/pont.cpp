@@ -1,6 +1,7 @@
 #include "pont.hpp"
 
 #include "fichiers.hpp"
+#include "messages.hpp"
 
 #include <memory>
 #include <optional>
@@ -82,26 +83,12 @@ static Resultat executer_sans_exception(const Commande& commande, const Json& ar
   }
 }
 
-// The reader keeps one value of a member written twice: such a message is refused instead,
-// whatever its depth, before anything reads it.
-static Json lire_message(std::string_view texte, std::optional<std::string>& doublon) {
-  std::vector<std::unordered_set<std::string>> membres;
-  const Json::parser_callback_t relever = [&](int, Json::parse_event_t evenement, Json& valeur) {
-    if (evenement == Json::parse_event_t::object_start) membres.emplace_back();
-    else if (evenement == Json::parse_event_t::object_end) membres.pop_back();
-    else if (evenement == Json::parse_event_t::key && !membres.back().insert(valeur.get<std::string>()).second && !doublon)
-      doublon = valeur.get<std::string>();
-    return true;
-  };
-  return Json::parse(texte, relever, /*allow_exceptions=*/false);
-}
-
 void Pont::recevoir(std::string_view texte, std::function<void(Resultat)> repondre) const {
-  std::optional<std::string> doublon;
-  Json message = lire_message(texte, doublon);
-  if (message.is_discarded()) return repondre(std::unexpected("message mal formé : JSON illisible"));
-  if (doublon) return repondre(std::unexpected("message mal formé : membre en double « " + extrait(*doublon) + " »"));
-  recevoir_valeur(std::move(message), std::move(repondre));
+  // The reader keeps one value of a member written twice: such a message is refused instead,
+  // whatever its depth, before anything reads it.
+  auto message = lire_message_json(texte);
+  if (!message) return repondre(std::unexpected(std::move(message.error())));
+  recevoir_valeur(std::move(*message), std::move(repondre));
 }
 
 void Pont::recevoir_valeur(Json message, std::function<void(Resultat)> repondre) const {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <system_error>
 
 #include "fichiers.hpp"
@@ -17,6 +19,7 @@ namespace {
 constexpr std::string_view EXTENSION = ".ostrel";
 constexpr std::string_view JOUR = "jour_";
 constexpr std::string_view AVANT_RESTAURATION = "avant-restauration_";
+constexpr std::string_view AVANT_REMPLACEMENT = "avant-remplacement_";
 
 bool chiffre(char c) { return c >= '0' && c <= '9'; }
 
@@ -47,8 +50,32 @@ std::optional<std::pair<SorteCopie, std::string>> reconnaitre(std::string_view n
     if (horodatage_precis(stamp)) return {{SorteCopie::avant_restauration, std::string(stamp)}};
     return std::nullopt;
   }
+  if (commence_par(coeur, AVANT_REMPLACEMENT)) {
+    const std::string_view stamp = coeur.substr(AVANT_REMPLACEMENT.size());
+    if (horodatage_precis(stamp)) return {{SorteCopie::avant_remplacement, std::string(stamp)}};
+    return std::nullopt;
+  }
   if (horodatage_horaire(coeur)) return {{SorteCopie::heure, std::string(coeur)}};
   return std::nullopt;
+}
+
+// The precise stamp `heures` hours before `stamp` (local time), or nothing if it does not read.
+std::optional<std::string> heures_avant(const std::string& stamp, int heures) {
+  std::tm t{};
+  if (std::sscanf(stamp.c_str(), "%4d-%2d-%2d_%2d-%2d-%2d", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min,
+                  &t.tm_sec) != 6)
+    return std::nullopt;
+  t.tm_year -= 1900;
+  t.tm_mon -= 1;
+  t.tm_isdst = -1;
+  const std::time_t quand = std::mktime(&t);
+  if (quand == static_cast<std::time_t>(-1)) return std::nullopt;
+  const std::time_t avant = quand - static_cast<std::time_t>(heures) * 3600;
+  std::tm local{};
+  ::localtime_r(&avant, &local);
+  char texte[32];
+  std::strftime(texte, sizeof texte, "%Y-%m-%d_%H-%M-%S", &local);
+  return std::string(texte);
 }
 
 }  // namespace
@@ -58,6 +85,7 @@ std::string_view nom_de_sorte(SorteCopie sorte) {
     case SorteCopie::heure: return "heure";
     case SorteCopie::jour: return "jour";
     case SorteCopie::avant_restauration: return "avant_restauration";
+    case SorteCopie::avant_remplacement: return "avant_remplacement";
   }
   return "";
 }
@@ -128,11 +156,19 @@ std::expected<std::optional<fs::path>, std::string> copie_de_sauvegarde(const fs
 
   auto copies = lister_copies(planning);
   if (!copies) return std::unexpected(copies.error());
+  const auto nouvelle = reconnaitre(nom, radical(planning));
+  const std::string quand = nouvelle ? nouvelle->second : std::string();
+  // A replaced version stays for the hours that follow it, however many came after.
+  std::optional<std::string> protegees_depuis;
+  if (sorte == SorteCopie::avant_remplacement) protegees_depuis = heures_avant(quand, HEURES_AVANT_REMPLACEMENT);
+  // The new copy always stays; one stamped later than it comes from a clock ahead of ours and
+  // is left as it is, neither pushing ours out nor counted among the newest.
   std::vector<Copie> meme_sorte;
   for (auto& c : *copies)
-    if (c.sorte == sorte) meme_sorte.push_back(std::move(c));
+    if (c.sorte == sorte && c.nom != nom && c.quand <= quand) meme_sorte.push_back(std::move(c));
   std::stable_sort(meme_sorte.begin(), meme_sorte.end(), [](const Copie& a, const Copie& b) { return a.quand < b.quand; });
-  for (std::size_t i = 0; i + garder < meme_sorte.size(); ++i) {
+  for (std::size_t i = 0; i + garder < meme_sorte.size() + 1; ++i) {
+    if (sorte == SorteCopie::avant_remplacement && (!protegees_depuis || meme_sorte[i].quand >= *protegees_depuis)) continue;
     // A copy another instance pruned first is gone as wanted: not a failure.
     if (::unlink((dossier / meme_sorte[i].nom).c_str()) != 0 && errno != ENOENT)
       return std::unexpected(erreur_systeme(errno));
@@ -140,16 +176,32 @@ std::expected<std::optional<fs::path>, std::string> copie_de_sauvegarde(const fs
   return std::optional<fs::path>{copie};
 }
 
-std::expected<void, std::string> copies_avant_enregistrement(const fs::path& planning, std::string_view horodatage) {
+std::expected<bool, std::string> copies_avant_enregistrement(const fs::path& planning, std::string_view horodatage) {
   const std::string r = radical(planning);
   const std::string stamp(horodatage);
   if (auto jour = copie_de_sauvegarde(planning, r + "_jour_" + stamp.substr(0, 10) + ".ostrel", SorteCopie::jour,
                                       COPIES_JOUR);
       !jour)
     return std::unexpected(jour.error());
-  if (auto heure = copie_de_sauvegarde(planning, r + "_" + stamp + ".ostrel", SorteCopie::heure, COPIES_HEURE); !heure)
-    return std::unexpected(heure.error());
-  return {};
+  auto heure = copie_de_sauvegarde(planning, r + "_" + stamp + ".ostrel", SorteCopie::heure, COPIES_HEURE);
+  if (!heure) return std::unexpected(heure.error());
+  return heure->has_value();
+}
+
+std::expected<void, std::string> copie_avant_remplacement(const fs::path& planning, std::time_t quand) {
+  // Two versions replaced within one second each keep their copy.
+  for (int seconde = 0; seconde < 60; ++seconde) {
+    const std::time_t t = quand + seconde;
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    const std::string nom = radical(planning) + "_" + std::string(AVANT_REMPLACEMENT) + stamp + ".ostrel";
+    auto copie = copie_de_sauvegarde(planning, nom, SorteCopie::avant_remplacement, COPIES_AVANT_REMPLACEMENT);
+    if (!copie) return std::unexpected(copie.error());
+    if (*copie) return {};
+  }
+  return std::unexpected("trop de copies dans la même minute");
 }
 
 }  // namespace ostrel

@@ -17,6 +17,7 @@ import { montrerReglages } from './ecrans.js';
 import { ecrirePreferencesMaintenant } from './preferences.js';
 import { focusSiPerdu } from './focus.js';
 import { enCommandes } from './commandes.js';
+import { estConflit, signalerConflit, oublierConflit } from './conflit.js';
 
 const DELAI_ENREGISTREMENT = 1000;
 
@@ -33,6 +34,7 @@ export function texteStatut() {
         : t('app.f.aJour');
     case 'modifie': return t('app.f.modifie');
     case 'enregistrement': return t('app.f.enregistrement');
+    case 'conflit': return t('app.f.conflit');
     default: return t('app.f.erreur');
   }
 }
@@ -81,10 +83,15 @@ export async function enregistrerMaintenant() {
       fichier.statut = 'enregistrement';
       rendreEtatFichier();
       try {
-        fichier.nom = await stockage.enregistrer(ecrirePlanning(acces.planning()));
+        const reponse = await stockage.enregistrer(ecrirePlanning(acces.planning()));
+        derniereErreur = null;
+        if (estConflit(reponse)) {
+          signalerConflit(reponse, { fichier, rendreEtatFichier, message, planning: () => acces.planning(), adopter: (p) => { adopter(p); rendre(); } });
+          continue;
+        }
+        fichier.nom = reponse;
         fichier.statut = 'enregistre';
         fichier.heure = new Date();
-        derniereErreur = null;
       } catch (e) {
         fichier.statut = 'erreur';
         derniereErreur = e;
@@ -147,6 +154,7 @@ export async function enregistrerSous() {
   if (nom === null) return;
   clearTimeout(minuterieEnregistrement);
   minuterieEnregistrement = null;
+  oublierConflit();
   Object.assign(fichier, { nom, statut: 'enregistre', heure: new Date() });
   rendre();
   message(t('app.enregistreDans', { nom }));
@@ -180,10 +188,12 @@ export async function adopterFichier(ouvert, silencieux = false) {
     return true;
   }
   await stockage.confirmerOuverture(false);
+  oublierConflit();
   adopter(lu.planning);
   Object.assign(fichier, { nom: ouvert.nom, statut: 'enregistre', heure: null });
   rendre();
-  if (ouvert.verrou !== null && ouvert.verrou !== undefined) message(t('app.dejaOuvert', { nom: ouvert.nom, verrou: ouvert.verrou }));
+  if (ouvert.lectureSeule) message(t('app.lectureSeule', { nom: ouvert.nom }));
+  else if (ouvert.verrou !== null && ouvert.verrou !== undefined) message(t('app.dejaOuvert', { nom: ouvert.nom, verrou: ouvert.verrou }));
   else if (lu.convertiDepuis) message(t('app.ouvertConverti', { nom: ouvert.nom, v: lu.convertiDepuis }));
   else if (!silencieux) message(t('app.ouvert', { nom: ouvert.nom }));
   return true;
@@ -252,6 +262,7 @@ export async function nouveauPlanning(depuisModele) {
   if (nomPris !== '' && lirePlanning(ecrirePlanning({ ...nouveau, nom: nomPris })).ok) nouveau.nom = nomPris;
   clearTimeout(minuterieEnregistrement);
   minuterieEnregistrement = null;
+  oublierConflit();
   adopter(nouveau);
   Object.assign(fichier, { nom, statut: 'enregistre', heure: new Date() });
   programmerEnregistrement();

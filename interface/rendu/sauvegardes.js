@@ -13,6 +13,7 @@ export function libelleSauvegarde(sauvegarde, jour) {
   if (sorte === 'jour') return t('sauv.debutJournee', { quand });
   const heure = Number(stamp.slice(11, 13));
   if (sorte === 'heure') return t('sauv.etatAvant', { quand, h: heure });
+  if (sorte === 'avant_remplacement') return t('sauv.avantRemplacement', { quand, h: t('date.heureMinute', { h: String(heure), m: stamp.slice(14, 16) }) });
   return t('sauv.avantRestauration', { quand, h: t('date.heureMinute', { h: String(heure), m: stamp.slice(14, 16) }) });
 }
 
@@ -21,6 +22,7 @@ export const kilooctets = (octets) => Math.max(1, Math.round(octets / 1024));
 
 const GROUPES = [
   ['avant_restauration', 'sauv.g.avant', 'sauv.g.avantAide'],
+  ['avant_remplacement', 'sauv.g.remplacee', 'sauv.g.remplaceeAide'],
   ['heure', 'sauv.g.heure', 'sauv.g.heureAide'],
   ['jour', 'sauv.g.jour', 'sauv.g.jourAide'],
 ];

@@ -4,7 +4,7 @@
 import { t } from '../i18n/i18n.js';
 
 // Statuses whose last change is not yet written (see controleur/fichiers.js).
-const EN_ATTENTE = new Set(['modifie', 'enregistrement', 'erreur']);
+const EN_ATTENTE = new Set(['modifie', 'enregistrement', 'erreur', 'conflit']);
 
 // `statut`: the file status ('vide' for a planning without a file, 'demo', 'enregistre'…);
 // `modifications`: whether the planning was changed since it was opened or made.

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "plateforme/bureau.hpp"
+#include "messages.hpp"
 #include "plateforme/plateforme.hpp"
 
 namespace ostrel::plateforme {
@@ -61,15 +62,16 @@ void sur_fil_principal(std::function<void()> tache) {
 }
 
 // ── Reading a message ──
-// The page's message arrives as a script value and is read straight into a Json value, with no
-// detour through JSON text: numbers, booleans and short texts at once; a long text (the planning
-// being saved) a slice at a time, a few milliseconds per turn of the main loop, so that the
-// window keeps painting and answering while a large planning is read.
+// The page's message arrives as one JSON text, a script string; any other value is refused
+// before anything is read of it, and so is a text longer than LIMITE_MESSAGE, whose length is
+// known at once. A short text is read at once, a long one (a piece of the planning being
+// saved) a slice at a time, a few milliseconds per turn of the main loop, so that the window
+// keeps painting and answering while a large planning is read; the text then goes through the
+// same reading as the bridge's own (messages.hpp).
 
 using Horloge = std::chrono::steady_clock;
 constexpr double TRANCHE = 1 << 16;                        // characters per slice
 constexpr auto BUDGET_PAR_TOUR = std::chrono::milliseconds(2);
-constexpr int PROFONDEUR_MAX = 64;
 constexpr auto DELAI_PLEIN_ECRAN = std::chrono::seconds(2);
 
 // Evaluated once in the script context of the messages: the slice of `s` from `debut`, at most
@@ -82,6 +84,9 @@ constexpr const char* LIRE_TRANCHE = R"js((s, debut, n) => {
   const tranche = s.substring(debut, fin);
   return tranche.isWellFormed() ? [tranche, fin, s.length] : null;
 })js";
+
+// Whether the text is a piece of a long text sent ahead of its call (the page writes it so).
+constexpr const char* EST_MORCEAU = R"js((s) => s.startsWith('{"morceau":'))js";
 
 class Lecture {
  public:
@@ -148,7 +153,9 @@ class Lecture {
     }
     gsize taille = 0;
     const auto* donnees = static_cast<const char*>(g_bytes_get_data(octets, &taille));
-    if (t.texte.empty()) t.texte.reserve(3 * static_cast<std::size_t>(jsc_value_to_double(longueur.get())));  // untouched pages cost nothing
+    const double annoncee = jsc_value_to_double(longueur.get());
+    if (t.texte.empty() && annoncee <= static_cast<double>(LIMITE_MESSAGE))
+      t.texte.reserve(3 * static_cast<std::size_t>(annoncee));  // untouched pages cost nothing
     t.texte.append(donnees ? donnees : "", taille);
     g_bytes_unref(octets);
     t.lu = jsc_value_to_double(fin.get());
@@ -156,52 +163,16 @@ class Lecture {
     return true;
   }
 
-  std::expected<Json, std::string> lire(JSCValue* valeur, const Json::json_pointer& place, int profondeur) {
-    if (profondeur > PROFONDEUR_MAX) return std::unexpected("message mal formé : valeurs imbriquées trop profondément");
-    if (jsc_value_is_string(valeur)) {
-      TexteLong t{place, Ref<JSCValue>(JSC_VALUE(g_object_ref(valeur))), 0, 0, {}};
-      if (!lire_tranche(valeur, t)) return std::unexpected(*erreur_);
-      if (t.lu == t.longueur) return Json(std::move(t.texte));
-      longs_.push_back(std::move(t));
-      return Json(std::string());
-    }
-    if (jsc_value_is_boolean(valeur)) return Json(jsc_value_to_boolean(valeur) != FALSE);
-    if (jsc_value_is_number(valeur)) {
-      // As JSON would carry it: whole numbers stay whole, the others are null.
-      const double x = jsc_value_to_double(valeur);
-      if (!std::isfinite(x)) return Json(nullptr);
-      if (std::trunc(x) == x && std::fabs(x) < 9007199254740992.0) return Json(static_cast<std::int64_t>(x));
-      return Json(x);
-    }
-    if (jsc_value_is_array(valeur)) {
-      Ref<JSCValue> taille(jsc_value_object_get_property(valeur, "length"));
-      const auto n = static_cast<guint>(jsc_value_to_double(taille.get()));
-      Json tableau = Json::array();
-      for (guint i = 0; i < n; ++i) {
-        Ref<JSCValue> element(jsc_value_object_get_property_at_index(valeur, i));
-        auto lu = lire(element.get(), place / i, profondeur + 1);
-        if (!lu) return lu;
-        tableau.push_back(std::move(*lu));
-      }
-      return tableau;
-    }
-    if (jsc_value_is_object(valeur) && !jsc_value_is_function(valeur)) {
-      Json objet = Json::object();
-      gchar** noms = jsc_value_object_enumerate_properties(valeur);
-      for (gchar** nom = noms; nom && *nom; ++nom) {
-        Ref<JSCValue> membre(jsc_value_object_get_property(valeur, *nom));
-        if (jsc_value_is_undefined(membre.get()) || jsc_value_is_function(membre.get())) continue;  // as JSON drops them
-        auto lu = lire(membre.get(), place / *nom, profondeur + 1);
-        if (!lu) {
-          g_strfreev(noms);
-          return lu;
-        }
-        objet[*nom] = std::move(*lu);
-      }
-      g_strfreev(noms);
-      return objet;
-    }
-    return Json(nullptr);  // null, undefined
+  // The message's text: its first slice at once, with its length, the rest later.
+  std::expected<Json, std::string> lire(JSCValue* valeur, const Json::json_pointer& place, int) {
+    if (!jsc_value_is_string(valeur)) return std::unexpected(TEXTE_JSON_ATTENDU);
+    TexteLong t{place, Ref<JSCValue>(JSC_VALUE(g_object_ref(valeur))), 0, 0, {}};
+    if (!lire_tranche(valeur, t)) return std::unexpected(*erreur_);
+    if (t.longueur > static_cast<double>(LIMITE_MESSAGE))
+      return std::unexpected("message trop long (" + std::to_string(LIMITE_MESSAGE >> 20) + " Mi caractères au plus)");
+    if (t.lu == t.longueur) return Json(std::move(t.texte));
+    longs_.push_back(std::move(t));
+    return Json(std::string());
   }
 
   Ref<JSCValue> lire_tranche_;
@@ -229,7 +200,8 @@ constexpr const char* AMORCE = R"js(
   const EN_ROUTE = 4;
   const long = (args) => typeof args === 'object' && args !== null && !Array.isArray(args)
     && Object.values(args).some((v) => typeof v === 'string' && v.length > MORCEAU);
-  const envoyer = (commande, args) => ({ envoi: canal.postMessage({ commande, arguments: args }) });
+  // Each message is one JSON text: the window reads nothing else.
+  const envoyer = (commande, args) => ({ envoi: canal.postMessage(JSON.stringify({ commande, arguments: args })) });
   const envoyerEnMorceaux = async (commande, args) => {
     const reste = {};
     const enRoute = [];
@@ -239,7 +211,8 @@ constexpr const char* AMORCE = R"js(
         let fin = debut + MORCEAU;
         const c = valeur.charCodeAt(fin - 1);
         if (c >= 0xd800 && c <= 0xdbff) fin += 1;
-        enRoute.push(canal.postMessage({ morceau: valeur.slice(debut, fin), argument: nom, longueur: valeur.length }).catch(() => {}));
+        enRoute.push(canal.postMessage(JSON.stringify({ morceau: valeur.slice(debut, fin), argument: nom, longueur: valeur.length }))
+          .catch(() => {}));
         debut = fin;
         if (enRoute.length >= EN_ROUTE) await enRoute.shift();
       }
@@ -372,12 +345,12 @@ class Coquille final : public Fenetre, public Dialogues {
   // The messages not yet whole, in their order of arrival, and the turn of the main loop that
   // reads them (main thread only).
   std::deque<MessageEnLecture> messages_en_lecture_;
-  // The pieces of long texts received ahead of their call, by argument name.
-  std::map<std::string, std::string> morceaux_;
-  std::optional<std::string> erreur_morceaux_;  // why one of them could not be read
+  // The pieces of long texts received ahead of their call.
+  AssemblageMessages assemblage_;
   guint source_lecture_ = 0;
   Ref<JSCContext> contexte_lecture_;
   Ref<JSCValue> lire_tranche_;
+  Ref<JSCValue> est_morceau_;
   // The native dialogs on screen, each with the worker waiting for its answer (main thread only).
   std::vector<DialogueOuvert> dialogues_ouverts_;
   // False from the death of the page's web process until a new page has loaded.
@@ -506,9 +479,16 @@ gboolean Coquille::recevoir(WebKitUserContentManager*, JSCValue* valeur, WebKitS
   if (coquille->contexte_lecture_.get() != contexte) {
     coquille->contexte_lecture_ = Ref<JSCContext>(JSC_CONTEXT(g_object_ref(contexte)));
     coquille->lire_tranche_ = Ref<JSCValue>(jsc_context_evaluate(contexte, LIRE_TRANCHE, -1));
+    coquille->est_morceau_ = Ref<JSCValue>(jsc_context_evaluate(contexte, EST_MORCEAU, -1));
+  }
+  // Anything but a text is refused at once, before any work proportional to it.
+  if (!jsc_value_is_string(valeur)) {
+    webkit_script_message_reply_return_error_message(reponse, TEXTE_JSON_ATTENDU);
+    return TRUE;
   }
   webkit_script_message_reply_ref(reponse);
-  const bool morceau = jsc_value_is_object(valeur) && jsc_value_object_has_property(valeur, "morceau");
+  Ref<JSCValue> piece(jsc_value_function_call(coquille->est_morceau_.get(), JSC_TYPE_VALUE, valeur, G_TYPE_NONE));
+  const bool morceau = piece.get() && jsc_value_to_boolean(piece.get());
   // WebKit may hand over many pieces in one turn of the loop: each is only queued here.
   MessageEnLecture message{Lecture(valeur, coquille->lire_tranche_.get(), morceau), reponse,
                            JSC_CONTEXT(g_object_ref(contexte)), morceau};
@@ -557,44 +537,11 @@ void Coquille::transmettre(MessageEnLecture message) {
     });
   };
   auto lu = std::move(message.lecture).resultat();
-  if (!lu) {
-    // A piece that cannot be read spoils its call: it must not run on the rest of its text.
-    if (message.morceau && !erreur_morceaux_) erreur_morceaux_ = lu.error();
-    if (!message.morceau) {
-      morceaux_.clear();
-      erreur_morceaux_.reset();
-    }
-    return repondre(std::unexpected(std::move(lu.error())));
-  }
-  if (message.morceau) {
-    if (!(lu->is_object() && lu->size() == 3 && lu->contains("argument") && lu->contains("longueur") &&
-          (*lu)["morceau"].is_string() && (*lu)["argument"].is_string() && (*lu)["longueur"].is_number_integer() &&
-          (*lu)["longueur"].get<std::int64_t>() >= 0)) {
-      // Its call must not run on the rest of its text.
-      if (!erreur_morceaux_) erreur_morceaux_ = "message mal formé : morceau de texte {morceau, argument, longueur} attendu";
-      return repondre(std::unexpected(*erreur_morceaux_));
-    }
-    std::string& texte = morceaux_[(*lu)["argument"].get<std::string>()];
-    // Room for the whole text at once (pages never written cost nothing), not a copy at each doubling.
-    if (texte.empty()) texte.reserve(std::min<std::uint64_t>(3 * (*lu)["longueur"].get<std::uint64_t>(), std::uint64_t{1} << 32));
-    texte += (*lu)["morceau"].get_ref<const std::string&>();
-    return repondre(Json(nullptr));
-  }
-  if (auto erreur = std::exchange(erreur_morceaux_, std::nullopt)) {
-    morceaux_.clear();
-    return repondre(std::unexpected(std::move(*erreur)));
-  }
-  if (!morceaux_.empty()) {
-    auto morceaux = std::exchange(morceaux_, {});
-    Json* arguments = lu->is_object() && lu->contains("arguments") ? &(*lu)["arguments"] : nullptr;
-    for (auto& [nom, debut] : morceaux) {
-      if (!arguments || !arguments->is_object() || !arguments->contains(nom) || !(*arguments)[nom].is_string())
-        return repondre(std::unexpected("message mal formé : morceaux d'un texte sans l'argument « " + nom + " »"));
-      debut += (*arguments)[nom].get_ref<const std::string&>();
-      (*arguments)[nom] = std::move(debut);
-    }
-  }
-  application_->message(std::move(*lu), std::move(repondre));
+  if (!lu) return repondre(std::unexpected(assemblage_.refuser(message.morceau, std::move(lu.error()))));
+  auto entier = assemblage_.recevoir(lu->get_ref<const std::string&>());
+  if (!entier) return repondre(std::unexpected(std::move(entier.error())));
+  if (!*entier) return repondre(Json(nullptr));  // a piece, kept for its call
+  application_->message(std::move(**entier), std::move(repondre));
 }
 
 gboolean Coquille::sur_fermeture(GtkWidget*, GdkEvent*, gpointer moi) {
@@ -617,8 +564,7 @@ void Coquille::sur_chargement_page(WebKitWebView*, WebKitLoadEvent evenement, gp
   auto* coquille = static_cast<Coquille*>(moi);
   if (evenement == WEBKIT_LOAD_STARTED) {
     coquille->annuler_dialogues();
-    coquille->morceaux_.clear();  // a call the old page never finished sending
-    coquille->erreur_morceaux_.reset();
+    coquille->assemblage_.oublier();  // a call the old page never finished sending
   }
   if (evenement == WEBKIT_LOAD_FINISHED) coquille->page_presente_ = true;
 }

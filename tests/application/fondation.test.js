@@ -103,6 +103,18 @@ describe('la fenêtre de l’application', () => {
         catch (e) { return e; }`);
       assert.match(gros, /argument inattendu/);
       assert.deepEqual(await app.commande('version'), { valeur: '2.1.0' });
+      // La fenêtre ne lit que du texte JSON : une autre valeur est refusée avant d’en rien lire, même
+      // un tableau qui partage ses éléments sur vingt niveaux ou qui annonce dix millions de cases.
+      const valeurs = await app.dans(`const canal = window.webkit.messageHandlers.ostrel;
+        let partage = [1];
+        for (let i = 0; i < 20; i++) partage = [partage, partage];
+        const creux = [];
+        creux.length = 1e7;
+        const refus = [];
+        for (const v of [partage, creux, { commande: 'version' }, 42]) refus.push(await canal.postMessage(v).then(() => 'accepté', (e) => String(e.message ?? e)));
+        return refus;`);
+      assert.deepEqual(valeurs, Array(4).fill('message mal formé : texte JSON attendu'));
+      assert.deepEqual(await app.commande('version'), { valeur: '2.1.0' });
     } finally {
       await app.arreter();
     }
@@ -138,7 +150,7 @@ describe('la fenêtre de l’application', () => {
         ["{ morceau: 'x', argument: 'contenu' }", 'message mal formé : morceau de texte {morceau, argument, longueur} attendu'],
         ["{ morceau: 'x', argument: 'contenu', longueur: 'beaucoup' }", 'message mal formé : morceau de texte {morceau, argument, longueur} attendu'],
       ]) {
-        assert.deepEqual(await app.dans(`window.webkit.messageHandlers.ostrel.postMessage(${morceau}).catch(() => {});
+        assert.deepEqual(await app.dans(`window.webkit.messageHandlers.ostrel.postMessage(JSON.stringify(${morceau})).catch(() => {});
           const r = await ostrelHote.invoquer('enregistrer', { contenu: 'reste', horodatage: '2025-03-05_09' }).catch((e) => e);
           return [r, await ostrelHote.invoquer('version')];`), [refus, '2.1.0'], morceau);
         assert.equal(await readFile(planning.fichier, 'utf8'), texte.texte, 'rien d’écrit');

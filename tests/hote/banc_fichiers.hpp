@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -340,6 +341,35 @@ class MontageTmpfs {
   fs::path point_;
   bool monte_ = false;
 };
+
+// What the file system the tests write to ($TMPDIR) supports: a network share may have no
+// symbolic links nor named pipes, keep no permission bits, or fold case. Tried once.
+struct CapacitesDuDossier {
+  bool liens = false, tubes = false, droits = false, casse = false;
+};
+inline const CapacitesDuDossier& capacites() {
+  static const CapacitesDuDossier c = [] {
+    CapacitesDuDossier r;
+    DossierTemporaire d;
+    std::error_code e;
+    // Links that can be followed, into a parent folder and to another link.
+    ecrire_fichier(d / "cible", "x");
+    fs::create_directories(d / "sous");
+    fs::create_symlink("../cible", d / "sous" / "lien", e);
+    if (!e) fs::create_symlink("lien", d / "sous" / "lien-2", e);
+    r.liens = !e && std::ifstream(d / "sous" / "lien-2").get() == 'x';
+    r.tubes = ::mkfifo((d / "tube").c_str(), 0600) == 0;
+    ecrire_fichier(d / "Fichier", "x");
+    r.casse = !fs::exists(d / "fICHIER", e);
+    struct stat etat;
+    r.droits = ::chmod((d / "Fichier").c_str(), 0640) == 0 && ::stat((d / "Fichier").c_str(), &etat) == 0 &&
+               (etat.st_mode & 07777) == 0640;
+    return r;
+  }();
+  return c;
+}
+#define OSTREL_SI_POSSIBLE(capacite, raison) \
+  if (!::ostrel::essai::capacites().capacite) GTEST_SKIP() << "sur ce système de fichiers : " raison
 
 // Whether something is mounted at `point`, as this process sees it.
 inline bool monte_sur(const fs::path& point) {

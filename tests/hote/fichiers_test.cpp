@@ -151,6 +151,7 @@ TEST(LireTexte, refuse_le_latin_1_et_garde_la_marque_d_ordre_des_octets) {
 }
 
 TEST(EcrireAtomique, remplace_le_contenu_sans_laisser_de_fichier_temporaire_et_garde_les_droits) {
+  OSTREL_SI_POSSIBLE(droits, "les droits des fichiers ne sont pas gardés");
   DossierTemporaire tmp;
   const fs::path cible = tmp / "equipe.ostrel";
   ASSERT_TRUE(ecrire_atomique(cible, "premier"));
@@ -168,6 +169,7 @@ TEST(EcrireAtomique, remplace_le_contenu_sans_laisser_de_fichier_temporaire_et_g
 }
 
 TEST(EcrireAtomique, un_lien_pose_a_la_place_du_fichier_temporaire_n_est_jamais_suivi) {
+  OSTREL_SI_POSSIBLE(liens, "pas de liens symboliques");
   // On a shared drive anyone may plant "<planning>.tmp" as a link to a file of the writer's.
   DossierTemporaire tmp;
   const fs::path cible = tmp / "equipe.ostrel";
@@ -284,7 +286,8 @@ TEST(Verrou, prendre_remplace_un_verrou_etranger_et_le_rapporte_sans_ses_espaces
       {std::nullopt, std::nullopt},
       {"  marc@PC-2 (processus 20)\r\n", "marc@PC-2 (processus 20)"},
       {moi + "\n", std::nullopt},
-      {"", ""},
+      {"", std::nullopt},                     // cut short by a crash: stale, nobody to report
+      {" \n", std::nullopt},
       {"\xE9", std::nullopt},                 // unreadable: nobody to report
       {std::string(1025, 'x'), std::nullopt},  // too large to be a lock
   };
@@ -312,6 +315,7 @@ TEST(Verrou, liberer_ne_supprime_que_son_propre_verrou) {
 }
 
 TEST(Verrou, un_lien_pose_a_la_place_du_verrou_n_est_jamais_suivi) {
+  OSTREL_SI_POSSIBLE(liens, "pas de liens symboliques");
   DossierTemporaire tmp;
   const fs::path planning = tmp / "equipe.ostrel";
   const fs::path verrou = tmp / "equipe.ostrel.verrou";
@@ -328,6 +332,7 @@ TEST(Verrou, un_lien_pose_a_la_place_du_verrou_n_est_jamais_suivi) {
 }
 
 TEST(Verrou, un_tube_pose_a_la_place_du_verrou_ne_bloque_pas_la_prise) {
+  OSTREL_SI_POSSIBLE(tubes, "pas de tubes nommés");
   // Opening a named pipe for writing waits for a reader that never comes; the state lock
   // would stay held with it. Run in a child so that a hang fails the test instead of the run.
   DossierTemporaire tmp;

@@ -52,7 +52,7 @@ TEST_F(OuvertureDemandee, le_fichier_de_la_ligne_de_commande_est_lu_une_fois_et_
   demander(atelier);
   const auto fichier = appeler("ouvrir_demande");
   ASSERT_TRUE(fichier) << fichier.error();
-  EXPECT_EQ(*fichier, Json({{"nom", "atelier.ostrel"}, {"contenu", lire_fichier(atelier)}, {"verrou", nullptr}}));
+  EXPECT_EQ(*fichier, Json({{"nom", "atelier.ostrel"}, {"contenu", lire_fichier(atelier)}, {"verrou", nullptr}, {"lectureSeule", false}}));
   EXPECT_EQ(hote.etat.ouverture_en_attente, atelier);
   EXPECT_FALSE(hote.etat.fichier_courant) << "lu, pas encore réclamé";
   EXPECT_TRUE(dialogues.demandes.empty()) << "aucun dialogue";

@@ -36,7 +36,7 @@ class Ouverture : public BancFichiers {
 TEST_F(Ouverture, ouvrir_demande_un_planning_et_rend_le_fichier_sans_le_prendre) {
   const auto fichier = ouvrir(atelier);
   ASSERT_TRUE(fichier) << fichier.error();
-  EXPECT_EQ(*fichier, Json({{"nom", "atelier.ostrel"}, {"contenu", lire_fichier(atelier)}, {"verrou", nullptr}}));
+  EXPECT_EQ(*fichier, Json({{"nom", "atelier.ostrel"}, {"contenu", lire_fichier(atelier)}, {"verrou", nullptr}, {"lectureSeule", false}}));
   ASSERT_EQ(dialogues.demandes.size(), 1u);
   const auto& d = dialogues.demandes[0];
   EXPECT_EQ(d.sorte, plateforme::SorteDialogue::ouvrir_fichier);
@@ -66,7 +66,7 @@ TEST_F(Ouverture, le_verrou_d_un_autre_poste_est_rapporte_et_le_sien_ne_l_est_pa
       {"  marc@PC-2 (processus 20)\n", "marc@PC-2 (processus 20)"},
       {moi, nullptr},
       {"\n" + moi + "  ", nullptr},
-      {"", ""},
+      {"", nullptr},  // a lock cut short by a crash names no one
       {"\xE9t\xE9", nullptr},
   };
   for (const auto& [texte, attendu] : cas) {
@@ -258,6 +258,7 @@ TEST_F(Ouverture, enregistrer_sous_ecrit_le_nouveau_fichier_et_en_fait_le_fichie
 }
 
 TEST_F(Ouverture, enregistrer_sous_propose_un_nom_sur_et_impose_l_extension) {
+  OSTREL_SI_POSSIBLE(casse, "les noms ne distinguent pas la casse");
   const std::pair<std::string, std::string> noms_proposes[] = {
       {"../../x", "x.ostrel"}, {"?!*", "planning.ostrel"}, {"Équipe", "Équipe.ostrel"}};
   for (const auto& [propose, attendu] : noms_proposes) {
@@ -362,6 +363,7 @@ TEST_F(Ouverture, les_dialogues_et_les_fichiers_de_planning_tournent_hors_du_fil
 }
 
 TEST_F(Ouverture, enregistrer_sous_ne_remplace_jamais_un_fichier_que_l_extension_ajoutee_designe) {
+  OSTREL_SI_POSSIBLE(casse, "les noms ne distinguent pas la casse");
   // The dialog asked about "atelier" as typed; "atelier.ostrel" is another team's planning.
   const std::string avant = lire_fichier(atelier);
   ecrire_fichier(avec_suffixe(atelier, ".verrou"), "marc@PC-2 (processus 7)");
@@ -406,6 +408,7 @@ TEST(EcrireAtomique, sans_remplacement_un_fichier_present_reste_entier) {
 }
 
 TEST_F(Ouverture, un_planning_ouvert_par_un_lien_est_enregistre_dans_le_fichier_reel_avec_son_verrou_et_ses_copies) {
+  OSTREL_SI_POSSIBLE(liens, "pas de liens symboliques");
   // A shortcut on the desktop to the team's planning, and one more link to that shortcut.
   const fs::path liens = tmp / "liens";
   fs::create_directories(liens);

@@ -25,6 +25,7 @@ class Pannes : public BancFichiers {
 }  // namespace
 
 TEST_F(Pannes, un_dossier_en_lecture_seule_refuse_l_enregistrement_et_laisse_le_planning_entier) {
+  OSTREL_SI_POSSIBLE(droits, "les droits des fichiers ne sont pas gardés");
   const fs::path dossier = tmp / "partage";
   const fs::path planning = dossier / "atelier.ostrel";
   std::optional<MontageTmpfs> montage;
@@ -129,6 +130,7 @@ TEST_F(Pannes, un_planning_efface_entre_l_ouverture_et_l_enregistrement_est_ecri
 }
 
 TEST_F(Pannes, des_liens_poses_a_la_place_du_verrou_et_du_fichier_temporaire_n_empechent_pas_l_enregistrement) {
+  OSTREL_SI_POSSIBLE(liens, "pas de liens symboliques");
   const fs::path planning = tmp / "partage" / "atelier.ostrel";
   const fs::path victime = tmp / "maison" / "notes.txt";
   ecrire_fichier(planning, "version 0");
@@ -178,6 +180,8 @@ TEST(EcrireAtomique, un_processus_tue_au_hasard_laisse_toujours_l_ancien_ou_le_n
 }
 
 TEST_F(Pannes, un_tube_un_lien_ou_un_dossier_mis_a_la_place_du_planning_ouvert_est_refuse_sans_bloquer) {
+  OSTREL_SI_POSSIBLE(liens, "pas de liens symboliques");
+  OSTREL_SI_POSSIBLE(tubes, "pas de tubes nommés");
   // Someone replaced the open planning on the shared drive. A named pipe would hold a read
   // (the backup copy) forever; a link or a folder is not the planning any more.
   const fs::path planning = tmp / "partage" / "atelier.ostrel";
@@ -223,6 +227,7 @@ TEST_F(Pannes, un_tube_un_lien_ou_un_dossier_mis_a_la_place_du_planning_ouvert_e
 }
 
 TEST_F(Pannes, ouvrir_un_tube_le_refuse_sans_bloquer) {
+  OSTREL_SI_POSSIBLE(tubes, "pas de tubes nommés");
   const fs::path tube = tmp / "tube.ostrel";
   ASSERT_EQ(::mkfifo(tube.c_str(), 0666), 0);
   dialogues.repondre(tube);

@@ -87,6 +87,8 @@ TEST_F(Sauvegardes, sans_fichier_courant_les_commandes_de_copies_refusent) {
 }
 
 TEST_F(Sauvegardes, la_liste_reconnait_les_trois_sortes_et_ignore_tout_le_reste) {
+  OSTREL_SI_POSSIBLE(liens, "pas de liens symboliques");
+  OSTREL_SI_POSSIBLE(casse, "les noms ne distinguent pas la casse");
   ouvrir_et_confirmer(atelier);
   EXPECT_EQ(appeler("lister_sauvegardes"), Json::array()) << "pas encore de dossier";
   const std::vector<std::string> copies = {
@@ -243,6 +245,7 @@ TEST_F(Sauvegardes, un_dossier_de_copies_impossible_a_creer_empeche_l_enregistre
 }
 
 TEST_F(Sauvegardes, un_dossier_de_copies_illisible_pour_une_autre_raison_que_son_absence_est_signale) {
+  OSTREL_SI_POSSIBLE(liens, "pas de liens symboliques");
   // A link to itself cannot be read, even by root: the list must not claim there are no copies.
   ouvrir_et_confirmer(atelier);
   fs::create_symlink(dossier.filename(), dossier);

@@ -72,17 +72,27 @@ struct HoteAEssayer {
 // received, a file name at most 200 bytes.
 inline constexpr std::size_t MESSAGE_MAXIMUM = 1024;
 
-// Sends one message text and checks the answer's rules; the answer itself.
-inline Resultat envoyer(const Pont& pont, std::string_view texte) {
+// Checks a short answer's rules: readable and short, no internal error.
+inline void verifier_message(const std::string& message) {
+  if (!utf8_valide(message) || message.find('\0') != std::string::npos) faute("un message se lit (UTF-8, sans NUL)", message);
+  if (message.size() > MESSAGE_MAXIMUM) faute("un message reste court", message.substr(0, 300));
+  if (message.starts_with("erreur interne")) faute("aucune commande ne lève d'exception", message);
+}
+
+// Sends one message text (or, with `valeur`, a message already read) and checks the answer's
+// rules; the answer itself.
+inline Resultat envoyer(const Pont& pont, std::string_view texte, const Json* valeur = nullptr) {
   std::mutex m;
   std::condition_variable cv;
   int reponses = 0;
   std::optional<Resultat> recue;
-  pont.recevoir(texte, [&](Resultat r) {
+  auto repondre = [&](Resultat r) {
     std::lock_guard garde(m);
     if (++reponses == 1) recue = std::move(r);
     cv.notify_all();
-  });
+  };
+  if (valeur) pont.recevoir_valeur(*valeur, repondre);
+  else pont.recevoir(texte, repondre);
   {
     std::unique_lock garde(m);
     if (!cv.wait_for(garde, std::chrono::seconds(20), [&] { return reponses > 0; }))
@@ -100,11 +110,7 @@ inline Resultat envoyer(const Pont& pont, std::string_view texte) {
       faute("une réponse s'écrit en JSON", std::string(e.what()) + "\n" + std::string(texte.substr(0, 500)));
     }
   } else {
-    const std::string& message = r.error();
-    if (!utf8_valide(message) || message.find('\0') != std::string::npos)
-      faute("un message se lit (UTF-8, sans NUL)", message);
-    if (message.size() > MESSAGE_MAXIMUM) faute("un message reste court", message.substr(0, 300));
-    if (message.starts_with("erreur interne")) faute("aucune commande ne lève d'exception", message);
+    verifier_message(r.error());
   }
   return r;
 }

@@ -44,6 +44,9 @@ const std::vector<Entree> COMMANDES = {
     {"abandonner_ouverture", {}},
     {"enregistrer", {{"contenu", Sorte::objet}, {"horodatage", Sorte::horodatage}}},
     {"enregistrer_sous", {{"contenu", Sorte::objet}, {"nomPropose", Sorte::texte}}},
+    {"adopter_leur_version", {}},
+    {"garder_notre_version", {{"contenu", Sorte::objet}, {"horodatage", Sorte::horodatage}}},
+    {"garder_les_deux", {}},
     {"lister_sauvegardes", {}},
     {"lire_sauvegarde", {{"nom", Sorte::nom_de_copie}}},
     {"copie_avant_restauration", {{"horodatage", Sorte::horodatage}}},
@@ -211,11 +214,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     // What was accepted reads back as it was sent: a saved planning reopens whole, the
     // preferences come back.
     const std::string_view commande = e.nom;
-    if (r && !r->is_null() && (commande == "enregistrer" || commande == "enregistrer_sous")) {
+    if (r && !r->is_null() &&
+        (commande == "enregistrer" || commande == "enregistrer_sous" || commande == "garder_notre_version")) {
       const std::string envoye = Json::parse(texte)["arguments"]["contenu"].get<std::string>();
       const auto courant = courant_de(*banc);
       if (!courant) faute("un planning enregistré devient le fichier courant", texte.substr(0, 500));
-      const auto relu = lire_texte(*courant, LIMITE_PLANNING);
+      // A conflict: the planning is someone else's, ours is in the copy beside it.
+      const bool conflit = r->is_object() && r->contains("copie");
+      const auto relu = lire_texte(conflit ? courant->parent_path() / (*r)["copie"].get<std::string>() : *courant, LIMITE_PLANNING);
       if (!relu || *relu != envoye)
         faute("un planning enregistré se rouvre tel quel", (relu ? "autre contenu" : relu.error()) + "\n" + texte.substr(0, 500));
     }
