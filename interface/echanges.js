@@ -3,7 +3,7 @@
 // logic lives in the core and the host; this module gathers, calls, and says what happened.
 import { t } from './i18n/i18n.js';
 import * as stockage from './stockage.js';
-import { aujourdhui } from './noyau/calendrier.js';
+import { aujourdhui, maintenant } from './noyau/calendrier.js';
 import { creerObjet } from './noyau/historique.js';
 import { nomReunionPropose, nouvelleReunion, derniereReunion } from './noyau/reunions.js';
 import { analyserCsv, changementsImport, exporterTaches, modeleVierge, cleTexte } from './noyau/csv.js';
@@ -17,7 +17,7 @@ const deux = (n) => String(n).padStart(2, '0');
 
 function reglagesExport() {
   return {
-    genereLe: new Date(), debut: etat.debut, echelle: etat.echelle, couleurPar: { ...etat.couleurPar }, mode: etat.mode,
+    genereLe: maintenant(), debut: etat.debut, echelle: etat.echelle, couleurPar: { ...etat.couleurPar }, mode: etat.mode,
   };
 }
 
@@ -205,12 +205,12 @@ export function validerImport() {
 
 export function cloreReunion() {
   const planning = acces.planning();
-  const maintenant = new Date();
-  const jour = aujourdhui();
-  const heure = `${deux(maintenant.getHours())}:${deux(maintenant.getMinutes())}`;
+  const instant = maintenant();
+  const jour = aujourdhui(instant);
+  const heure = `${deux(instant.getHours())}:${deux(instant.getMinutes())}`;
   let nom = nomReunionPropose(jour);
   if (planning.reunions.some((r) => r.nom === nom)) {
-    nom = `${nom} (${t('date.heureMinute', { h: deux(maintenant.getHours()), m: deux(maintenant.getMinutes()) })})`;
+    nom = `${nom} (${t('date.heureMinute', { h: deux(instant.getHours()), m: deux(instant.getMinutes()) })})`;
   }
   const reunion = nouvelleReunion(planning, nom, jour, heure);
   if (!executer(t('h.clore', { nom }), creerObjet('reunions', reunion))) return;

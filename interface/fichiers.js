@@ -7,7 +7,7 @@ import * as stockage from './stockage.js';
 import { planningVide, planningDepuisModele, nomDepuisFichier } from './noyau/modele.js';
 import { lirePlanning, ecrirePlanning } from './noyau/validation.js';
 import { demonstrationRecalee } from './noyau/demonstration.js';
-import { aujourdhui } from './noyau/calendrier.js';
+import { aujourdhui, maintenant } from './noyau/calendrier.js';
 import { chiffres, differences } from './noyau/comparaison.js';
 import { classes } from './rendu/dom.js';
 import { libelleSauvegarde } from './rendu/sauvegardes.js';
@@ -80,7 +80,7 @@ export async function enregistrerMaintenant() {
       try {
         fichier.nom = await stockage.enregistrer(ecrirePlanning(acces.planning()));
         fichier.statut = 'enregistre';
-        fichier.heure = new Date();
+        fichier.heure = maintenant();
         derniereErreur = null;
       } catch (e) {
         fichier.statut = 'erreur';
@@ -144,7 +144,7 @@ export async function enregistrerSous() {
   if (nom === null) return;
   clearTimeout(minuterieEnregistrement);
   minuterieEnregistrement = null;
-  Object.assign(fichier, { nom, statut: 'enregistre', heure: new Date() });
+  Object.assign(fichier, { nom, statut: 'enregistre', heure: maintenant() });
   rendre();
   message(t('app.enregistreDans', { nom }));
 }
@@ -249,7 +249,7 @@ export async function nouveauPlanning(depuisModele) {
   clearTimeout(minuterieEnregistrement);
   minuterieEnregistrement = null;
   adopter(nouveau);
-  Object.assign(fichier, { nom, statut: 'enregistre', heure: new Date() });
+  Object.assign(fichier, { nom, statut: 'enregistre', heure: maintenant() });
   programmerEnregistrement();
   montrerReglages();
   rendre();

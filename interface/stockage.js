@@ -1,6 +1,8 @@
 // The one module that talks to the host. Each function names its command; no path ever
 // crosses the bridge. The host's bootstrap script defines `window.ostrelHote` in the app.
 // A failure is the message string itself (never an Error), so callers can put it in a sentence.
+import { maintenant } from './noyau/calendrier.js';
+
 const HORS_APPLICATION = "enregistrement disponible seulement dans l'application";
 
 const HOTE = globalThis.ostrelHote;
@@ -15,12 +17,12 @@ function appeler(commande, arguments_ = {}) {
 const deux = (n) => String(n).padStart(2, '0');
 
 // "AAAA-MM-JJ_HH", local time: the stamp of the hourly backup copy.
-export function horodatage(date = new Date()) {
+export function horodatage(date = maintenant()) {
   return `${String(date.getFullYear()).padStart(4, '0')}-${deux(date.getMonth() + 1)}-${deux(date.getDate())}_${deux(date.getHours())}`;
 }
 
 // "AAAA-MM-JJ_HH-MM-SS": the stamp of the copy made before a restore.
-export function horodatagePrecis(date = new Date()) {
+export function horodatagePrecis(date = maintenant()) {
   return `${horodatage(date)}-${deux(date.getMinutes())}-${deux(date.getSeconds())}`;
 }
 
