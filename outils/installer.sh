@@ -17,6 +17,7 @@ PAQUETS=(
   desktop-file-utils xdg-utils shared-mime-info dpkg-dev file fakeroot
   librsvg2-bin
   e2fsprogs
+  faketime tzdata
 )
 
 manquants=()

@@ -1,11 +1,13 @@
 // The exported page in Gecko: Debian's Firefox ESR, headless, driven through its own WebDriver
 // BiDi by puppeteer-core (no browser is downloaded), opens the page from disk under its own
-// policy alone. The listener is installed before the page's own script runs.
+// policy alone. The listener, and the page's clock set to the suite's date (see
+// tests/date-essai.js), are installed before the page's own script runs.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import puppeteer from 'puppeteer-core';
 import { ecrireExports, titresDeLaSemaine, PIEGES, LUNDI } from '../fixtures/exports.js';
-import { ECOUTER, RELEVER, PARCOURIR } from './releve.js';
+import { ECOUTER, RELEVER, PARCOURIR, JOUR_PAGE, horloge } from './releve.js';
+import { INSTANT_ESSAI, JOUR_ESSAI } from '../date-essai.js';
 
 const FIREFOX = process.env.OSTREL_FIREFOX ?? '/usr/bin/firefox-esr';
 const corps = (script) => new Function(script);
@@ -25,6 +27,7 @@ describe('la page exportée dans Gecko (Firefox ESR)', () => {
 
   async function ouvrir(nom) {
     const page = await navigateur.newPage();
+    await page.evaluateOnNewDocument(corps(horloge(INSTANT_ESSAI)));
     await page.evaluateOnNewDocument(corps(ECOUTER));
     await page.goto(exports.adresse(nom), { waitUntil: 'load' });
     await new Promise((fait) => setTimeout(fait, 100));
@@ -35,6 +38,7 @@ describe('la page exportée dans Gecko (Firefox ESR)', () => {
     const page = await ouvrir('equipe.html');
     const avant = await page.evaluate(corps(RELEVER));
     assert.ok(avant.pret, 'le script de la page s’exécute');
+    assert.equal(await page.evaluate(corps(JOUR_PAGE)), JOUR_ESSAI, 'la page vit au jour de la suite');
     assert.equal(avant.vue, 'equipe');
     assert.equal(avant.periode, 'Semaine 20 · 11 – 17 mai');
     assert.match(avant.police, /Atkinson/i, 'la feuille de la page s’applique');

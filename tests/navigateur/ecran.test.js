@@ -46,7 +46,6 @@ describe('autour de la grille, dans un navigateur sans hôte', () => {
   const enPresentation = () => page.evaluate(() => document.body.classList.contains('presentation'));
 
   test('un message de la ligne d’état s’efface 3,5 s après le dernier message', async () => {
-    await page.clock.install();
     await ouvrir();
     // Time stands still from here; the welcome message's own wait runs out in the jump.
     await page.clock.pauseAt(await page.evaluate(() => Date.now() + 10000));

@@ -1,15 +1,15 @@
 // The small team planning of the panel and drag-and-drop tests, made in node with the model's
 // own constructors, and the real page (app.js, no host) that adopts it. Its tasks sit in the
-// week after today's, which the page then shows: the columns are the same whatever the day
-// the tests run, and nothing scrolls today's column into view.
+// week after `jour` (by default the suite's today, which the page's clock is set to), which the
+// page then shows, and nothing scrolls today's column into view.
 import {
   planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementJour, placementSemaine,
 } from '../../interface/noyau/modele.js';
-import { aujourdhui, ajouterJours, debutSemaine } from '../../interface/noyau/calendrier.js';
+import { ajouterJours, debutSemaine } from '../../interface/noyau/calendrier.js';
 import { nouvelleReunion } from '../../interface/noyau/reunions.js';
+import { JOUR_ESSAI } from '../date-essai.js';
 
-export function planningDeplacement() {
-  const jour = aujourdhui();
+export function planningDeplacement(jour = JOUR_ESSAI) {
   const lundi = ajouterJours(debutSemaine(jour, 1), 7);
   const p = planningVide('Atelier');
   const alice = nouvellePersonne({ nom: 'Alice Martin', couleur: '#2f6fdf' });

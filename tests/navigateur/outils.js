@@ -8,6 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
+import { INSTANT_ESSAI } from '../date-essai.js';
 
 export const RACINE_INTERFACE = fileURLToPath(new URL('../../interface/', import.meta.url));
 export const POLITIQUE = "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src 'none'";
@@ -63,8 +64,11 @@ export async function lancerNavigateur() {
 }
 
 // A page that records every policy violation in `violations` and every page error in `erreurs`.
-export async function nouvellePage(navigateur, { largeur = 1280, hauteur = 800, langue = 'fr-FR' } = {}) {
+// Its clock starts at `instant` (the suite's date, see tests/date-essai.js) and then runs: the
+// page's own timers fire as they would, and `page.clock` can still pause it or run it ahead.
+export async function nouvellePage(navigateur, { largeur = 1280, hauteur = 800, langue = 'fr-FR', instant = INSTANT_ESSAI } = {}) {
   const contexte = await navigateur.newContext({ viewport: { width: largeur, height: hauteur }, locale: langue });
+  await contexte.clock.install({ time: instant });
   const page = await contexte.newPage();
   page.violations = [];
   page.erreurs = [];
