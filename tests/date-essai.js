@@ -2,9 +2,8 @@
 // Tuesday 10 March 2026 at 10:00 local time (a working day, no public holiday), or the date of
 // OSTREL_DATE_ESSAI ("2027-01-02", or "2027-01-02T23:30" for a given time; the day alone means
 // 10:00). Tests build their plannings from `JOUR_ESSAI`; a test about a particular "today"
-// chooses its own instant. The page's clock is set by the suite that opens it: Playwright's
-// clock in Chromium, libfaketime (`environnementFaketime`) for the real window and the other
-// engines.
+// chooses its own instant. The page's clock is set by the suite that opens it: `horlogeDePage`
+// in Chromium and Firefox, libfaketime (`environnementFaketime`) for the real window and WebKit.
 import { existsSync } from 'node:fs';
 import { aujourdhui } from '../interface/noyau/calendrier.js';
 
@@ -43,3 +42,19 @@ export function environnementFaketime(instant = INSTANT_ESSAI) {
   if (!bibliotheque) throw new Error('libfaketime introuvable (paquet Debian faketime : outils/installer.sh)');
   return { LD_PRELOAD: bibliotheque, FAKETIME: texteFaketime(instant), FAKETIME_DONT_FAKE_MONOTONIC: '1' };
 }
+
+// A script that, run before the page's own, makes \`new Date()\` and \`Date.now()\` start at
+// \`instant\` and run on from there. Only the date moves: timers and performance.now() stay the
+// browser's own, so a page's waits last what they say (Playwright's clock replaces the timers
+// too, and may run one a little early; a test that steps time calls \`page.clock\` itself).
+// Firefox hangs under libfaketime: it gets this script too.
+export const horlogeDePage = (instant = INSTANT_ESSAI) => `(() => {
+  const Vraie = Date;
+  const mesure = performance.now.bind(performance);
+  const depart = ${+instant} - mesure();
+  const present = () => depart + mesure();
+  globalThis.Date = class Date extends Vraie {
+    constructor(...valeurs) { if (valeurs.length === 0) super(present()); else super(...valeurs); }
+    static now() { return Math.floor(present()); }
+  };
+})();`;

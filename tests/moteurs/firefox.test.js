@@ -6,8 +6,8 @@ import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import puppeteer from 'puppeteer-core';
 import { ecrireExports, titresDeLaSemaine, PIEGES, LUNDI } from '../fixtures/exports.js';
-import { ECOUTER, RELEVER, PARCOURIR, JOUR_PAGE, horloge } from './releve.js';
-import { INSTANT_ESSAI, JOUR_ESSAI } from '../date-essai.js';
+import { ECOUTER, RELEVER, PARCOURIR, JOUR_PAGE } from './releve.js';
+import { JOUR_ESSAI, horlogeDePage } from '../date-essai.js';
 
 const FIREFOX = process.env.OSTREL_FIREFOX ?? '/usr/bin/firefox-esr';
 const corps = (script) => new Function(script);
@@ -27,7 +27,7 @@ describe('la page exportée dans Gecko (Firefox ESR)', () => {
 
   async function ouvrir(nom) {
     const page = await navigateur.newPage();
-    await page.evaluateOnNewDocument(corps(horloge(INSTANT_ESSAI)));
+    await page.evaluateOnNewDocument(corps(horlogeDePage()));
     await page.evaluateOnNewDocument(corps(ECOUTER));
     await page.goto(exports.adresse(nom), { waitUntil: 'load' });
     await new Promise((fait) => setTimeout(fait, 100));

@@ -46,15 +46,3 @@ export const JOUR_PAGE = `
   const d = new Date();
   return [d.getFullYear(), String(d.getMonth() + 1).padStart(2, '0'), String(d.getDate()).padStart(2, '0')].join('-');
 `;
-
-// A clock for an engine libfaketime cannot start (Firefox hangs under it): run before the
-// page's own script, it makes \`new Date()\` and \`Date.now()\` start at \`instant\` and run on.
-export const horloge = (instant) => `
-  const Vraie = Date;
-  const depart = ${+instant} - performance.now();
-  const present = () => depart + performance.now();
-  globalThis.Date = class extends Vraie {
-    constructor(...valeurs) { if (valeurs.length === 0) super(present()); else super(...valeurs); }
-    static now() { return Math.floor(present()); }
-  };
-`;

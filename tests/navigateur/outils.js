@@ -8,7 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
-import { INSTANT_ESSAI } from '../date-essai.js';
+import { INSTANT_ESSAI, horlogeDePage } from '../date-essai.js';
 
 export const RACINE_INTERFACE = fileURLToPath(new URL('../../interface/', import.meta.url));
 export const POLITIQUE = "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src 'none'";
@@ -64,11 +64,11 @@ export async function lancerNavigateur() {
 }
 
 // A page that records every policy violation in `violations` and every page error in `erreurs`.
-// Its clock starts at `instant` (the suite's date, see tests/date-essai.js) and then runs: the
-// page's own timers fire as they would, and `page.clock` can still pause it or run it ahead.
+// Its date starts at `instant` (the suite's, see tests/date-essai.js) and then runs; its timers
+// are the browser's own. A test that steps time installs Playwright's clock (`page.clock`).
 export async function nouvellePage(navigateur, { largeur = 1280, hauteur = 800, langue = 'fr-FR', instant = INSTANT_ESSAI } = {}) {
   const contexte = await navigateur.newContext({ viewport: { width: largeur, height: hauteur }, locale: langue });
-  await contexte.clock.install({ time: instant });
+  await contexte.addInitScript({ content: horlogeDePage(instant) });
   const page = await contexte.newPage();
   page.violations = [];
   page.erreurs = [];
