@@ -25,6 +25,8 @@ suite "hôte (ctest)" bash -c "cd '$build' && ctest --output-on-failure -j2"
 # for as long as they are told to, and time each case themselves.
 suite "interface (node)" node --import ./tests/delai.js --test tests/interface/
 suite "navigateur (chromium)" node --import ./tests/delai.js --test tests/navigateur/
+# The page suites that draw the planning again at the dates of a calendar's pitfalls, and today.
+suite "navigateur à d'autres dates (chromium)" outils/balayer-dates.sh
 suite "fuzz de la page (lecture, CSV, visionneuse)" node --test tests/fuzz/
 suite "page exportée dans WebKit et Gecko" node --import ./tests/delai.js --test tests/moteurs/
 suite "application (fenêtre sous Xvfb)" node --import ./tests/delai.js --test --test-concurrency=1 tests/application/
