@@ -5,7 +5,9 @@ import assert from 'node:assert/strict';
 import { readdir, readFile } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import vm from 'node:vm';
 import { aujourdhui, maintenant } from '../../interface/noyau/calendrier.js';
+import { instantLocal, horlogeDePage } from '../date-essai.js';
 
 const INTERFACE = fileURLToPath(new URL('../../interface/', import.meta.url));
 // Made at build time from the files below: they say what it holds.
@@ -66,4 +68,25 @@ test('aujourd’hui est le jour local de l’instant présent', () => {
   const instant = maintenant();
   assert.ok(instant instanceof Date);
   assert.ok([avant, aujourdhui()].includes(aujourdhui(instant)));
+});
+
+test('la date des suites se lit en heure locale, et une date qui n’existe pas est refusée en le disant', () => {
+  for (const [texte, attendu] of [['2027-01-02', [2027, 0, 2, 10, 0]], ['2028-02-29T23:30', [2028, 1, 29, 23, 30]],
+    [' 2026-10-25T02:30:15 ', [2026, 9, 25, 2, 30]]]) {
+    const d = instantLocal(texte);
+    assert.deepEqual([d.getFullYear(), d.getMonth(), d.getDate(), d.getHours(), d.getMinutes()], attendu, texte);
+  }
+  for (const texte of ['2027-02-29', '2027-13-01', '2027-01-02T25:00', 'demain', '02/01/2027', '']) {
+    assert.throws(() => instantLocal(texte), /OSTREL_DATE_ESSAI : .* n'est pas une date/, texte);
+  }
+});
+
+test('l’horloge posée avant la page change le présent, et seulement lui', () => {
+  const instant = instantLocal('2027-01-02T10:00');
+  const page = vm.createContext({ performance });
+  vm.runInContext(horlogeDePage(instant), page);
+  const [present, maintenantPage, zero, utc, nom, estUneDate] = vm.runInContext(
+    '[new Date().getTime(), Date.now(), new Date(0).getTime(), Date.UTC(2027, 0, 2), Date.name, new Date() instanceof Date]', page);
+  for (const t of [present, maintenantPage]) assert.ok(t >= +instant && t < +instant + 60_000, `${new Date(t)}`);
+  assert.deepEqual([zero, utc, nom, estUneDate], [0, Date.UTC(2027, 0, 2), 'Date', true]);
 });
