@@ -43,7 +43,9 @@ sous_sanitiseurs() {
 application_sous_sanitiseurs() {
   ((sanitiseurs_construits)) || { echo "pas de construction sous sanitiseurs"; return 1; }
   # GTK, WebKit and fontconfig hold memory until the process ends: no leak report there.
-  ASAN_OPTIONS=detect_leaks=0 OSTREL_BINAIRE="$(cd "$sanitiseurs" && pwd)/ostrel" \
+  # libfaketime and AddressSanitizer cannot share a process (it fails as it starts): this run
+  # keeps the real clock, and builds its plannings from the real date.
+  OSTREL_DATE_ESSAI=maintenant ASAN_OPTIONS=detect_leaks=0 OSTREL_BINAIRE="$(cd "$sanitiseurs" && pwd)/ostrel" \
     node --import ./tests/delai.js --test --test-concurrency=1 tests/application/fichiers.test.js
 }
 fuzz_de_l_hote() {

@@ -1,7 +1,9 @@
 // The instant the page and window suites run at, so that no verdict depends on the day they run:
 // Tuesday 10 March 2026 at 10:00 local time (a working day, no public holiday), or the date of
 // OSTREL_DATE_ESSAI ("2027-01-02", or "2027-01-02T23:30" for a given time; the day alone means
-// 10:00). Tests build their plannings from `JOUR_ESSAI`; a test about a particular "today"
+// 10:00; "maintenant" leaves the real clock, for a process libfaketime cannot run, such as the
+// window built with AddressSanitizer). Tests build their plannings from `JOUR_ESSAI`; a test
+// about a particular "today"
 // chooses its own instant. The page's clock is set by the suite that opens it: `horlogeDePage`
 // in Chromium and Firefox, libfaketime (`environnementFaketime`) for the real window and WebKit.
 import { existsSync } from 'node:fs';
@@ -23,7 +25,8 @@ export function instantLocal(texte) {
   return instant;
 }
 
-export const INSTANT_ESSAI = instantLocal(process.env.OSTREL_DATE_ESSAI || DATE_ESSAI_DEFAUT);
+export const HORLOGE_REELLE = process.env.OSTREL_DATE_ESSAI === 'maintenant';
+export const INSTANT_ESSAI = HORLOGE_REELLE ? new Date() : instantLocal(process.env.OSTREL_DATE_ESSAI || DATE_ESSAI_DEFAUT);
 export const JOUR_ESSAI = aujourdhui(INSTANT_ESSAI);
 
 // libfaketime's form of an instant: its clock starts there when the process starts, then runs.

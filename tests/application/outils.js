@@ -9,7 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { Builder } from 'selenium-webdriver';
-import { INSTANT_ESSAI, environnementFaketime } from '../date-essai.js';
+import { INSTANT_ESSAI, HORLOGE_REELLE, environnementFaketime } from '../date-essai.js';
 
 const executer = promisify(execFile);
 const RACINE = fileURLToPath(new URL('../../', import.meta.url));
@@ -110,8 +110,9 @@ export async function configurationAvecDernier(dossier, fichier) {
 // `arguments` follow "--automation" on the command line (a planning to open, for instance).
 // The program, its web processes and so its page, start at `instant` (the suite's date, see
 // tests/date-essai.js) through libfaketime; the driver and the tests keep the true clock.
+// `instant` null leaves the program on the real clock.
 export async function lancerApplication(ecran, {
-  dialogues = [], configuration, langue = 'fr_FR', arguments: suite = [], instant = INSTANT_ESSAI,
+  dialogues = [], configuration, langue = 'fr_FR', arguments: suite = [], instant = HORLOGE_REELLE ? null : INSTANT_ESSAI,
 } = {}) {
   const dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-app-'));
   const codeSortie = path.join(dossier, 'code-de-sortie');
@@ -121,8 +122,8 @@ export async function lancerApplication(ecran, {
   // WebKitWebDriver starts the program itself: a small wrapper keeps its exit code for the tests,
   // and its own process number, the program's parent.
   const enveloppe = path.join(dossier, 'ostrel.sh');
-  const horloge = Object.entries(environnementFaketime(instant)).map(([cle, valeur]) => `${cle}='${valeur}'`).join(' ');
-  await writeFile(enveloppe, `#!/bin/sh\necho $$ > "${fichierPid}"\n${horloge} "${BINAIRE}" "$@"\necho $? > "${codeSortie}"\n`);
+  const horloge = instant === null ? '' : Object.entries(environnementFaketime(instant)).map(([cle, valeur]) => `${cle}='${valeur}' `).join('');
+  await writeFile(enveloppe, `#!/bin/sh\necho $$ > "${fichierPid}"\n${horloge}"${BINAIRE}" "$@"\necho $? > "${codeSortie}"\n`);
   await chmod(enveloppe, 0o755);
   const xdg = configuration ?? path.join(dossier, 'config');
   const env = { ...process.env, DISPLAY: ecran.affichage, XDG_CONFIG_HOME: xdg, OSTREL_DIALOGUES: fichierDialogues,
