@@ -3,9 +3,9 @@
 // OSTREL_DATE_ESSAI ("2027-01-02", or "2027-01-02T23:30" for a given time; the day alone means
 // 10:00; "maintenant" leaves the real clock, for a process libfaketime cannot run, such as the
 // window built with AddressSanitizer). Tests build their plannings from `JOUR_ESSAI`; a test
-// about a particular "today"
-// chooses its own instant. The page's clock is set by the suite that opens it: `horlogeDePage`
-// in Chromium and Firefox, libfaketime (`environnementFaketime`) for the real window and WebKit.
+// about a particular "today" chooses its own instant. The page's clock is set by the suite that
+// opens it: `horlogeDePage` in Chromium and Firefox, libfaketime (`environnementFaketime`) for
+// the real window and WebKit.
 import { existsSync } from 'node:fs';
 import { aujourdhui } from '../interface/noyau/calendrier.js';
 
@@ -46,10 +46,10 @@ export function environnementFaketime(instant = INSTANT_ESSAI) {
   return { LD_PRELOAD: bibliotheque, FAKETIME: texteFaketime(instant), FAKETIME_DONT_FAKE_MONOTONIC: '1' };
 }
 
-// A script that, run before the page's own, makes \`new Date()\` and \`Date.now()\` start at
-// \`instant\` and run on from there. Only the date moves: timers and performance.now() stay the
+// A script that, run before the page's own, makes `new Date()` and `Date.now()` start at
+// `instant` and run on from there. Only the date moves: timers and performance.now() stay the
 // browser's own, so a page's waits last what they say (Playwright's clock replaces the timers
-// too, and may run one a little early; a test that steps time calls \`page.clock\` itself).
+// too, and may run one a little early; a test that steps time calls `page.clock` itself).
 // Firefox hangs under libfaketime: it gets this script too.
 export const horlogeDePage = (instant = INSTANT_ESSAI) => `(() => {
   const Vraie = Date;
