@@ -1,7 +1,7 @@
 // The one module that talks to the host. Each function names its command; no path ever
 // crosses the bridge. The host's bootstrap script defines `window.ostrelHote` in the app.
 // A failure is the message string itself (never an Error), so callers can put it in a sentence.
-import { deuxChiffres } from './noyau/calendrier.js';
+import { deuxChiffres, maintenant } from './noyau/calendrier.js';
 
 const HORS_APPLICATION = "enregistrement disponible seulement dans l'application";
 
@@ -16,12 +16,12 @@ function appeler(commande, arguments_ = {}) {
 
 
 // "AAAA-MM-JJ_HH", local time: the stamp of the hourly backup copy.
-export function horodatage(date = new Date()) {
+export function horodatage(date = maintenant()) {
   return `${String(date.getFullYear()).padStart(4, '0')}-${deuxChiffres(date.getMonth() + 1)}-${deuxChiffres(date.getDate())}_${deuxChiffres(date.getHours())}`;
 }
 
 // "AAAA-MM-JJ_HH-MM-SS": the stamp of the copy made before a restore.
-export function horodatagePrecis(date = new Date()) {
+export function horodatagePrecis(date = maintenant()) {
   return `${horodatage(date)}-${deuxChiffres(date.getMinutes())}-${deuxChiffres(date.getSeconds())}`;
 }
 

@@ -18,6 +18,7 @@ PAQUETS=(
   librsvg2-bin
   e2fsprogs
   samba smbclient smbnetfs sshfs openssh-server fuse3 util-linux
+  faketime tzdata
 )
 
 manquants=()

@@ -27,6 +27,8 @@ suite "hôte sur deux partages réseau (SMB par smbnetfs, SFTP par sshfs)" outil
 # for as long as they are told to, and time each case themselves.
 suite "interface (node)" node --import ./tests/delai.js --test tests/interface/
 suite "navigateur (chromium)" node --import ./tests/delai.js --test tests/navigateur/
+# The page suites that draw the planning again at the dates of a calendar's pitfalls, and today.
+suite "navigateur à d'autres dates (chromium)" outils/balayer-dates.sh
 suite "fuzz de la page (lecture, CSV, visionneuse)" node --test tests/fuzz/
 suite "page exportée dans WebKit et Gecko" node --import ./tests/delai.js --test tests/moteurs/
 suite "application (fenêtre sous Xvfb)" node --import ./tests/delai.js --test --test-concurrency=1 tests/application/
@@ -43,7 +45,9 @@ sous_sanitiseurs() {
 application_sous_sanitiseurs() {
   ((sanitiseurs_construits)) || { echo "pas de construction sous sanitiseurs"; return 1; }
   # GTK, WebKit and fontconfig hold memory until the process ends: no leak report there.
-  ASAN_OPTIONS=detect_leaks=0 OSTREL_BINAIRE="$(cd "$sanitiseurs" && pwd)/ostrel" \
+  # libfaketime and AddressSanitizer cannot share a process (it fails as it starts): this run
+  # keeps the real clock, and builds its plannings from the real date.
+  OSTREL_DATE_ESSAI=maintenant ASAN_OPTIONS=detect_leaks=0 OSTREL_BINAIRE="$(cd "$sanitiseurs" && pwd)/ostrel" \
     node --import ./tests/delai.js --test --test-concurrency=1 tests/application/fichiers.test.js
 }
 fuzz_de_l_hote() {

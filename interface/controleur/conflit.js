@@ -8,6 +8,7 @@ import { t } from '../i18n/i18n.js';
 import * as stockage from '../stockage.js';
 import { lirePlanning, ecrirePlanning } from '../noyau/validation.js';
 import { differences } from '../noyau/comparaison.js';
+import { maintenant } from '../noyau/calendrier.js';
 import { dessinerConflit } from '../rendu/conflit.js';
 
 // { valeur, outils, vu, enCours }, or null when there is no conflict to show.
@@ -66,7 +67,7 @@ export function oublierConflit() {
 }
 
 const enregistre = (outils, nom) => {
-  Object.assign(outils.fichier, { nom, statut: 'enregistre', heure: new Date() });
+  Object.assign(outils.fichier, { nom, statut: 'enregistre', heure: maintenant() });
   outils.rendreEtatFichier();
 };
 

@@ -3,7 +3,7 @@
 // host; this module gathers, calls, and says what happened.
 import { t } from '../i18n/i18n.js';
 import * as stockage from '../stockage.js';
-import { aujourdhui } from '../noyau/calendrier.js';
+import { aujourdhui, maintenant } from '../noyau/calendrier.js';
 import { exporterTaches, modeleVierge, cleTexte } from '../noyau/csv.js';
 import { analyserCsv, changementsImport } from '../noyau/importcsv.js';
 import { pageExport, planningPourPersonne, nomExport } from '../export/exporter.js';
@@ -18,7 +18,7 @@ import { enCommandes } from './commandes.js';
 
 function reglagesExport() {
   return {
-    genereLe: new Date(), debut: etat.debut, echelle: etat.echelle, couleurPar: { ...etat.couleurPar }, mode: etat.mode,
+    genereLe: maintenant(), debut: etat.debut, echelle: etat.echelle, couleurPar: { ...etat.couleurPar }, mode: etat.mode,
   };
 }
 

@@ -7,7 +7,7 @@ import * as stockage from '../stockage.js';
 import { planningVide, planningDepuisModele, nomDepuisFichier } from '../noyau/modele.js';
 import { lirePlanning, ecrirePlanning } from '../noyau/validation.js';
 import { demonstrationRecalee } from '../noyau/demonstration.js';
-import { aujourdhui, deuxChiffres as deux } from '../noyau/calendrier.js';
+import { aujourdhui, maintenant, deuxChiffres as deux } from '../noyau/calendrier.js';
 import { chiffres, differences } from '../noyau/comparaison.js';
 import { classes } from '../rendu/dom.js';
 import { libelleSauvegarde } from '../rendu/sauvegardes.js';
@@ -91,7 +91,7 @@ export async function enregistrerMaintenant() {
         }
         fichier.nom = reponse;
         fichier.statut = 'enregistre';
-        fichier.heure = new Date();
+        fichier.heure = maintenant();
       } catch (e) {
         fichier.statut = 'erreur';
         derniereErreur = e;
@@ -155,7 +155,7 @@ export async function enregistrerSous() {
   clearTimeout(minuterieEnregistrement);
   minuterieEnregistrement = null;
   oublierConflit();
-  Object.assign(fichier, { nom, statut: 'enregistre', heure: new Date() });
+  Object.assign(fichier, { nom, statut: 'enregistre', heure: maintenant() });
   rendre();
   message(t('app.enregistreDans', { nom }));
 }
@@ -264,7 +264,7 @@ export async function nouveauPlanning(depuisModele) {
   minuterieEnregistrement = null;
   oublierConflit();
   adopter(nouveau);
-  Object.assign(fichier, { nom, statut: 'enregistre', heure: new Date() });
+  Object.assign(fichier, { nom, statut: 'enregistre', heure: maintenant() });
   programmerEnregistrement();
   montrerReglages();
   rendre();

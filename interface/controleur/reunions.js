@@ -1,7 +1,7 @@
 // Meetings: closing one (the planning as it stands, kept under a name), deleting one, the
 // meeting the changes are counted from, and the review of a past one, read-only.
 import { t } from '../i18n/i18n.js';
-import { aujourdhui, deuxChiffres as deux } from '../noyau/calendrier.js';
+import { aujourdhui, maintenant, deuxChiffres as deux } from '../noyau/calendrier.js';
 import { creerObjet } from '../noyau/historique.js';
 import { nomReunionPropose, nouvelleReunion, derniereReunion } from '../noyau/reunions.js';
 import { etat, acces, executer, rendre, message, revoir, quitterRevue } from './etat.js';
@@ -10,12 +10,12 @@ import { enCommandes } from './commandes.js';
 
 export function cloreReunion() {
   const planning = acces.planning();
-  const maintenant = new Date();
+  const instant = maintenant();
   const jour = aujourdhui();
-  const heure = `${deux(maintenant.getHours())}:${deux(maintenant.getMinutes())}`;
+  const heure = `${deux(instant.getHours())}:${deux(instant.getMinutes())}`;
   let nom = nomReunionPropose(jour);
   if (planning.reunions.some((r) => r.nom === nom)) {
-    nom = `${nom} (${t('date.heureMinute', { h: deux(maintenant.getHours()), m: deux(maintenant.getMinutes()) })})`;
+    nom = `${nom} (${t('date.heureMinute', { h: deux(instant.getHours()), m: deux(instant.getMinutes()) })})`;
   }
   const reunion = nouvelleReunion(planning, nom, jour, heure);
   if (!executer(t('h.clore', { nom }), creerObjet('reunions', reunion))) return;

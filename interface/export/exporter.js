@@ -3,6 +3,7 @@
 import { SCRIPT, STYLE, EMPREINTE_SCRIPT, EMPREINTE_STYLE } from './paquet.js';
 import { t, langue } from '../i18n/i18n.js';
 import { derniereReunion } from '../noyau/reunions.js';
+import { maintenant } from '../noyau/calendrier.js';
 
 export const POLITIQUE = [
   "default-src 'none'",
@@ -61,7 +62,7 @@ function donneesJson(enregistrement) {
 }
 
 export function pageExport(planning, {
-  genereLe = new Date(), debut = null, vue = 'equipe', echelle = 'jour', couleurPar = null, mode = 'postit', pour = null,
+  genereLe = maintenant(), debut = null, vue = 'equipe', echelle = 'jour', couleurPar = null, mode = 'postit', pour = null,
 } = {}) {
   const enregistrement = {
     planning: planningPourExport(planning),

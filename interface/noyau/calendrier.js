@@ -1,6 +1,7 @@
 // Days, weeks, public holidays and the hours a person really has on a day.
 // Every computation runs on UTC midnights: a day is always 86 400 000 ms long there, so local
-// summer-time changes never shift a result. Only `aujourdhui` reads the local clock.
+// summer-time changes never shift a result. Only `maintenant` reads the clock, and `aujourdhui`
+// through it: the page, the exported page and their tests have one source of the present.
 import { t } from '../i18n/i18n.js';
 
 const MS_JOUR = 86_400_000;
@@ -18,7 +19,12 @@ function texteJour(numero) {
 // 7 → "07", for dates and times.
 export const deuxChiffres = (n) => String(n).padStart(2, '0');
 
-export function aujourdhui(instant = new Date()) {
+// The present instant, as a Date: the one read of the wall clock, for every timestamp.
+export function maintenant() {
+  return new Date();
+}
+
+export function aujourdhui(instant = maintenant()) {
   const d = new Date(instant);
   return `${d.getFullYear()}-${deuxChiffres(d.getMonth() + 1)}-${deuxChiffres(d.getDate())}`;
 }

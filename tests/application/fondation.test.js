@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { mkdtemp, readFile, writeFile, stat, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { demarrerEcran, lancerApplication, attendre, configurationAvecDernier } from './outils.js';
+import { demarrerEcran, lancerApplication, attendre, configurationAvecDernier, dernierMessage } from './outils.js';
 import { planningDeLaSemaine } from './planning-essai.js';
 
 // A planning on disk that the per-user folder names as the last one: the app reopens it.
@@ -53,8 +53,8 @@ describe('la fenêtre de l’application', () => {
   test(`charge sa page sans violation de la politique, avec ses textes dans la langue du système (${langue})`, async () => {
     const app = await lancerApplication(ecran, { langue });
     try {
-      // The welcome message follows the host's answer about the last planning.
-      await attendre(() => app.dans('return ostrelMessages.length > 0'), { quoi: 'le message d’accueil' });
+      // The welcome message comes once start-up has asked the host its questions.
+      await attendre(async () => accueil.test(await dernierMessage(app)), { quoi: 'le message d’accueil' });
       const page = await app.dans(`return {
         violations: [...ostrelViolations],
         message: ostrelMessages.at(-1) ?? '',

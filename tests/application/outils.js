@@ -9,6 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 import { Builder } from 'selenium-webdriver';
+import { INSTANT_ESSAI, HORLOGE_REELLE, environnementFaketime } from '../date-essai.js';
 
 const executer = promisify(execFile);
 const RACINE = fileURLToPath(new URL('../../', import.meta.url));
@@ -56,7 +57,7 @@ export async function demarrerEcran({ gestionnaire: avecGestionnaire = true } = 
         await executer('wmctrl', ['-m'], { env: { ...process.env, DISPLAY: affichage } });
         return true;
       } catch { return false; }
-    }, { quoi: 'le gestionnaire de fenêtres' });
+    }, { delai: 60000, quoi: 'le gestionnaire de fenêtres' });
   } catch (e) {
     // Left running, the screen and its manager would keep the test file alive until its limit.
     gestionnaire.kill();
@@ -84,10 +85,6 @@ async function descendants(racine) {
   return sous(racine);
 }
 
-// One run of the application with a fresh per-user folder. `dialogues` lists the answers the
-// native dialogs will give, in order (a path, or "-" for cancel); null leaves the real dialogs.
-// `arguments` follow "--automation" on the command line (a planning to open, for instance).
-// `binaire`: another executable (an installed one); `environnement`: variables added to its own.
 // A suite's virtual screen and temporary folder, opened before its first test; after its last,
 // the screen is stopped and the folder removed.
 export async function ouvrirSuite(nom) {
@@ -108,7 +105,17 @@ export async function configurationAvecDernier(dossier, fichier) {
   return configuration;
 }
 
-export async function lancerApplication(ecran, { dialogues = [], configuration, langue = 'fr_FR', arguments: suite = [], binaire = BINAIRE, environnement = {} } = {}) {
+// One run of the application with a fresh per-user folder. `dialogues` lists the answers the
+// native dialogs will give, in order (a path, or "-" for cancel); null leaves the real dialogs.
+// `arguments` follow "--automation" on the command line (a planning to open, for instance).
+// The program, its web processes and so its page, start at `instant` (the suite's date, see
+// tests/date-essai.js) through libfaketime; the driver and the tests keep the true clock.
+// `instant` null leaves the program on the real clock.
+// `binaire`: another executable (an installed one); `environnement`: variables added to its own.
+export async function lancerApplication(ecran, {
+  dialogues = [], configuration, langue = 'fr_FR', arguments: suite = [], binaire = BINAIRE, environnement = {},
+  instant = HORLOGE_REELLE ? null : INSTANT_ESSAI,
+} = {}) {
   const dossier = await mkdtemp(path.join(tmpdir(), 'ostrel-app-'));
   const codeSortie = path.join(dossier, 'code-de-sortie');
   const fichierPid = path.join(dossier, 'pid');
@@ -117,7 +124,8 @@ export async function lancerApplication(ecran, { dialogues = [], configuration, 
   // WebKitWebDriver starts the program itself: a small wrapper keeps its exit code for the tests,
   // and its own process number, the program's parent.
   const enveloppe = path.join(dossier, 'ostrel.sh');
-  await writeFile(enveloppe, `#!/bin/sh\necho $$ > "${fichierPid}"\n"${binaire}" "$@"\necho $? > "${codeSortie}"\n`);
+  const horloge = instant === null ? '' : Object.entries(environnementFaketime(instant)).map(([cle, valeur]) => `${cle}='${valeur}' `).join('');
+  await writeFile(enveloppe, `#!/bin/sh\necho $$ > "${fichierPid}"\n${horloge}"${binaire}" "$@"\necho $? > "${codeSortie}"\n`);
   await chmod(enveloppe, 0o755);
   const xdg = configuration ?? path.join(dossier, 'config');
   const env = { ...process.env, DISPLAY: ecran.affichage, XDG_CONFIG_HOME: xdg, OSTREL_DIALOGUES: fichierDialogues,

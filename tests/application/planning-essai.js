@@ -1,10 +1,12 @@
-// A small real planning placed in the current week, built with the model's constructors.
+// A small real planning placed in the suite's current week (the window's clock is set to its
+// date), built with the model's constructors.
 import { planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementJour } from '../../interface/noyau/modele.js';
 import { ecrirePlanning } from '../../interface/noyau/validation.js';
-import { aujourdhui, ajouterJours, debutSemaine } from '../../interface/noyau/calendrier.js';
+import { ajouterJours, debutSemaine } from '../../interface/noyau/calendrier.js';
+import { JOUR_ESSAI } from '../date-essai.js';
 
 export function planningDeLaSemaine(nom = 'Atelier essai') {
-  const lundi = debutSemaine(aujourdhui(), 1);
+  const lundi = debutSemaine(JOUR_ESSAI, 1);
   const p = planningVide(nom);
   const alice = nouvellePersonne({ nom: 'Alice Martin', couleur: '#2f6fdf' });
   const bruno = nouvellePersonne({ nom: 'Bruno Petit', couleur: '#d9534f' });

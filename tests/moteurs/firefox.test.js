@@ -1,7 +1,8 @@
 // The exported page in Gecko: Debian's Firefox ESR, headless, driven through its own WebDriver
 // BiDi by puppeteer-core (no browser is downloaded), opens the page from disk under its own
-// policy alone, and runs the core modules served from the interface folder. The listener is
-// installed before the page's own script runs.
+// policy alone, and runs the core modules served from the interface folder. The listener, and
+// the page's clock set to the suite's date (see tests/date-essai.js), are installed before the
+// page's own script runs.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
@@ -11,6 +12,8 @@ import { pagesDuPdf, verifierImpression } from '../fixtures/impression.js';
 import { ECOUTER, RELEVER, PARCOURIR, ORDRE_DES_REUNIONS } from './releve.js';
 import { servir } from '../navigateur/outils.js';
 import { planningReunions, ORDRE_REUNIONS } from '../fixtures/reunions.js';
+import { JOUR_PAGE } from './releve.js';
+import { JOUR_ESSAI, horlogeDePage } from '../date-essai.js';
 
 const FIREFOX = process.env.OSTREL_FIREFOX ?? '/usr/bin/firefox-esr';
 const corps = (script) => new Function(script);
@@ -31,15 +34,7 @@ describe('la page exportée dans Gecko (Firefox ESR)', () => {
   // `maintenant`: the page's clock is held at that moment, as a user on that day would see it.
   async function ouvrir(nom, maintenant = null) {
     const page = await navigateur.newPage();
-    if (maintenant !== null) {
-      await page.evaluateOnNewDocument((fixe) => {
-        const Vraie = Date;
-        globalThis.Date = class extends Vraie {
-          constructor(...valeurs) { super(...(valeurs.length > 0 ? valeurs : [fixe])); }
-          static now() { return fixe; }
-        };
-      }, Date.parse(maintenant));
-    }
+    await page.evaluateOnNewDocument(corps(horlogeDePage(maintenant === null ? undefined : new Date(maintenant))));
     await page.evaluateOnNewDocument(corps(ECOUTER));
     await page.goto(exports.adresse(nom), { waitUntil: 'load' });
     await new Promise((fait) => setTimeout(fait, 100));
@@ -50,6 +45,7 @@ describe('la page exportée dans Gecko (Firefox ESR)', () => {
     const page = await ouvrir('equipe.html');
     const avant = await page.evaluate(corps(RELEVER));
     assert.ok(avant.pret, 'le script de la page s’exécute');
+    assert.equal(await page.evaluate(corps(JOUR_PAGE)), JOUR_ESSAI, 'la page vit au jour de la suite');
     assert.equal(avant.vue, 'equipe');
     assert.equal(avant.periode, 'Semaine 20 · 11 – 17 mai');
     assert.match(avant.police, /Atkinson/i, 'la feuille de la page s’applique');

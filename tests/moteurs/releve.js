@@ -46,3 +46,9 @@ export const PARCOURIR = `
 export const ORDRE_DES_REUNIONS = `
   return import('/noyau/reunions.js').then(({ reunionsRecentes }) => reunionsRecentes(arguments[0]).map((r) => r.nom));
 `;
+
+// The page's today, as its calendar reads it (local time).
+export const JOUR_PAGE = `
+  const d = new Date();
+  return [d.getFullYear(), String(d.getMonth() + 1).padStart(2, '0'), String(d.getDate()).padStart(2, '0')].join('-');
+`;

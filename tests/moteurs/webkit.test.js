@@ -1,6 +1,7 @@
 // The exported page in WebKit: the MiniBrowser of Debian's WebKitGTK, driven by WebKitWebDriver
 // on a virtual screen, opens the page from disk under its own policy alone, and runs the
-// core modules served from the interface folder.
+// core modules served from the interface folder. The browser's clock starts at the suite's
+// date (libfaketime, see tests/date-essai.js).
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
@@ -15,6 +16,8 @@ import { pagesDuPdf, verifierImpression } from '../fixtures/impression.js';
 import { ECOUTER, RELEVER, PARCOURIR, ORDRE_DES_REUNIONS } from './releve.js';
 import { servir } from '../navigateur/outils.js';
 import { planningReunions, ORDRE_REUNIONS } from '../fixtures/reunions.js';
+import { JOUR_PAGE } from './releve.js';
+import { JOUR_ESSAI, environnementFaketime } from '../date-essai.js';
 
 function miniBrowser() {
   if (process.env.OSTREL_MINIBROWSER) return process.env.OSTREL_MINIBROWSER;
@@ -47,7 +50,8 @@ describe('la page exportée dans WebKit (MiniBrowser)', () => {
   before(async () => {
     [ecran, exports] = await Promise.all([demarrerEcran(), ecrireExports()]);
     const port = await portLibre();
-    const env = { ...process.env, DISPLAY: ecran.affichage, NO_AT_BRIDGE: '1' };
+    // The driver's own waits run on the monotonic clock, which libfaketime leaves true.
+    const env = { ...process.env, DISPLAY: ecran.affichage, NO_AT_BRIDGE: '1', ...environnementFaketime() };
     pilote = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
     await attendre(async () => {
       try { return (await fetch(`http://127.0.0.1:${port}/status`)).ok; } catch { return false; }
@@ -74,6 +78,7 @@ describe('la page exportée dans WebKit (MiniBrowser)', () => {
   test('la vue Équipe montre les mêmes tâches, avec le script et la feuille de la page, sans violation', async () => {
     const avant = await ouvrir('equipe.html');
     assert.ok(avant.pret, 'le script de la page s’exécute');
+    assert.equal(await session.executeScript(JOUR_PAGE), JOUR_ESSAI, 'la page vit au jour de la suite');
     assert.equal(avant.vue, 'equipe');
     assert.equal(avant.periode, 'Semaine 20 · 11 – 17 mai');
     assert.match(avant.police, /Atkinson/i, 'la feuille de la page s’applique');

@@ -31,16 +31,18 @@ async function adopterPlanningDEssai(page) {
     const app = await import('/controleur/etat.js');
     await (await import('/app.js')).pret;
     const m = await import('/noyau/modele.js');
-    const { aujourdhui, ajouterJours, debutSemaine } = await import('/noyau/calendrier.js');
-    const lundi = debutSemaine(aujourdhui(), 1);
+    const { aujourdhui, ajouterJours, debutSemaine, indisponibilite } = await import('/noyau/calendrier.js');
     const p = m.planningVide('Essai navigateur');
     const alice = m.nouvellePersonne({ nom: 'Alice Martin', couleur: '#2f6fdf' });
     const projet = m.nouveauProjet({ nom: 'Moteur', couleur: '#4caf50' });
     p.personnes.push(alice);
     p.projets.push(projet);
+    // Le premier jour travaillé de la semaine : un férié y lèverait une alerte de plus.
+    let jour = debutSemaine(aujourdhui(), 1);
+    while (indisponibilite(p, alice, jour) !== null) jour = ajouterJours(jour, 1);
     // Une tâche en retard lève une alerte : échéance passée.
     p.taches.push(m.nouvelleTache({ titre: 'Monter le carter', projet: projet.id, personne: alice.id, duree_h: 2,
-      placement: m.placementJour(lundi), echeance: ajouterJours(aujourdhui(), -30) }));
+      placement: m.placementJour(jour), echeance: ajouterJours(aujourdhui(), -30) }));
     p.taches.push(m.nouvelleTache({ titre: 'Relire la notice', projet: projet.id, duree_h: 1 }));
     app.adopter(p);
     app.rendre();

@@ -3,6 +3,7 @@
 import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { suiteNavigateur } from './outils.js';
+import { INSTANT_ESSAI } from '../date-essai.js';
 
 // Alice has a late task on Monday and twelve hours on each of Monday and Tuesday: overloads,
 // which are alerts of a person, without a task.
@@ -46,7 +47,7 @@ describe('autour de la grille, dans un navigateur sans hôte', () => {
   const enPresentation = () => page.evaluate(() => document.body.classList.contains('presentation'));
 
   test('un message de la ligne d’état s’efface 3,5 s après le dernier message', async () => {
-    await page.clock.install();
+    await page.clock.install({ time: INSTANT_ESSAI });
     await ouvrir();
     // Time stands still from here; the welcome message's own wait runs out in the jump.
     await page.clock.pauseAt(await page.evaluate(() => Date.now() + 10000));

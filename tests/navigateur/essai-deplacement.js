@@ -1,17 +1,19 @@
 // The small team planning of the panel and drag-and-drop tests, made in node with the model's
 // own constructors, and the real page (app.js, no host) that adopts it. Its tasks sit in the
-// week after today's, which the page then shows: the columns are the same whatever the day
-// the tests run, and nothing scrolls today's column into view.
+// first week after that of `jour` (by default the suite's today, which the page's clock is set
+// to) without a public holiday, which the page then shows: the alerts and the columns are the
+// same whatever the day the tests run.
 import {
   planningVide, nouvellePersonne, nouveauProjet, nouvelleTache, placementJour, placementSemaine,
 } from '../../interface/noyau/modele.js';
-import { aujourdhui, ajouterJours, debutSemaine } from '../../interface/noyau/calendrier.js';
+import { ajouterJours, debutSemaine, joursDe, jourFerie } from '../../interface/noyau/calendrier.js';
 import { nouvelleReunion } from '../../interface/noyau/reunions.js';
+import { JOUR_ESSAI } from '../date-essai.js';
 
-export function planningDeplacement() {
-  const jour = aujourdhui();
-  const lundi = ajouterJours(debutSemaine(jour, 1), 7);
+export function planningDeplacement(jour = JOUR_ESSAI) {
   const p = planningVide('Atelier');
+  let lundi = ajouterJours(debutSemaine(jour, 1), 7);
+  while (joursDe(lundi, 5).some((d) => jourFerie(p.reglages.equipe, d) !== null)) lundi = ajouterJours(lundi, 7);
   const alice = nouvellePersonne({ nom: 'Alice Martin', couleur: '#2f6fdf' });
   const bruno = nouvellePersonne({ nom: 'Bruno Petit', couleur: '#c2410c' });
   const chloe = nouvellePersonne({ nom: 'Chloé Ancienne', couleur: '#6d28d9' });

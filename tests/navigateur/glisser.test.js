@@ -415,9 +415,8 @@ describe('le défilement de côté de la semaine au jour', () => {
   // its first day, from a planning scrolled the other way; scrolling to a Sunday would hide it.
   for (const [quand, maintenant, autreBout] of [['un dimanche', '2026-12-27T10:00:00', 0], ['un lundi', '2026-12-21T10:00:00', 10_000]]) {
     test(`aujourd’hui ${quand}, la semaine se montre depuis lundi à l’ouverture et au retour sur la semaine ; la colonne des têtes ne bouge pas`, async () => {
-      page = await suite.nouvellePage();
-      await page.clock.setFixedTime(new Date(maintenant));
-      const essai = planningDeplacement();
+      page = await suite.nouvellePage({ instant: new Date(maintenant) });
+      const essai = planningDeplacement(maintenant.slice(0, 10));
       await ouvrirApplication(page, suite.adresse, essai, { debut: null });
       let m = await mesures();
       assert.ok(m.defile, 'la semaine est plus large que la place laissée par le panneau');

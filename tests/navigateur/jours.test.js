@@ -43,8 +43,7 @@ describe('l’en-tête d’aujourd’hui un jour de repos, férié ou d’absenc
   ];
   for (const [quand, jour, options, attendu] of CAS) {
     test(`${quand} : l’en-tête dit le jour et le férié, et se lit dans chaque vue, échelle et mode`, async () => {
-      const page = await suite.nouvellePage();
-      await page.clock.setFixedTime(new Date(`${jour}T10:00:00`));
+      const page = await suite.nouvellePage({ instant: new Date(`${jour}T10:00:00`) });
       await ouvrirApplication(page, suite.adresse, equipeAutourDe(jour, options), { debut: null });
       assert.match((await enteteDuJour(page)).texte, attendu);
       const constats = [];
@@ -76,8 +75,7 @@ describe('un changement de période montre la période depuis son premier jour',
   const premierEnVue = (m) => m.premier >= m.coin - 1;
 
   test('à 1280 × 800, panneau ouvert, un samedi : à l’ouverture, après ›, ‹ et « Aujourd’hui », lundi est tout entier à droite des têtes', async () => {
-    const page = await suite.nouvellePage({ largeur: 1280, hauteur: 800 });
-    await page.clock.setFixedTime(new Date('2027-01-02T10:00:00'));
+    const page = await suite.nouvellePage({ largeur: 1280, hauteur: 800, instant: new Date('2027-01-02T10:00:00') });
     await ouvrirApplication(page, suite.adresse, equipeAutourDe('2027-01-02'), { debut: null });
     let m = await mesures(page);
     assert.ok(m.defile, 'la semaine est plus large que la place laissée par le panneau');
@@ -95,8 +93,7 @@ describe('un changement de période montre la période depuis son premier jour',
   });
 
   test('l’aide d’un planning vide se lit depuis son début, même sur une semaine qui ne tient pas', async () => {
-    const page = await suite.nouvellePage({ largeur: 1280, hauteur: 800 });
-    await page.clock.setFixedTime(new Date('2027-01-02T10:00:00'));
+    const page = await suite.nouvellePage({ largeur: 1280, hauteur: 800, instant: new Date('2027-01-02T10:00:00') });
     await ouvrirApplication(page, suite.adresse, { planning: planningVide('Vide') }, { debut: null });
     const { aide, zone } = await page.evaluate(() => ({
       aide: document.querySelector('.aide-grille').getBoundingClientRect().left,

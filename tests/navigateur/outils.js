@@ -8,6 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { before, after, afterEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
+import { INSTANT_ESSAI, horlogeDePage } from '../date-essai.js';
 
 export const RACINE_INTERFACE = fileURLToPath(new URL('../../interface/', import.meta.url));
 export const POLITIQUE = "default-src 'self'; style-src 'self'; font-src 'self'; img-src 'self' data:; connect-src 'none'";
@@ -65,8 +66,11 @@ export async function lancerNavigateur({ env } = {}) {
 }
 
 // A page that records every policy violation in `violations` and every page error in `erreurs`.
-export async function nouvellePage(navigateur, { largeur = 1280, hauteur = 800, langue = 'fr-FR' } = {}) {
+// Its date starts at `instant` (the suite's, see tests/date-essai.js) and then runs; its timers
+// are the browser's own. A test that steps time installs Playwright's clock (`page.clock`).
+export async function nouvellePage(navigateur, { largeur = 1280, hauteur = 800, langue = 'fr-FR', instant = INSTANT_ESSAI } = {}) {
   const contexte = await navigateur.newContext({ viewport: { width: largeur, height: hauteur }, locale: langue });
+  await contexte.addInitScript({ content: horlogeDePage(instant) });
   const page = await contexte.newPage();
   page.violations = [];
   page.erreurs = [];
