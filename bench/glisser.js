@@ -22,8 +22,8 @@ async function preparer(navigateur, adresse, planning) {
   await page.goto(`${adresse}/index.html`);
   await page.waitForFunction(() => document.getElementById('message').textContent !== '');
   await page.evaluate(async ([p, lundi]) => {
-    const app = await import('/app.js');
-    await app.pret;
+    await (await import('/app.js')).pret;
+    const app = await import('/controleur/etat.js');
     app.adopter(p);
     app.etat.debut = lundi;
     app.etat.panneauOuvert = false;

@@ -14,8 +14,8 @@ try {
   const page = await nouvellePage(navigateur);
   await page.goto(`${serveur.adresse}/index.html`);
   const resultat = await page.evaluate(async ({ tours }) => {
-    const app = await import('/app.js');
-    await app.pret;
+    await (await import('/app.js')).pret;
+    const app = await import('/controleur/etat.js');
     const m = await import('/noyau/modele.js');
     const csv = { ...await import('/noyau/csv.js'), ...await import('/noyau/importcsv.js') };
     const { rendreImport } = await import('/rendu/importcsv.js');

@@ -7,9 +7,11 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -116,8 +118,10 @@ class TourDEcriture {
   TourDEcriture(const TourDEcriture&) = delete;
   TourDEcriture& operator=(const TourDEcriture&) = delete;
 
-  // False when another instance kept it for two seconds.
+  // False when another instance kept it for two seconds. Its writer names itself right after
+  // creating it: one still empty 200 ms later was left by an instance killed in between.
   bool prendre() {
+    std::optional<std::chrono::steady_clock::time_point> vide_depuis;
     for (int essai = 0; essai < 200; ++essai) {
       const int fd = ::open(chemin_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (fd >= 0) {
@@ -128,8 +132,13 @@ class TourDEcriture {
       }
       if (errno != EEXIST) return true;  // a folder that refuses it: the look alone
       struct stat etat;
-      if (::lstat(chemin_.c_str(), &etat) == 0 && (std::time(nullptr) - etat.st_mtime > 10 || abandonne()))
-        ::unlink(chemin_.c_str());
+      if (::lstat(chemin_.c_str(), &etat) == 0) {
+        const auto maintenant = std::chrono::steady_clock::now();
+        if (etat.st_size != 0) vide_depuis.reset();
+        else if (!vide_depuis) vide_depuis = maintenant;
+        const bool vide_trop_longtemps = vide_depuis && maintenant - *vide_depuis > std::chrono::milliseconds(200);
+        if (std::time(nullptr) - etat.st_mtime > 10 || vide_trop_longtemps || abandonne()) ::unlink(chemin_.c_str());
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;

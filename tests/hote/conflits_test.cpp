@@ -177,3 +177,12 @@ TEST_F(Conflits, la_version_d_un_collegue_remplacee_dans_l_heure_de_sa_copie_est
   EXPECT_EQ(copies_de_sorte("avant_remplacement"), std::vector<std::string>{"v2 de A"})
       << "une fois, pour la version lue ; pas pour celles que B a écrites lui-même";
 }
+
+TEST_F(Conflits, un_tour_d_ecriture_laisse_vide_par_une_instance_tuee_n_empeche_pas_d_enregistrer) {
+  ouvrir_et_confirmer(planning);
+  // Killed between creating its turn file and naming itself in it: the file stays empty.
+  ecrire_fichier(avec_suffixe(planning, ".ecriture"), "");
+  EXPECT_EQ(en_texte(appeler("enregistrer", {{"contenu", "v2"}, {"horodatage", "2025-03-05_14"}})), NOM);
+  EXPECT_EQ(lire_fichier(planning), "v2");
+  EXPECT_FALSE(fs::exists(avec_suffixe(planning, ".ecriture")));
+}

@@ -290,7 +290,7 @@ describe('l’installation', () => {
     }, { quoi: `le titre « ${attendu} »` });
     const icones = async (app) => [...(await app.proprietes('_NET_WM_ICON')).matchAll(/Icon \((\d+) x (\d+)\)/g)].map((m) => `${m[1]}x${m[2]}`);
     const renommer = (app, nom) => app.dans(`
-      const app = await import('/app.js');
+      const app = await import('/controleur/etat.js');
       const { renommerPlanning } = await import('/noyau/historique.js');
       return app.executer('renommer', renommerPlanning(arguments[0]));`, nom);
 
