@@ -343,9 +343,10 @@ class MontageTmpfs {
 };
 
 // What the file system the tests write to ($TMPDIR) supports: a network share may have no
-// symbolic links nor named pipes, keep no permission bits, or fold case. Tried once.
+// symbolic links nor named pipes, keep no permission bits, fold case, or create files with the
+// server's own mask rather than ours (`masque`). Tried once.
 struct CapacitesDuDossier {
-  bool liens = false, tubes = false, droits = false, casse = false;
+  bool liens = false, tubes = false, droits = false, casse = false, masque = false;
 };
 inline const CapacitesDuDossier& capacites() {
   static const CapacitesDuDossier c = [] {
@@ -364,6 +365,11 @@ inline const CapacitesDuDossier& capacites() {
     struct stat etat;
     r.droits = ::chmod((d / "Fichier").c_str(), 0640) == 0 && ::stat((d / "Fichier").c_str(), &etat) == 0 &&
                (etat.st_mode & 07777) == 0640;
+    const mode_t avant = ::umask(0);
+    const int fd = ::open((d / "masque").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    ::umask(avant);
+    if (fd >= 0) ::close(fd);
+    r.masque = fd >= 0 && ::stat((d / "masque").c_str(), &etat) == 0 && (etat.st_mode & 07777) == 0666;
     return r;
   }();
   return c;

@@ -310,7 +310,7 @@ TEST_F(Ouverture, enregistrer_sous_trop_grand_est_refuse_avant_le_dialogue_et_l_
 }
 
 TEST_F(Ouverture, un_nouveau_planning_a_les_droits_0666_moins_le_masque_de_l_utilisateur) {
-  OSTREL_SI_POSSIBLE(droits, "les droits des fichiers ne sont pas gardés");
+  OSTREL_SI_POSSIBLE(masque, "un fichier créé ne suit pas le masque de ce processus");
   // Root reads and writes whatever the mode: the mode itself is read.
   struct MasqueRemis {
     const mode_t avant = ::umask(022);
