@@ -2,6 +2,7 @@
 // What the file tests share: a fresh folder per test, dialogs answered from a script, a
 // window that does nothing, and the host's real command table.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sched.h>
