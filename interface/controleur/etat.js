@@ -8,6 +8,7 @@ import { Historique } from '../noyau/historique.js';
 import { aujourdhui } from '../noyau/calendrier.js';
 import { semaineDe } from '../noyau/charge.js';
 import { planningDeReunion } from '../noyau/reunions.js';
+import { COULEURS_PAR_DEFAUT } from '../noyau/affichage.js';
 
 const DUREE_MESSAGE = 3500;
 
@@ -15,7 +16,7 @@ export const etat = {
   vue: 'equipe', tableau: false, personneKanban: null, importCsv: null, echelle: 'jour', mode: 'postit',
   debut: null, projets: null, personneVue: null, onglet: 'afaire', selection: null, apropos: false,
   licences: null, panneauOuvert: true, evidence: null,
-  couleurPar: { equipe: 'projet', personne: 'projet', projet: 'personne', kanban: 'projet' },
+  couleurPar: { ...COULEURS_PAR_DEFAUT },
   edition: null, projetOuvert: null, voirInactifs: false, personneOuverte: null, decoupe: false,
   feriesOuverts: false, sauvegardes: null, dernierProjet: null, voirAnciens: false, champsProjetOuverts: true,
   recherche: '', exporter: null, vueAvantPersonne: null, reunionRef: null, presentation: false,

@@ -3,12 +3,10 @@
 // written half a second after the last render that changed them, or at once before closing.
 import { choisirLangue, langue } from '../i18n/i18n.js';
 import * as stockage from '../stockage.js';
+import { VUES, ECHELLES, MODES } from '../noyau/affichage.js';
 import { traduirePage } from '../rendu/textes.js';
 import { etat } from './etat.js';
 
-const VUES = ['equipe', 'projet', 'personne', 'kanban'];
-const ECHELLES = ['jour', 'semaine'];
-const MODES = ['postit', 'calcule'];
 const DELAI_PREFERENCES = 500;
 
 let dernieresPreferences = null;

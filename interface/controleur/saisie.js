@@ -2,14 +2,7 @@
 // is edited; Enter or leaving the field checks what was typed and applies it as one undoable
 // edit, Escape gives up. What was typed and refused stays in the field across renders.
 import { t } from '../i18n/i18n.js';
-import { nettoyerTexte, initialesDe, codeLibre } from '../noyau/modele.js';
-import {
-  modifierTache, modifierProjet, valeurChampProjet, modifierChampProjet, modifierReglages, renommerPlanning, modifierPersonne,
-} from '../noyau/historique.js';
-import { ajouterEtiquettes } from '../noyau/etiquettes.js';
-import {
-  INVALIDE, ligneSimple, heuresSaisies, dureeSaisie, dateSaisie, entierSaisi, codeSaisi, initialesSaisies,
-} from '../noyau/saisies.js';
+import { VALEURS_TACHE, VALEURS_REGLAGES, lireSaisie } from '../noyau/valeurs.js';
 import { etat, acces, executer, message, rendre, installer } from './etat.js';
 import { tacheSelectionnee, projetOuvert, personneOuverte, champDe } from './ecrans.js';
 import {
@@ -19,13 +12,11 @@ import {
 const planning = () => acces.planning();
 const ficheTacheOuverte = () => !etat.apropos && !etat.exporter && tacheSelectionnee() !== null;
 
-const TACHE = ['titre', 'duree', 'echeance', 'description', 'etiquette'];
-const REGLAGES = ['planning.nom', 'equipe.heures', 'alertes.seuil', 'alertes.bloquee'];
 
 export function editable(nom) {
   if (typeof nom !== 'string' || acces.revue()) return false;
-  if (TACHE.includes(nom)) return ficheTacheOuverte();
-  if (REGLAGES.includes(nom)) return etat.apropos;
+  if (VALEURS_TACHE.includes(nom)) return ficheTacheOuverte();
+  if (VALEURS_REGLAGES.includes(nom)) return etat.apropos;
   if (['projet.nom', 'projet.code', 'projet.description'].includes(nom)) return projetOuvert() !== null;
   if (nom.startsWith('projet.champ.')) return projetOuvert() !== null && champDe(nom.slice(13)) !== null;
   if (nom.startsWith('champ.nom.')) return etat.apropos && champDe(nom.slice(10)) !== null;
@@ -82,7 +73,8 @@ export function validerEdition() {
   }
   // A date input holding a half-typed date reads as empty: it must not clear the date.
   if (champ.validity?.badInput) return refuserSaisie(champ, t('app.s.date'));
-  const effet = lireSaisie(nom, champ.value);
+  const ouverts = { tache: tacheSelectionnee(), projet: projetOuvert(), personne: personneOuverte() };
+  const effet = lireSaisie(planning(), ouverts, nom, champ.value);
   if (effet.refus !== undefined) return refuserSaisie(champ, effet.refus);
   etat.edition = null;
   brouillon = null;
@@ -96,148 +88,6 @@ export function validerEdition() {
   // An edit that changed nothing drew nothing: close the input now.
   if (champ.isConnected) rendre();
   return true;
-}
-
-const refus = (cle, parametres) => ({ refus: t(cle, parametres) });
-const RIEN = Object.freeze({});
-
-function lireSaisie(nom, texte) {
-  if (TACHE.includes(nom)) return saisieTache(nom, texte);
-  if (nom.startsWith('reunion.nom.')) return saisieReunion(nom.slice(12), texte);
-  if (nom.startsWith('projet.')) return saisieProjet(nom, texte);
-  if (nom.startsWith('personne.')) return saisiePersonne(nom, texte);
-  return saisieReglage(nom, texte);
-}
-
-function changementTache(tache, libelle, champs) {
-  const cle = Object.keys(champs)[0];
-  if (JSON.stringify(tache[cle]) === JSON.stringify(champs[cle])) return RIEN;
-  return { libelle, changements: modifierTache(planning(), tache.id, champs) };
-}
-
-function saisieTache(nom, texte) {
-  const tache = tacheSelectionnee();
-  switch (nom) {
-    case 'titre': {
-      const titre = ligneSimple(texte);
-      if (titre === '') return refus('app.s.titreVide');
-      return changementTache(tache, t('h.modifier.titre'), { titre });
-    }
-    case 'description':
-      return changementTache(tache, t('h.modifier.description'), { description: nettoyerTexte(texte) });
-    case 'duree': {
-      const duree = dureeSaisie(texte);
-      if (duree === INVALIDE) return refus('app.s.duree');
-      return changementTache(tache, t('h.modifier.duree'), { duree_h: duree });
-    }
-    case 'echeance': {
-      const date = dateSaisie(texte);
-      if (date === INVALIDE) return refus('app.s.date');
-      return changementTache(tache, t('h.modifier.echeance'), { echeance: date });
-    }
-    default: {
-      const liste = ajouterEtiquettes(planning(), tache, texte);
-      if (typeof liste === 'string') return { refus: liste };
-      if (liste.length === tache.etiquettes.length) return RIEN;
-      return { libelle: t('h.ajouterEtiquettes'), changements: modifierTache(planning(), tache.id, { etiquettes: liste }) };
-    }
-  }
-}
-
-function saisieReunion(id, texte) {
-  const reunion = planning().reunions.find((r) => r.id === id);
-  const nom = ligneSimple(texte);
-  if (nom === '') return refus('app.s.nomReunionVide');
-  if ([...nom].length > 80) return refus('app.s.max80');
-  if (nom === reunion.nom) return RIEN;
-  return { libelle: t('h.renommerReunion'), changements: [{ collection: 'reunions', id, apres: { ...structuredClone(reunion), nom } }] };
-}
-
-function saisieReglage(nom, texte) {
-  const p = planning();
-  const libelle = t('h.reglages');
-  const s = ligneSimple(texte);
-  switch (nom) {
-    case 'planning.nom':
-      if (s === '') return refus('app.s.nomPlanningVide');
-      return s === p.nom ? RIEN : { libelle, changements: renommerPlanning(s) };
-    case 'equipe.heures': {
-      const heures = heuresSaisies(s);
-      if (heures === null || heures === INVALIDE) return refus('app.s.heuresEquipe');
-      if (heures === p.reglages.equipe.heures_par_jour) return RIEN;
-      return { libelle, changements: modifierReglages(p, { equipe: { heures_par_jour: heures } }) };
-    }
-    case 'alertes.bloquee': {
-      const jours = entierSaisi(s);
-      if (jours === INVALIDE || jours < 1 || jours > 365) return refus('app.s.jours365');
-      if (jours === p.reglages.alertes.bloquee_jours) return RIEN;
-      return { libelle, changements: modifierReglages(p, { alertes: { bloquee_jours: jours } }) };
-    }
-    case 'alertes.seuil': {
-      const jours = s === '' ? 0 : entierSaisi(s);
-      if (jours === INVALIDE || jours > 60) return refus('app.s.jours60');
-      if (jours === p.reglages.alertes.seuil_echeance_jours) return RIEN;
-      return { libelle, changements: modifierReglages(p, { alertes: { seuil_echeance_jours: jours } }) };
-    }
-    default: {
-      const champ = champDe(nom.slice(10));
-      if (s === '') return refus('app.s.nomChampVide');
-      if (s === champ.nom) return RIEN;
-      return { libelle: t('h.renommerChamp'), changements: modifierChampProjet(p, champ.id, { nom: s }) };
-    }
-  }
-}
-
-function saisieProjet(nom, texte) {
-  const p = planning();
-  const projet = projetOuvert();
-  const s = ligneSimple(texte);
-  if (nom === 'projet.nom') {
-    if (s === '') return refus('app.s.nomProjetVide');
-    if (s === projet.nom) return RIEN;
-    // The code follows the name as long as it is the one proposed for it.
-    const autres = { projets: p.projets.filter((x) => x.id !== projet.id) };
-    const code = codeLibre(autres, projet.nom) === projet.code ? codeLibre(autres, s) : projet.code;
-    return { libelle: t('h.projet.nom'), changements: modifierProjet(p, projet.id, { nom: s, code }) };
-  }
-  if (nom === 'projet.code') {
-    const code = codeSaisi(texte);
-    if (code.length < 1 || code.length > 6) return refus('app.s.code');
-    if (code === projet.code) return RIEN;
-    if (p.projets.some((x) => x.id !== projet.id && x.code === code)) return refus('app.s.codePris', { code });
-    return { libelle: t('h.projet.code'), changements: modifierProjet(p, projet.id, { code }) };
-  }
-  if (nom === 'projet.description') {
-    if (s === projet.description) return RIEN;
-    return { libelle: t('h.projet.description'), changements: modifierProjet(p, projet.id, { description: s }) };
-  }
-  const id = nom.slice(13);
-  if (s === (projet.champs[id] ?? '')) return RIEN;
-  return { libelle: t('h.projet.champ'), changements: valeurChampProjet(p, projet.id, id, s) };
-}
-
-function saisiePersonne(nom, texte) {
-  const p = planning();
-  const personne = personneOuverte();
-  const libelle = t('h.modifierX', { nom: personne.nom });
-  if (nom === 'personne.nom') {
-    const s = ligneSimple(texte);
-    if (s === '') return refus('app.s.nomVide');
-    if (s === personne.nom) return RIEN;
-    const initiales = initialesDe(personne.nom) === personne.initiales ? initialesDe(s) : personne.initiales;
-    return { libelle, changements: modifierPersonne(p, personne.id, { nom: s, initiales }) };
-  }
-  if (nom === 'personne.initiales') {
-    const initiales = initialesSaisies(texte);
-    const n = [...initiales].length;
-    if (n < 1 || n > 3) return refus('app.s.initiales');
-    if (initiales === personne.initiales) return RIEN;
-    return { libelle, changements: modifierPersonne(p, personne.id, { initiales }) };
-  }
-  const heures = heuresSaisies(texte);
-  if (heures === INVALIDE) return refus('app.s.heuresPersonne');
-  if (heures === personne.heures_par_jour) return RIEN;
-  return { libelle, changements: modifierPersonne(p, personne.id, { heures_par_jour: heures }) };
 }
 
 // ── Page listeners ──

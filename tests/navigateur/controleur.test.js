@@ -361,6 +361,19 @@ describe('le contrôleur avec un hôte simulé', () => {
       { commande: 'confirmer_ouverture' }]);
   });
 
+  test('Ctrl+S écrit le fichier ouvert, Ctrl+Maj+S demande où, Ctrl+O en ouvre un autre', async () => {
+    await demarrer();
+    await ouvrirFichierDEssai(page);
+    await page.click('#plateau');
+    // [touches, commande de l'hôte attendue]
+    for (const [touches, commande] of [['Control+s', 'enregistrer'], ['Control+Shift+S', 'enregistrer_sous'], ['Control+o', 'ouvrir']]) {
+      const avant = (await appels(commande)).length;
+      await page.keyboard.press(touches);
+      await page.waitForFunction(([c, n]) => window.hoteEssai.appels.filter((a) => a.commande === c).length > n, [commande, avant]);
+    }
+    assert.equal((await appels('enregistrer_sous')).length, 1, 'Ctrl+S n’a pas demandé où');
+  });
+
   test('enregistrer sous pendant une écriture attend sa fin, puis garde le nouveau nom', async () => {
     await demarrer({ delai: 700 });
     await ouvrirFichierDEssai(page);
