@@ -99,11 +99,12 @@ export function adopter(p) {
 let minuterieMessage = null;
 
 // The line empties 3.5 s after the last message: an old message must not pass for news.
-export function message(texte) {
+// `tenir`: the message stays until the next one (what keys do while a gesture lasts).
+export function message(texte, { tenir = false } = {}) {
   const zone = document.getElementById('message');
   zone.textContent = texte;
   clearTimeout(minuterieMessage);
-  minuterieMessage = setTimeout(() => { zone.textContent = ''; }, DUREE_MESSAGE);
+  if (!tenir) minuterieMessage = setTimeout(() => { zone.textContent = ''; }, DUREE_MESSAGE);
 }
 
 // ── One undoable edit ──

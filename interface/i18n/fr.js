@@ -778,6 +778,7 @@ export const FR = {
   'app.clavierPlace': ({ i, n }) => `place ${i} sur ${n}`,
   'app.clavierRefusee': 'cette case ne prend pas ce post-it',
   'app.clavierAnnule': 'Déplacement annulé.',
+  'app.clavierTouches': ({ titre }) => `« ${titre} » se déplace : ← → jour ou semaine voisine, ↑ ↓ place dans la case puis ligne voisine (↑ depuis un jour : « Dans la semaine »), Espace ou Entrée pour poser, Échap pour annuler.`,
   'app.plusDeDate': ({ titre }) => `« ${titre} » n'a plus de date : elle est dans « À planifier » (Ctrl+Z pour annuler).`,
   'app.tacheSupprimee': ({ titre }) => `« ${titre} » est supprimée (Ctrl+Z pour annuler).`,
   'app.modeCalcule': "Mode Calculé : les tâches s'étalent selon leur durée et le temps disponible. Rien n'est modifié.",
@@ -854,6 +855,7 @@ export const FR = {
   'depot.pasDeCase': 'Pas de case à cet endroit.',
   'depot.ligneProjet': 'Dans la vue Projet, le post-it reste sur la ligne de son projet : pour en changer, passez par la fiche.',
   'depot.sansPersonne': "Cette tâche n'a pas encore de personne : choisissez-la dans la fiche (menu « Personne »), puis placez-la sur une date.",
+  'depot.masquee': 'Ce post-it est masqué par les filtres ou la recherche : il ne peut pas être posé.',
   // ── vis ──
   'vis.noscript': "Cette page a besoin de JavaScript pour afficher le planning.",
   'vis.nomPlanning': 'planning',
