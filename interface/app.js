@@ -27,6 +27,7 @@ import { infos, installerAffichage, rendreLaPage, construireLeContexte } from '.
 import { installerActions } from './controleur/actions.js';
 import { installerClavier } from './controleur/clavier.js';
 import { installerParcours, apresRenduDuParcours } from './controleur/parcours.js';
+import { installerRetourDeFenetre } from './controleur/focus.js';
 
 function installerEcouteurs() {
   installerActions();
@@ -37,6 +38,7 @@ function installerEcouteurs() {
   installerCreation();
   installerAffichage();
   installerFiltres();
+  installerRetourDeFenetre();
 }
 
 async function demarrer() {

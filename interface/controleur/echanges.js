@@ -11,7 +11,7 @@ import { projetParDefaut } from '../noyau/projets.js';
 import { lignesImport, LOT_IMPORT } from '../rendu/importcsv.js';
 import { etat, acces, executer, rendre, message, quitterRevue } from './etat.js';
 import { fermerEcransDuPanneau } from './ecrans.js';
-import { focusSiPerdu } from './focus.js';
+import { focusApres, focusSiPerdu } from './focus.js';
 import { enCommandes } from './commandes.js';
 
 // ── HTML export ──
@@ -154,6 +154,7 @@ export async function importerCsv(idProjet) {
   etat.selection = null;
   etat.edition = null;
   if (etat.vue === 'kanban') etat.vue = 'equipe';
+  focusApres(['#titre-import']);
   rendre();
 }
 

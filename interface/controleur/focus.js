@@ -83,3 +83,21 @@ export function restaurerFocus(note) {
   }
   if (voulu?.choisir && typeof element.select === 'function' && element.type !== 'date') element.select();
 }
+
+// The window gives its focus away (a native file dialog, another window) and gets it back:
+// what had the focus then has it again (found anew if a render replaced it), unless the focus
+// went somewhere meanwhile.
+export function installerRetourDeFenetre() {
+  let note = null;
+  window.addEventListener('blur', () => {
+    const actif = document.activeElement;
+    note = actif && actif !== document.body ? { element: actif, selecteurs: selecteursFocus(actif) } : null;
+  });
+  window.addEventListener('focus', () => {
+    const depart = note;
+    note = null;
+    if (!depart || (document.activeElement && document.activeElement !== document.body)) return;
+    const element = depart.element.isConnected ? depart.element : depart.selecteurs.map((s) => document.querySelector(s)).find(Boolean);
+    element?.focus({ preventScroll: true });
+  });
+}
