@@ -90,6 +90,8 @@ export function adopter(p) {
   etat.debut = semaineDe(p, aujourdhui());
   etat.personneVue = p.personnes.find((personne) => !personne.archivee)?.id ?? null;
   etat.projets = null;
+  // A Kanban shown for one person of the planning left would show nobody of this one.
+  etat.personneKanban = null;
   etat.selection = null;
   etat.evidence = null;
 }

@@ -7,6 +7,7 @@ import {
   modifierTache, modifierProjet, valeurChampProjet, modifierChampProjet, modifierReglages, renommerPlanning, modifierPersonne,
 } from '../noyau/historique.js';
 import { ajouterEtiquettes } from '../noyau/etiquettes.js';
+import { aujourdhui } from '../noyau/calendrier.js';
 import {
   INVALIDE, ligneSimple, heuresSaisies, dureeSaisie, dateSaisie, entierSaisi, codeSaisi, initialesSaisies,
 } from '../noyau/saisies.js';
@@ -131,7 +132,7 @@ function saisieTache(nom, texte) {
       return changementTache(tache, t('h.modifier.duree'), { duree_h: duree });
     }
     case 'echeance': {
-      const date = dateSaisie(texte);
+      const date = dateSaisie(texte, aujourdhui().slice(0, 4));
       if (date === INVALIDE) return refus('app.s.date');
       return changementTache(tache, t('h.modifier.echeance'), { echeance: date });
     }
