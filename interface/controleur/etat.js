@@ -148,10 +148,13 @@ export function revoir(reunion) {
 }
 
 // Back to the planning of today; `rendu` false leaves the render and the message to the caller.
+// A task chosen in the review was the meeting's: its card does not outlive it.
 export function quitterRevue({ rendu = true } = {}) {
   if (!revue) return;
   const nom = revue.reunion.nom;
   revue = null;
+  etat.selection = null;
+  etat.evidence = null;
   if (rendu) {
     rendre();
     message(t('app.retourActuel', { nom }));

@@ -62,6 +62,17 @@ describe('le focus revient à ce qui a ouvert un écran', () => {
     await page.keyboard.press('Escape');
     assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).acces.revue()), null);
     assert.equal(await decrire(page), `button[revoir-reunion=${essai.ids.derniere}] dans le panneau`);
+    // A card opened in the review closes with it.
+    await page.keyboard.press('Enter');
+    await page.evaluate(async (id) => (await import('/controleur/commandes.js')).lancer('voir-fiche', id), essai.ids.carter);
+    await page.focus('#bandeau-info [data-action=revenir-planning]');
+    await page.keyboard.press('Enter');
+    const apres = await page.evaluate(async () => {
+      const app = await import('/controleur/etat.js');
+      return [app.acces.revue(), app.etat.selection];
+    });
+    assert.deepEqual(apres, [null, null]);
+    assert.equal(await decrire(page), `button[revoir-reunion=${essai.ids.derniere}] dans le panneau`);
   });
 
   test('l’aperçu d’un import CSV prend le focus, et Échap le rend au bouton des réglages', async () => {
