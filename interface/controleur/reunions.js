@@ -3,7 +3,7 @@
 import { t } from '../i18n/i18n.js';
 import { aujourdhui, deuxChiffres as deux } from '../noyau/calendrier.js';
 import { creerObjet } from '../noyau/historique.js';
-import { nomReunionPropose, nouvelleReunion, derniereReunion } from '../noyau/reunions.js';
+import { nomReunionPropose, nouvelleReunion, derniereReunion, rienDepuis } from '../noyau/reunions.js';
 import { etat, acces, executer, rendre, message, revoir, quitterRevue } from './etat.js';
 import { montrerOnglet } from './ecrans.js';
 import { enCommandes } from './commandes.js';
@@ -11,6 +11,11 @@ import { focusSiPerdu } from './focus.js';
 
 export function cloreReunion() {
   const planning = acces.planning();
+  const derniere = derniereReunion(planning);
+  if (derniere && rienDepuis(planning, derniere)) {
+    message(t('app.rienAClore', { nom: derniere.nom }));
+    return;
+  }
   const maintenant = new Date();
   const jour = aujourdhui();
   const heure = `${deux(maintenant.getHours())}:${deux(maintenant.getMinutes())}`;
