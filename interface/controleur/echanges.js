@@ -58,7 +58,9 @@ export async function exporter() {
 // The bar's button opens the export screen, or closes it when it is shown.
 function basculerExport() {
   quitterRevue({ rendu: false });
-  etat.exporter = etat.exporter && etat.panneauOuvert ? null : { sorte: 'equipe', personne: null };
+  // In the Person view, the person shown is the one the screen offers first.
+  const personne = etat.vue === 'personne' ? etat.personneVue : null;
+  etat.exporter = etat.exporter && etat.panneauOuvert ? null : { sorte: 'equipe', personne };
   if (etat.exporter) { etat.selection = null; etat.apropos = false; etat.panneauOuvert = true; }
   rendre();
 }

@@ -307,6 +307,18 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
     assert.match(equipe.args.nomPropose, /^Atelier \d{4}-\d{2}-\d{2}$/u);
   });
 
+  test('dans la vue Personne, l’écran d’export propose la personne montrée', async () => {
+    await demarrer();
+    const bruno = (await planning()).personnes[1].id;
+    await page.evaluate(async (id) => (await import('/controleur/commandes.js')).lancer('voir-personne', id, document.body), bruno);
+    await page.click('#exporter');
+    assert.deepEqual(await page.evaluate(async () => (await import('/controleur/etat.js')).etat.exporter), { sorte: 'equipe', personne: bruno });
+    await page.click('#exporter');
+    await page.click('[data-vue=equipe]');
+    await page.click('#exporter');
+    assert.deepEqual(await page.evaluate(async () => (await import('/controleur/etat.js')).etat.exporter), { sorte: 'equipe', personne: null });
+  });
+
   test('clore deux réunions le même jour ajoute l’heure au second nom, rien de changé n’en clôt pas ; supprimer celle de comparaison revient à la dernière', async () => {
     await demarrer();
     await commande('clore-reunion');
