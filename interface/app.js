@@ -26,15 +26,19 @@ import { COMMANDES as FERMETURES } from './controleur/fermetures.js';
 import { infos, installerAffichage, rendreLaPage, construireLeContexte } from './controleur/affichage.js';
 import { installerActions } from './controleur/actions.js';
 import { installerClavier } from './controleur/clavier.js';
+import { installerParcours, apresRenduDuParcours } from './controleur/parcours.js';
+import { installerRetourDeFenetre } from './controleur/focus.js';
 
 function installerEcouteurs() {
   installerActions();
   installerDeplacement({ selectionner });
+  installerParcours();
   installerClavier();
   installerSaisie();
   installerCreation();
   installerAffichage();
   installerFiltres();
+  installerRetourDeFenetre();
 }
 
 async function demarrer() {
@@ -42,7 +46,8 @@ async function demarrer() {
     ...ANNULATION, ...NAVIGATION, ...FILTRES, ...PRESENTATION, ...FERMETURES, ...LICENCES, ...CREATION, ...TACHES, ...FICHES,
     ...REGLAGES, ...ECHANGES, ...REUNIONS, ...FICHIERS, ...DEPLACEMENT,
   ]);
-  installer({ rendre: rendreLaPage, contexte: construireLeContexte });
+  // After the page is drawn, the planning grid gives its one Tab stop to the cell it remembers.
+  installer({ rendre: () => { rendreLaPage(); apresRenduDuParcours(); }, contexte: construireLeContexte });
   apresChaqueModification(programmerEnregistrement);
   choisirLangue(langueSysteme(navigator.language));
   traduirePage(document);

@@ -2,7 +2,8 @@
 // and modes by `data-vue`, `data-echelle`, `data-mode`, the bar's buttons by their id, any other
 // control by `data-action` — and a change of a menu (`data-choix`) the command of the menu's
 // name, with the value chosen and the menu.
-import { rendre } from './etat.js';
+import { etat, rendre } from './etat.js';
+import { quitterFicheTache } from './navigation.js';
 import { commande, lancer } from './commandes.js';
 import { clicEdition } from './saisie.js';
 
@@ -24,7 +25,13 @@ function surClic(evenement) {
   const postit = cible.closest('.postit[data-id]');
   const action = cible.closest('[data-action]');
   if (postit && (!action || !postit.contains(action))) return undefined;
-  if (action) lancer(action.dataset.action, action.dataset.valeur, action);
+  if (action) return lancer(action.dataset.action, action.dataset.valeur, action);
+  // A click on the planning's empty space lets go of the selected task.
+  if (etat.selection && cible.closest('#plateau .grille, #plateau .kanban') && !cible.closest('.morceau, button, input, select, textarea, a')) {
+    quitterFicheTache();
+    rendre();
+  }
+  return undefined;
 }
 
 // "import.inconnu.3", one menu of a numbered series, runs the series' command.

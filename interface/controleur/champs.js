@@ -2,11 +2,12 @@
 // day to add): their value, a date typed in them, a day with its name.
 import { t } from '../i18n/i18n.js';
 import { INVALIDE, ligneSimple, dateSaisie } from '../noyau/saisies.js';
+import { aujourdhui } from '../noyau/calendrier.js';
 
 const champDuPanneau = (nom) => document.querySelector(`#panneau [name="${nom}"]`);
 export const valeurDe = (nom) => champDuPanneau(nom)?.value ?? '';
 // A date input holding a half-typed date reads as empty: it is no date.
-export const dateDe = (nom) => (champDuPanneau(nom)?.validity?.badInput ? INVALIDE : dateSaisie(valeurDe(nom)));
+export const dateDe = (nom) => (champDuPanneau(nom)?.validity?.badInput ? INVALIDE : dateSaisie(valeurDe(nom), aujourdhui().slice(0, 4)));
 
 // The day typed to add as not worked, and its name ("Non travaillé" when none is given).
 export function jourSaisi() {

@@ -1,9 +1,10 @@
 // The keyboard: the shortcuts of the commands' `keys`, read from the one table, with the keys
-// of a field first (an edit in place, the search field), and Enter on a post-it opening its card.
+// of a field first (an edit in place, the search field), and Enter on a post-it opening its card
+// (never closing it) with the focus in it.
 import { commandes } from './commandes.js';
 import { toucheSaisie } from './saisie.js';
 import { toucheRecherche } from './filtres.js';
-import { selectionner } from './navigation.js';
+import { ouvrirFicheAuClavier } from './navigation.js';
 
 // "Mod-Shift-s": Mod for Ctrl (or Cmd), Shift, then the key, a letter in small.
 function nomDeTouche(e) {
@@ -36,7 +37,11 @@ function surTouche(e) {
     commande.run();
     return;
   }
-  if (e.key === 'Enter' && cible?.matches('.postit[data-id]')) selectionner(cible.dataset.id);
+  // The key stays here: given to the card's first control, it would press it.
+  if (e.key === 'Enter' && cible?.matches('.postit[data-id]')) {
+    e.preventDefault();
+    ouvrirFicheAuClavier(cible.dataset.id);
+  }
 }
 
 export function installerClavier() {

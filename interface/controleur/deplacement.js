@@ -95,6 +95,8 @@ function creerDeplacement(selectionner) {
       return undefined;
     }
     const r = calculerDepot(planning, tache, c, { vue, echelle: etat.echelle });
+    // A cell the drag layer would not light takes nothing, whatever the rules of the drop say.
+    if (!r.refus && !accepte(id, c)) r.refus = t(acces.revue() === null && !(acces.ctx() ?? contexte()).visible(tache) ? 'depot.masquee' : 'depot.inconnue');
     if (r.refus) {
       message(r.refus);
       return rendre();
@@ -129,7 +131,8 @@ function creerDeplacement(selectionner) {
     plateau,
     accepte,
     surDepot,
-    surClic: (id) => selectionner(id),
+    // The second click of a double click opens the card again rather than closing it.
+    surClic: (id, clics = 1) => selectionner(id, { basculer: clics < 2 }),
     peutGlisser: () => acces.revue() === null,
     annoncer: ({ cible, acceptee, rang, nombre }) => {
       let texte = lieuDe(affiche(), cible);
@@ -139,8 +142,13 @@ function creerDeplacement(selectionner) {
     },
     surClavier: (quoi, id) => {
       const tache = affiche().taches.find((x) => x.id === id);
-      if (quoi === 'pris') prefixe = t('app.clavierPris', { titre: tache?.titre ?? '' });
-      else dire(t('app.clavierAnnule'));
+      if (quoi === 'pris') {
+        prefixe = t('app.clavierPris', { titre: tache?.titre ?? '' });
+        message(t('app.clavierTouches', { titre: tache?.titre ?? '' }), { tenir: true });
+      } else {
+        dire(t('app.clavierAnnule'));
+        message(t('app.clavierAnnule'));
+      }
     },
   });
 

@@ -11,7 +11,7 @@ import { projetParDefaut } from '../noyau/projets.js';
 import { lignesImport, LOT_IMPORT } from '../rendu/importcsv.js';
 import { etat, acces, executer, rendre, message, quitterRevue } from './etat.js';
 import { fermerEcransDuPanneau } from './ecrans.js';
-import { focusSiPerdu } from './focus.js';
+import { focusApres, focusSiPerdu } from './focus.js';
 import { enCommandes } from './commandes.js';
 
 // ── HTML export ──
@@ -58,7 +58,9 @@ export async function exporter() {
 // The bar's button opens the export screen, or closes it when it is shown.
 function basculerExport() {
   quitterRevue({ rendu: false });
-  etat.exporter = etat.exporter && etat.panneauOuvert ? null : { sorte: 'equipe', personne: null };
+  // In the Person view, the person shown is the one the screen offers first.
+  const personne = etat.vue === 'personne' ? etat.personneVue : null;
+  etat.exporter = etat.exporter && etat.panneauOuvert ? null : { sorte: 'equipe', personne };
   if (etat.exporter) { etat.selection = null; etat.apropos = false; etat.panneauOuvert = true; }
   rendre();
 }
@@ -154,6 +156,7 @@ export async function importerCsv(idProjet) {
   etat.selection = null;
   etat.edition = null;
   if (etat.vue === 'kanban') etat.vue = 'equipe';
+  focusApres(['#titre-import']);
   rendre();
 }
 

@@ -91,6 +91,8 @@ export function adopter(p) {
   etat.debut = semaineDe(p, aujourdhui());
   etat.personneVue = p.personnes.find((personne) => !personne.archivee)?.id ?? null;
   etat.projets = null;
+  // A Kanban shown for one person of the planning left would show nobody of this one.
+  etat.personneKanban = null;
   etat.selection = null;
   etat.evidence = null;
 }
@@ -100,11 +102,12 @@ export function adopter(p) {
 let minuterieMessage = null;
 
 // The line empties 3.5 s after the last message: an old message must not pass for news.
-export function message(texte) {
+// `tenir`: the message stays until the next one (what keys do while a gesture lasts).
+export function message(texte, { tenir = false } = {}) {
   const zone = document.getElementById('message');
   zone.textContent = texte;
   clearTimeout(minuterieMessage);
-  minuterieMessage = setTimeout(() => { zone.textContent = ''; }, DUREE_MESSAGE);
+  if (!tenir) minuterieMessage = setTimeout(() => { zone.textContent = ''; }, DUREE_MESSAGE);
 }
 
 // ── One undoable edit ──
@@ -146,10 +149,13 @@ export function revoir(reunion) {
 }
 
 // Back to the planning of today; `rendu` false leaves the render and the message to the caller.
+// A task chosen in the review was the meeting's: its card does not outlive it.
 export function quitterRevue({ rendu = true } = {}) {
   if (!revue) return;
   const nom = revue.reunion.nom;
   revue = null;
+  etat.selection = null;
+  etat.evidence = null;
   if (rendu) {
     rendre();
     message(t('app.retourActuel', { nom }));

@@ -4,7 +4,7 @@
 // dashboard, the review of a meeting, presentation mode. Each step is its flow's own way of
 // closing; a keyboard focus it held goes back to the control that leads there.
 import { t } from '../i18n/i18n.js';
-import { etat, acces, rendre, message, quitterRevue } from './etat.js';
+import { etat, acces, rendre, message } from './etat.js';
 import { avecTousModificateurs } from './commandes.js';
 import { annulerDeplacement } from './deplacement.js';
 import { quitterLicences } from './licences.js';
@@ -15,6 +15,7 @@ import { quitterFiche } from './fiches.js';
 import { quitterChoixSauvegarde, quitterSauvegardes } from './fichiers.js';
 import { quitterReglages } from './reglages.js';
 import { basculerPresentation } from './presentation.js';
+import { quitterLaRevue } from './reunions.js';
 
 function echap() {
   const enMain = acces.tenue() !== null;
@@ -39,7 +40,7 @@ function echap() {
     [() => panneau && etat.apropos, quitterReglages],
     [() => etat.importCsv, quitterImport],
     [() => etat.tableau, quitterTableau],
-    [() => acces.revue(), () => quitterRevue({ rendu: false })],
+    [() => acces.revue(), () => quitterLaRevue({ rendu: false })],
     [() => etat.presentation, () => basculerPresentation()],
   ];
   const etape = etapes.find(([ouvert]) => ouvert());

@@ -13,7 +13,7 @@ import { classes } from '../rendu/dom.js';
 import { libelleSauvegarde } from '../rendu/sauvegardes.js';
 import { titreFenetre } from '../rendu/titre.js';
 import { acces, adopter, etat, message, rendre, quitterRevue } from './etat.js';
-import { montrerReglages } from './ecrans.js';
+import { fermerEcransDuPanneau, montrerReglages } from './ecrans.js';
 import { ecrirePreferencesMaintenant } from './preferences.js';
 import { focusSiPerdu } from './focus.js';
 import { enCommandes } from './commandes.js';
@@ -207,7 +207,12 @@ export async function ouvrirFichier() {
   if (!(await libererPlanning())) return;
   try {
     const ouvert = await stockage.ouvrir();
-    if (ouvert) await adopterFichier(ouvert);
+    // The planning opened is what the user came for: the settings screen that led there goes.
+    if (ouvert && (await adopterFichier(ouvert)) && (etat.apropos || etat.sauvegardes)) {
+      focusSiPerdu('#reglages');
+      fermerEcransDuPanneau();
+      rendre();
+    }
   } catch (e) {
     message(t('app.ouvertureImpossible', { e }));
   }

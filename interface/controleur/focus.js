@@ -29,12 +29,23 @@ export function avantRetourDuFocus(f) {
 // True between the notes taken before a render and the focus given back after it.
 export const pendantRendu = () => enRendu;
 
+// True while the focus is given back after a render (the page's scroll is the one kept).
+let enRestauration = false;
+export const pendantRestauration = () => enRestauration;
+
 // How an element is found again once the render has replaced it: a value and its input are
 // found from each other, then menus, commands, form fields, post-its and ids.
 export function selecteursFocus(element) {
   const e = CSS.escape;
   const d = element.dataset ?? {};
   if (d.saisie) return [selecteurSaisie(d.saisie), selecteurValeur(d.saisie)];
+  // A cell of the planning by its row and day or week; a row's head (or its button) by its row.
+  if (d.cible && d.ligne) {
+    const quand = d.date ? `[data-date="${e(d.date)}"]` : d.debut ? `[data-debut="${e(d.debut)}"]` : '';
+    return [`[data-cible="${e(d.cible)}"][data-ligne="${e(d.ligne)}"]${quand}`];
+  }
+  const tete = element.closest?.('.tete[data-ligne]');
+  if (tete) return [`.tete[data-ligne="${e(tete.dataset.ligne)}"]${element === tete ? '' : ` ${element.localName}`}`];
   if (d.editer) return [selecteurValeur(d.editer), selecteurSaisie(d.editer)];
   if (d.choix) return [`[data-choix="${e(d.choix)}"]`];
   if (d.action) return [`[data-action="${e(d.action)}"]${d.valeur === undefined ? '' : `[data-valeur="${e(d.valeur)}"]`}`];
@@ -64,6 +75,29 @@ export function restaurerFocus(note) {
   const selecteurs = voulu?.selecteurs ?? [...(note?.selecteurs ?? []), ...repli];
   const element = selecteurs.map((s) => document.querySelector(s)).find(Boolean);
   if (!element) return;
-  element.focus({ preventScroll: true });
+  enRestauration = true;
+  try {
+    element.focus({ preventScroll: true });
+  } finally {
+    enRestauration = false;
+  }
   if (voulu?.choisir && typeof element.select === 'function' && element.type !== 'date') element.select();
+}
+
+// The window gives its focus away (a native file dialog, another window) and gets it back:
+// what had the focus then has it again (found anew if a render replaced it), unless the focus
+// went somewhere meanwhile.
+export function installerRetourDeFenetre() {
+  let note = null;
+  window.addEventListener('blur', () => {
+    const actif = document.activeElement;
+    note = actif && actif !== document.body ? { element: actif, selecteurs: selecteursFocus(actif) } : null;
+  });
+  window.addEventListener('focus', () => {
+    const depart = note;
+    note = null;
+    if (!depart || (document.activeElement && document.activeElement !== document.body)) return;
+    const element = depart.element.isConnected ? depart.element : depart.selecteurs.map((s) => document.querySelector(s)).find(Boolean);
+    element?.focus({ preventScroll: true });
+  });
 }

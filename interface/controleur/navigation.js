@@ -10,7 +10,7 @@ import {
 import { optionsVersAlerte, optionsVersTache, evidenceDe } from '../rendu/disposition.js';
 import { etat, acces, affiche, rendre, message, validerEdition } from './etat.js';
 import { montrerFiche, montrerOnglet } from './ecrans.js';
-import { focusSiPerdu } from './focus.js';
+import { focusApres, focusSiPerdu } from './focus.js';
 import { enCommandes } from './commandes.js';
 
 const changer = (changees) => {
@@ -20,22 +20,31 @@ const changer = (changees) => {
 
 // ── The card of a task ──
 
-export function selectionner(id) {
+// A click on a post-it opens its card, or closes it when it is open; `basculer` false (a
+// double click, Enter) only ever opens it.
+export function selectionner(id, { basculer = true } = {}) {
   // A click on a post-it does not take the focus from an open edit (the drag layer keeps the
   // press for itself): the edit is applied first, and a refused value keeps its field.
   if (!validerEdition()) return;
   etat.edition = null;
   etat.decoupe = false;
-  etat.selection = etat.selection === id ? null : id;
+  etat.selection = basculer && etat.selection === id ? null : id;
   etat.apropos = false;
   etat.exporter = null;
   if (etat.selection) etat.panneauOuvert = true;
   rendre();
 }
 
+// Enter on a post-it: its card opens and takes the focus, the title first.
+export function ouvrirFicheAuClavier(id) {
+  focusApres(['#panneau .fiche [data-editer="titre"]', '#panneau .fiche .fermer']);
+  selectionner(id, { basculer: false });
+}
+
 // The card's state goes; a keyboard focus left in it goes back to its post-it.
 export function quitterFicheTache() {
-  focusSiPerdu(`#plateau .postit[data-id="${CSS.escape(etat.selection ?? '')}"]`, '#plateau');
+  const id = CSS.escape(etat.selection ?? '');
+  focusSiPerdu(`#plateau .postit[data-id="${id}"]`, `#panneau .postit[data-id="${id}"]`, '#plateau');
   etat.selection = null;
   etat.decoupe = false;
 }

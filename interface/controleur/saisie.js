@@ -3,6 +3,7 @@
 // edit, Escape gives up. What was typed and refused stays in the field across renders.
 import { t } from '../i18n/i18n.js';
 import { VALEURS_TACHE, VALEURS_REGLAGES, lireSaisie } from '../noyau/valeurs.js';
+import { aujourdhui } from '../noyau/calendrier.js';
 import { etat, acces, executer, message, rendre, installer } from './etat.js';
 import { tacheSelectionnee, projetOuvert, personneOuverte, champDe } from './ecrans.js';
 import {
@@ -74,7 +75,7 @@ export function validerEdition() {
   // A date input holding a half-typed date reads as empty: it must not clear the date.
   if (champ.validity?.badInput) return refuserSaisie(champ, t('app.s.date'));
   const ouverts = { tache: tacheSelectionnee(), projet: projetOuvert(), personne: personneOuverte() };
-  const effet = lireSaisie(planning(), ouverts, nom, champ.value);
+  const effet = lireSaisie(planning(), ouverts, nom, champ.value, aujourdhui().slice(0, 4));
   if (effet.refus !== undefined) return refuserSaisie(champ, effet.refus);
   etat.edition = null;
   brouillon = null;

@@ -62,6 +62,12 @@ export function ecouter(v) {
   document.addEventListener('click', (e) => surClic(v, e));
   document.addEventListener('keydown', (e) => surTouche(v, e));
   v.elements.champ.addEventListener('input', () => chercher(v, v.elements.champ.value));
+  // What takes the focus in the grid comes wholly into view, clear of the sticky headings and
+  // row heads by the style sheet's scroll margins: the browser's own scroll leaves it under them.
+  document.addEventListener('focusin', (e) => {
+    const cible = e.target instanceof v.document.defaultView.Element ? e.target : null;
+    if (cible?.closest('#plateau .grille')) cible.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+  });
   // Escape or F11 handled by the browser itself leave full screen: the mode ends with it.
   document.addEventListener('fullscreenchange', () => {
     if (!document.fullscreenElement && v.presentation) basculerPresentation(v);

@@ -760,6 +760,7 @@ export const EN = {
   'app.aucuneLigne': 'No row can be imported.',
   'app.importees': ({ n, j }) => `${n} task${n !== 1 ? 's' : ''} imported${j ? `, ${j} project${j !== 1 ? 's' : ''} created` : ''}: they are in “To schedule” (Ctrl+Z to undo everything).`,
   'app.reunionEnregistree': ({ nom, n }) => `“${nom}” saved: snapshot of ${n} task${n !== 1 ? 's' : ''}. Changes are counted from now on. Click the name to edit it (Ctrl+Z to undo).`,
+  'app.rienAClore': ({ nom }) => `Nothing has changed since “${nom}”: no new meeting is closed.`,
   'app.retourActuel': ({ nom }) => `Back to the current schedule (after “${nom}”).`,
   'app.reunionSupprimee': ({ nom }) => `Meeting “${nom}” deleted (Ctrl+Z to undo).`,
   'app.annule': ({ x }) => `Undone: ${x}.`,
@@ -783,6 +784,7 @@ export const EN = {
   'app.clavierPlace': ({ i, n }) => `place ${i} of ${n}`,
   'app.clavierRefusee': 'this cell does not take this post-it',
   'app.clavierAnnule': 'Move cancelled.',
+  'app.clavierTouches': ({ titre }) => `Moving “${titre}”: ← → next day or week, ↑ ↓ place in the cell then next row (↑ from a day: “During the week”), Space or Enter to put it down, Esc to cancel.`,
   'app.plusDeDate': ({ titre }) => `“${titre}” no longer has a date: it is in “To schedule” (Ctrl+Z to undo).`,
   'app.tacheSupprimee': ({ titre }) => `“${titre}” has been deleted (Ctrl+Z to undo).`,
   'app.modeCalcule': 'Calculated mode: tasks spread out according to their duration and the time available. Nothing is changed.',
@@ -859,6 +861,7 @@ export const EN = {
   'depot.pasDeCase': 'No cell here.',
   'depot.ligneProjet': "In the Project view, the post-it stays on its project's row: to change project, use the card.",
   'depot.sansPersonne': 'This task has no one assigned yet: choose them in the card (“Person” menu), then place it on a date.',
+  'depot.masquee': 'This post-it is hidden by the filters or the search: it cannot be put down.',
   // ── vis ──
   'vis.noscript': 'This page needs JavaScript to show the schedule.',
   'vis.nomPlanning': 'schedule',

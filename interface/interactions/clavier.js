@@ -1,7 +1,11 @@
 // Moving a post-it from the keyboard: the arrows walk the cells (and the places inside an
-// ordered cell), and the move is put down or given up by the caller's keys.
+// ordered cell), and the move is put down or given up by the caller's keys. In the planning
+// grid the cells follow its rows and columns (down from a day is the same day of the next row;
+// the week band is above the days); elsewhere (the panel, the Kanban board) the nearest cell
+// on screen in that direction.
 import { caseOrdonnable } from './depot.js';
 import { caseVoisine, casesVisibles, cibleDeCase, postitsDe } from './cibles.js';
+import { voisine as voisineDansGrille } from './parcours.js';
 
 export const FLECHES = Object.freeze({ ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] });
 
@@ -18,7 +22,7 @@ export function creerClavier({ accepte, surDepot, annoncer, surClavier, marques 
   }
 
   function commencer(id, noeud, rang, postit) {
-    clavier = { id, noeud, rang, postit, cible: null };
+    clavier = { id, noeud, rang, postit, cible: null, colonne: 0 };
     postit?.classList.add('deplace');
     surClavier('pris', id);
     montrer();
@@ -43,7 +47,12 @@ export function creerClavier({ accepte, surDepot, annoncer, surClavier, marques 
         return;
       }
     }
-    const voisine = caseVoisine(clavier.noeud, casesVisibles(), [dx, dy]);
+    const grille = clavier.noeud.closest('.grille');
+    const dansGrille = grille ? voisineDansGrille(grille, clavier.noeud, [dx, dy], { tetes: false, colonne: clavier.colonne }) : undefined;
+    if (dansGrille) clavier.colonne = dansGrille.colonne;
+    // Past the grid's edge, the nearest cell out of it (the panel's list).
+    const voisine = dansGrille?.noeud
+      ?? caseVoisine(clavier.noeud, casesVisibles().filter((n) => dansGrille === undefined || !grille.contains(n)), [dx, dy]);
     if (!voisine) return;
     clavier.noeud = voisine;
     const n = postitsDe(voisine).filter((p) => p.dataset.id !== clavier.id).length;

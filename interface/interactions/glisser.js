@@ -26,6 +26,9 @@ export function installerGlisser({
 }) {
   let glisse = null;
   let avalerClic = false;
+  // A press released where it began is a click, reported with the click that follows it, which
+  // counts the clicks of a double click.
+  let clicEnAttente = null;
   // The click that follows the release belongs to the move, not to what lies under it.
   const avalerLeClic = () => {
     avalerClic = true;
@@ -81,6 +84,7 @@ export function installerGlisser({
   }
 
   function surAppui(e) {
+    clicEnAttente = null;
     if (enMain.id) return enMain.appui(e);
     if (glisse || clavier.id || e.button !== 0) return;
     const postit = e.target instanceof Element ? e.target.closest('.postit') : null;
@@ -124,13 +128,15 @@ export function installerGlisser({
   function surRelache(e) {
     if (!glisse || e.pointerId !== glisse.pointeur) return;
     const { id, actif } = glisse;
+    // The target is read while the dragged post-it is still marked: over its own place, it
+    // is passed over, and the drop keeps that place.
+    const c = actif ? lireCible(e.clientX, e.clientY) : null;
     nettoyer();
     if (!actif) {
-      surClic(id);
+      clicEnAttente = id;
       return;
     }
     avalerLeClic();
-    const c = lireCible(e.clientX, e.clientY);
     if (c) surDepot(id, c);
   }
 
@@ -152,7 +158,15 @@ export function installerGlisser({
       return;
     }
     if (glisse) return;
-    if (enMain.id && FLECHES[e.key]) {
+    // Held for placement, the post-it goes to the cell of the planning that has the focus.
+    const focalisee = cible?.closest('.grille [data-cible]');
+    if (enMain.id && focalisee && (e.key === ' ' || e.key === 'Enter')) {
+      consommer();
+      clavier.commencer(enMain.id, focalisee, Infinity, null);
+      clavier.poser(lacher);
+      return;
+    }
+    if (enMain.id && FLECHES[e.key] && !focalisee) {
       consommer();
       const postit = [...plateau.querySelectorAll('.postit[data-id]')].find((p) => p.dataset.id === enMain.id);
       const depart = postit?.closest('[data-cible]') ?? casesVisibles().find((n) => n.dataset.cible !== 'panneau');
@@ -190,6 +204,12 @@ export function installerGlisser({
   document.addEventListener('pointercancel', surAbandon, true);
   document.addEventListener('keydown', surTouche, true);
   document.addEventListener('click', (e) => {
+    if (clicEnAttente !== null) {
+      const id = clicEnAttente;
+      clicEnAttente = null;
+      surClic(id, e.detail);
+      return;
+    }
     if (!avalerClic) return;
     avalerClic = false;
     e.preventDefault();

@@ -44,8 +44,10 @@ export const revenirA = (planning, jour) => ({ debut: semaineDe(planning, jour) 
 // ── People ──
 
 // A click on the chip of the person shown goes back to the view left for them, if any.
+// The chip of the person shown goes back to the view the quick look left, or, with none
+// remembered, to the Team view its tooltip names.
 export function choisirPersonne(etat, id) {
-  if (etat.personneVue === id && etat.vueAvantPersonne) return { vue: etat.vueAvantPersonne, vueAvantPersonne: null };
+  if (etat.personneVue === id && etat.vue === 'personne') return { vue: etat.vueAvantPersonne ?? 'equipe', vueAvantPersonne: null };
   return { personneVue: id };
 }
 

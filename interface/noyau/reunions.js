@@ -41,6 +41,10 @@ export function nouvelleReunion(planning, nom, date, heure) {
   };
 }
 
+// True when the planning's tasks are as the meeting photographed them: closing another
+// meeting now would keep the same picture.
+export const rienDepuis = (planning, reunion) => JSON.stringify(planning.taches.map(resumeTache)) === JSON.stringify(reunion.taches);
+
 const moment = (reunion) => reunion.date + reunion.heure;
 
 // Array sort is stable: meetings of the same moment keep their stored order.

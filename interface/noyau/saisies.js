@@ -35,13 +35,17 @@ export function dureeSaisie(texte) {
 
 // The date input's own value, or a day, a month and a year as people write them: 8/12/2026,
 // 08.12.2026, 8-12-2026.
-export function dateSaisie(texte) {
+// A day and a month, then the year in four digits or two (27 is 2027), or none at all for a
+// date of `annee` (the current year, given by the caller); "/", "." and "-" all separate.
+export function dateSaisie(texte, annee = null) {
   const s = String(texte ?? '').trim();
   if (s === '') return null;
   if (/^\d{4}-\d{2}-\d{2}$/u.test(s)) return estDateValide(s) ? s : INVALIDE;
-  const m = /^(\d{1,2})([/.-])(\d{1,2})\2(\d{4})$/u.exec(s);
+  const m = /^(\d{1,2})[/.-](\d{1,2})(?:[/.-](\d{4}|\d{2}))?$/u.exec(s);
   if (!m) return INVALIDE;
-  const date = `${m[4]}-${deuxChiffres(m[3])}-${deuxChiffres(m[1])}`;
+  const an = m[3] === undefined ? annee : m[3].length === 2 ? `20${m[3]}` : m[3];
+  if (an === null) return INVALIDE;
+  const date = `${an}-${deuxChiffres(m[2])}-${deuxChiffres(m[1])}`;
   return estDateValide(date) ? date : INVALIDE;
 }
 

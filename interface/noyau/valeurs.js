@@ -18,9 +18,10 @@ export const VALEURS_REGLAGES = Object.freeze(['planning.nom', 'equipe.heures', 
 const refus = (cle, parametres) => ({ refus: t(cle, parametres) });
 const RIEN = Object.freeze({});
 
-// `ouverts`: the task whose card is open, the project's and the person's cards of the settings.
-export function lireSaisie(p, ouverts, nom, texte) {
-  if (VALEURS_TACHE.includes(nom)) return saisieTache(p, ouverts.tache, nom, texte);
+// `ouverts`: the task whose card is open, the project's and the person's cards of the settings;
+// `annee`: this year, for a date typed without one.
+export function lireSaisie(p, ouverts, nom, texte, annee = null) {
+  if (VALEURS_TACHE.includes(nom)) return saisieTache(p, ouverts.tache, nom, texte, annee);
   if (nom.startsWith('reunion.nom.')) return saisieReunion(p, nom.slice(12), texte);
   if (nom.startsWith('projet.')) return saisieProjet(p, ouverts.projet, nom, texte);
   if (nom.startsWith('personne.')) return saisiePersonne(p, ouverts.personne, nom, texte);
@@ -33,7 +34,7 @@ function changementTache(p, tache, libelle, champs) {
   return { libelle, changements: modifierTache(p, tache.id, champs) };
 }
 
-function saisieTache(p, tache, nom, texte) {
+function saisieTache(p, tache, nom, texte, annee) {
   switch (nom) {
     case 'titre': {
       const titre = ligneSimple(texte);
@@ -48,7 +49,7 @@ function saisieTache(p, tache, nom, texte) {
       return changementTache(p, tache, t('h.modifier.duree'), { duree_h: duree });
     }
     case 'echeance': {
-      const date = dateSaisie(texte);
+      const date = dateSaisie(texte, annee);
       if (date === INVALIDE) return refus('app.s.date');
       return changementTache(p, tache, t('h.modifier.echeance'), { echeance: date });
     }

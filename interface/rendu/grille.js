@@ -45,6 +45,9 @@ function enEvidence(ctx, ligne, sorte, date) {
 function cellule(ctx, sorte, ligne, date, marques, ...contenu) {
   return el('div', {
     class: classes('case', sorte, ...marques, enEvidence(ctx, ligne, sorte, date) && 'evidence'),
+    role: 'gridcell',
+    // Focusable from the keyboard's walk of the grid, never a Tab stop by itself.
+    tabindex: '-1',
     'data-cible': sorte,
     'data-ligne': ligne,
     'data-date': sorte === 'jour' ? date : null,
@@ -67,6 +70,7 @@ function enteteJour(ctx, date) {
     ? (ferie ? t('grille.aujourdhuiFerie', { nom: ferie }) : t('grille.aujourdhui'))
     : ferie ?? moisCourt(date);
   return el('div', {
+    role: 'columnheader',
     class: classes('entete', 'entete-jour', estAujourdhui && 'aujourdhui', indispo && 'repos', ferie && 'ferie'),
   }, el('strong', {}, jourTexte(date)), el('span', { class: 'entete-sous' }, sous));
 }
@@ -74,7 +78,7 @@ function enteteJour(ctx, date) {
 function enteteSemaine(ctx, debut) {
   const fin = ajouterJours(debut, 6);
   const courante = dansLaSemaine(debut, ctx.jour);
-  return el('div', { class: classes('entete', 'entete-semaine', courante && 'aujourdhui') },
+  return el('div', { class: classes('entete', 'entete-semaine', courante && 'aujourdhui'), role: 'columnheader' },
     el('strong', {}, t('grille.semaine', { n: numeroSemaine(debut) })),
     el('span', { class: 'entete-sous' }, intervalle(debut, fin)));
 }
@@ -107,23 +111,27 @@ function libelleIndispo(indispo, date) {
   return 'Absent';
 }
 
+// The head of a person's row heads the row; outside the Person view it holds the button that
+// opens that person's view (the whole head answers a click).
 function tetePersonne(ctx, personne) {
   const reglages = reglagesEffectifs(ctx.planning, personne);
   const cliquable = ctx.affichage.vue !== 'personne';
+  const contenu = [
+    avatar(personne),
+    el('div', { class: 'tete-textes' },
+      el('span', { class: 'tete-nom' }, personne.nom),
+      el('span', { class: 'tete-info' }, t('grille.infoPersonne', {
+        h: heuresTexte(reglages.heures_par_jour), jours: joursTravaillesTexte(reglages.jours_travailles),
+      }))),
+  ];
   return el('div', {
     class: classes('tete', 'tete-personne', cliquable && 'cliquable'),
+    role: 'rowheader',
+    tabindex: cliquable ? null : '-1',
     'data-action': cliquable ? 'voir-personne' : null,
     'data-ligne': personne.id,
     title: cliquable ? t('grille.voirVue', { nom: personne.nom }) : null,
-    role: cliquable ? 'button' : null,
-    tabindex: cliquable ? '0' : null,
-  },
-  avatar(personne),
-  el('div', { class: 'tete-textes' },
-    el('span', { class: 'tete-nom' }, personne.nom),
-    el('span', { class: 'tete-info' }, t('grille.infoPersonne', {
-      h: heuresTexte(reglages.heures_par_jour), jours: joursTravaillesTexte(reglages.jours_travailles),
-    }))));
+  }, cliquable ? el('button', { type: 'button', class: 'tete-bouton' }, contenu) : contenu);
 }
 
 function casesPersonne(ctx, personne, colonnes) {
@@ -192,7 +200,7 @@ function tachesDeLaPeriode(ctx, colonnes) {
 function teteProjet(ctx, projet, compte) {
   const champ = ctx.planning.champs_projet.find((c) => c.entete && c.visible);
   const valeur = champ ? projet.champs[champ.id] : undefined;
-  return el('div', { class: 'tete tete-projet' },
+  return el('div', { class: 'tete tete-projet', role: 'rowheader', tabindex: '-1', 'data-ligne': projet.id },
     el('span', { class: 'pastille-projet', title: projet.nom, style: { '--couleur': projet.couleur } }, projet.code),
     el('div', { class: 'tete-textes' },
       el('span', { class: classes('tete-nom', projet.archive && 'inactif') }, projet.archive ? t('grille.inactif', { nom: projet.nom }) : projet.nom),
@@ -259,12 +267,25 @@ function gabarit(ctx, colonnes) {
 
 // Each row is a wrapper around its cells: transparent to the grid on screen, a block of its
 // own on paper, where it is kept whole and laid on the same columns (see the style sheet).
+// Each cell names its column, so that a reader pairs it with its heading: the week band, laid
+// above the days, spans their columns.
 function ligne(...cellules) {
-  return el('div', { class: 'ligne-grille' }, cellules);
+  const rangee = el('div', { class: 'ligne-grille', role: 'row' }, cellules);
+  const cases = [...rangee.children];
+  const temps = cases.filter((c) => c.matches('.case.jour, .case.semaine')).length;
+  let colonne = 1;
+  for (const c of cases) {
+    c.setAttribute('aria-colindex', String(colonne));
+    if (c.matches('.case.bande')) c.setAttribute('aria-colspan', String(temps));
+    else colonne += 1;
+  }
+  return rangee;
 }
 
 function aide(texte) {
-  return ligne(el('div', { class: 'aide-grille' }, texte));
+  const rangee = ligne(el('div', { class: 'aide-grille', role: 'gridcell' }, texte));
+  rangee.firstChild.removeAttribute('aria-colindex');
+  return rangee;
 }
 
 function nomVue(vue) {
@@ -291,8 +312,8 @@ function grille(ctx) {
   const { affichage, planning } = ctx;
   const { vue, echelle } = affichage;
   const colonnes = colonnesDe(echelle, affichage.debut);
-  const entetes = [el('div', { class: 'entete coin' }, coin(vue))];
-  if (vue === 'projet') entetes.push(el('div', { class: 'entete entete-afaire' }, t('grille.aPlanifier')));
+  const entetes = [el('div', { class: 'entete coin', role: 'columnheader' }, coin(vue))];
+  if (vue === 'projet') entetes.push(el('div', { class: 'entete entete-afaire', role: 'columnheader' }, t('grille.aPlanifier')));
   for (const date of colonnes) entetes.push(echelle === 'jour' ? enteteJour(ctx, date) : enteteSemaine(ctx, date));
   const enfants = [el('div', { class: 'entetes-grille' }, titreImpression(ctx), ligne(entetes))];
 
@@ -318,6 +339,9 @@ function grille(ctx) {
   enfants.push(el('div', { class: 'legende-impression' }, legendeSymboles()));
   const modele = gabarit(ctx, colonnes);
   return el('div', {
+    role: 'grid',
+    'aria-label': `${nomVue(vue)} · ${textePeriode(affichage)}`,
+    'aria-colcount': String(entetes.length),
     class: classes('grille', `vue-${vue}`, `echelle-${echelle}`, ctx.mode === 'calcule' && 'mode-calcule', ctx.recherche && 'recherche-active'),
     style: { 'grid-template-columns': modele, '--colonnes': modele },
   }, enfants);

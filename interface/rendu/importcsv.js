@@ -150,7 +150,8 @@ export function rendreImport(planning, imp) {
     'csv.col.echeance', 'csv.col.etiquettes', 'csv.col.dependances', 'imp.col.controle'];
   return el('section', { class: 'import-csv', 'aria-labelledby': 'titre-import' },
     el('div', { class: 'entete-import' },
-      el('h2', { id: 'titre-import' }, t('imp.titre')),
+      // The preview takes the focus by its title, read first; Tab goes on to its choices.
+      el('h2', { id: 'titre-import', tabindex: '-1' }, t('imp.titre')),
       el('span', { class: 'sous-titre-import' }, t('imp.sousTitre', { nom: imp.nom, n: analyse.lignes.length }))),
     el('p', { class: 'aide' }, t('imp.aide')),
     analyse.colonnesIgnorees.length > 0 && el('p', { class: 'aide' }, t('imp.ignorees', { liste: analyse.colonnesIgnorees.join(', ') })),

@@ -149,7 +149,7 @@ describe('le parcours du fichier dans la vraie fenêtre', () => {
         await cliquer(app, '#reglages');
         await cliquer(app, '[data-action=ouvrir]');
         assert.equal(await messageQuiCommence(app, 'Planning'),
-          `Planning « Ancien.ostrel » ouvert. Il venait d'une version précédente de Ostrel' (format ${version}) : il sera enregistré au nouveau format à la prochaine modification.`);
+          `Planning « Ancien.ostrel » ouvert. Il venait d'une version précédente d'Ostrel' (format ${version}) : il sera enregistré au nouveau format à la prochaine modification.`);
         assert.equal(await lireTexte(app, 'etat-fichier'), 'à jour');
         await new Promise((fait) => setTimeout(fait, 1500));
         assert.equal(await readFile(fichier, 'utf8'), ancien, 'ouvrir n’écrit rien');

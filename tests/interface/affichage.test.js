@@ -48,7 +48,8 @@ test('un coup d’œil sur une personne se referme par sa puce, sur la vue quitt
   assert.deepEqual([vu.vue, vu.vueAvantPersonne, vu.personneVue], ['personne', 'projet', 'p1']);
   assert.deepEqual(choisirPersonne(vu, 'p1'), { vue: 'projet', vueAvantPersonne: null });
   assert.deepEqual(choisirPersonne(vu, 'p2'), { personneVue: 'p2' });
-  assert.deepEqual(choisirPersonne(etat({ vue: 'personne', personneVue: 'p1' }), 'p1'), { personneVue: 'p1' }, 'sans vue quittée, rien ne change');
+  assert.deepEqual(choisirPersonne(etat({ vue: 'personne', personneVue: 'p1' }), 'p1'), { vue: 'equipe', vueAvantPersonne: null },
+    'sans vue quittée, la puce revient à la vue Équipe que son infobulle annonce');
   assert.deepEqual(voirPersonne('p3'), { vue: 'personne', tableau: false, personneVue: 'p3' });
   assert.deepEqual([filtrerPersonneKanban(etat(), 'p1'), filtrerPersonneKanban(etat({ personneKanban: 'p1' }), 'p1')], [{ personneKanban: 'p1' }, { personneKanban: null }]);
   assert.deepEqual(tableauPersonne('p1'), { tableau: false, vue: 'personne', vueAvantPersonne: null, personneVue: 'p1' });

@@ -39,7 +39,7 @@ const COUCHES = [
   ['ecrans', 'focus', 'preferences', 'champs', 'annonces', 'conflit'],
   ['saisie', 'creation', 'taches', 'fiches', 'reglages', 'navigation', 'filtres', 'reunions', 'echanges', 'fichiers',
     'deplacement', 'presentation', 'licences', 'annulation'],
-  ['actions', 'clavier', 'fermetures', 'affichage'],
+  ['actions', 'clavier', 'parcours', 'fermetures', 'affichage'],
 ];
 const couche = (module) => COUCHES.findIndex((noms) => noms.includes(path.basename(module, '.js')));
 

@@ -6,7 +6,7 @@ import {
 } from '../../interface/noyau/modele.js';
 import {
   CLES_CATEGORIES, categories, nomReunionPropose, resumeTache, nouvelleReunion, reunionsRecentes, derniereReunion,
-  ecartOuvre, changementsDepuis, texteEcart, reperes, planningDeReunion,
+  ecartOuvre, changementsDepuis, texteEcart, reperes, planningDeReunion, rienDepuis,
 } from '../../interface/noyau/reunions.js';
 import { planningReunions, ORDRE_REUNIONS } from '../fixtures/reunions.js';
 
@@ -225,4 +225,24 @@ test('le planning tel qu’il était reprend les résumés sur l’équipe et le
   passe.personnes[0].nom = 'Changé';
   assert.deepEqual(planning, avant);
   assert.equal(reunion.taches[0].placement.date, '2025-03-10');
+});
+
+test('rien n’a changé depuis une réunion tant que chaque tâche est comme elle l’a photographiée', () => {
+  const p = planningVide('Essai');
+  const projet = nouveauProjet({ nom: 'Moteur', couleur: '#4caf50' });
+  p.projets.push(projet);
+  p.taches.push(nouvelleTache({ titre: 'Carter', projet: projet.id }));
+  const reunion = nouvelleReunion(p, 'Point', '2027-01-04', '09:00');
+  assert.equal(rienDepuis(p, reunion), true);
+  const changements = [
+    (q) => { q.taches[0].titre = 'Carter gauche'; },
+    (q) => { q.taches[0].statut = 'fait'; },
+    (q) => { q.taches.push(nouvelleTache({ titre: 'Banc', projet: projet.id })); },
+    (q) => { q.taches.pop(); },
+  ];
+  for (const changer of changements) {
+    const q = structuredClone(p);
+    changer(q);
+    assert.equal(rienDepuis(q, reunion), false, String(changer));
+  }
 });

@@ -40,7 +40,7 @@ describe('validerPlanning', () => {
   const ID_CHAMP = 'c-' + 'a'.repeat(16);
   const CAS = [
     ['un autre format', (p) => { p.format = 'autre'; }, "format : ce n'est pas un fichier Ostrel'"],
-    ['une version plus récente', (p) => { p.version = 4; }, "version : fichier créé par une version plus récente de Ostrel' (format 4)"],
+    ['une version plus récente', (p) => { p.version = 4; }, "version : fichier créé par une version plus récente d'Ostrel' (format 4)"],
     ['une version en texte', (p) => { p.version = '3'; }, 'version : version de format inconnue'],
     ['une version sans conversion', (p) => { p.version = 2.5; }, 'version : version de format inconnue'],
     ['un champ de trop à la racine', (p) => { p.notes = 'x'; }, 'fichier : champ inconnu « notes »'],

@@ -98,6 +98,17 @@ describe('le contrôleur dans un navigateur, sans hôte', () => {
     assert.equal(await texte('#nb-afaire'), '1');
   });
 
+  test('un Kanban montré pour une personne revient à toute l’équipe quand un autre planning est adopté', async () => {
+    await adopterPlanningDEssai(page);
+    await page.click('[data-vue=kanban]');
+    await page.click('#filtres [data-action=filtre-personne-kanban]');
+    const avant = await page.evaluate(async () => (await import('/controleur/etat.js')).etat.personneKanban);
+    assert.notEqual(avant, null);
+    await adopterPlanningDEssai(page);
+    assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).etat.personneKanban), null);
+    assert.equal(await page.locator('#plateau .postit').count(), 2, 'les cartes de l’équipe se voient');
+  });
+
   test('Échap ferme d’abord l’alerte mise en évidence, puis la fiche', async () => {
     await adopterPlanningDEssai(page);
     await page.evaluate(async () => {

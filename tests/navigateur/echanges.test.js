@@ -307,10 +307,32 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
     assert.match(equipe.args.nomPropose, /^Atelier \d{4}-\d{2}-\d{2}$/u);
   });
 
-  test('clore deux réunions le même jour ajoute l’heure au second nom ; supprimer celle de comparaison revient à la dernière', async () => {
+  test('dans la vue Personne, l’écran d’export propose la personne montrée', async () => {
+    await demarrer();
+    const bruno = (await planning()).personnes[1].id;
+    await page.evaluate(async (id) => (await import('/controleur/commandes.js')).lancer('voir-personne', id, document.body), bruno);
+    await page.click('#exporter');
+    assert.deepEqual(await page.evaluate(async () => (await import('/controleur/etat.js')).etat.exporter), { sorte: 'equipe', personne: bruno });
+    await page.click('#exporter');
+    await page.click('[data-vue=equipe]');
+    await page.click('#exporter');
+    assert.deepEqual(await page.evaluate(async () => (await import('/controleur/etat.js')).etat.exporter), { sorte: 'equipe', personne: null });
+  });
+
+  test('clore deux réunions le même jour ajoute l’heure au second nom, rien de changé n’en clôt pas ; supprimer celle de comparaison revient à la dernière', async () => {
     await demarrer();
     await commande('clore-reunion');
     await attendreMessage(/enregistrée : 1 tâche photographiée\. Les changements sont comptés/u);
+    // Nothing changed: no second meeting, and the line says so.
+    await commande('clore-reunion');
+    await attendreMessage(/^Rien n'a changé depuis « .+ » : aucune nouvelle réunion n'est close\./u);
+    assert.equal((await planning()).reunions.length, 1);
+    await page.evaluate(async () => {
+      const app = await import('/controleur/etat.js');
+      const { modifierTache } = await import('/noyau/historique.js');
+      const p = app.acces.planning();
+      app.executer('renommer', modifierTache(p, p.taches[0].id, { titre: 'Monter le carter, côté gauche' }));
+    });
     await commande('clore-reunion');
     const p = await planning();
     assert.equal(p.reunions.length, 2);

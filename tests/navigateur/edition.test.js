@@ -38,7 +38,8 @@ describe('édition en place et réglages', () => {
     });
     assert.deepEqual(lus.heures, [7.75, 7.75, 7.5, 8, 7, null, 'invalide', 'invalide', 'invalide', 'invalide', 'invalide']);
     assert.deepEqual(lus.durees, [1.5, 2, 0.5, null, 'invalide', 'invalide', 'invalide', 'invalide', 'invalide']);
-    assert.deepEqual(lus.dates, ['2026-12-08', '2026-12-08', '2026-12-08', '2026-12-08', null, 'invalide', 'invalide', 'invalide', 'invalide']);
+    // A two-digit year and mixed separators are read as typed.
+    assert.deepEqual(lus.dates, ['2026-12-08', '2026-12-08', '2026-12-08', '2026-12-08', null, 'invalide', '2026-12-08', 'invalide', '2026-12-08']);
     assert.deepEqual(lus.codes, ['RE1', 'BANCTEST', 'UF']);
   });
 

@@ -237,6 +237,19 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
     });
   }
 
+  test('« Ouvrir… » des réglages montre le planning ouvert, réglages fermés, et rend le focus au bouton ⚙', async () => {
+    await demarrer({});
+    const { texte: contenu } = await planningEssai();
+    await regler({ ouvrir: { nom: 'Essai.ostrel', contenu, verrou: null } });
+    await page.click('#reglages');
+    await page.focus('[data-action=ouvrir]');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('nom-planning').textContent === 'Essai hôte');
+    assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).etat.apropos), false);
+    assert.doesNotMatch(await panneau(), /Réglages et À propos/);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'reglages');
+  });
+
   test('un nouveau planning annulé ou refusé laisse le planning actuel', async () => {
     await demarrer();
     await ouvrirEssai((await planningEssai()).texte);

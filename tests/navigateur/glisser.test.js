@@ -5,7 +5,7 @@
 import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { suiteNavigateur, auditer } from './outils.js';
-import { planningDeplacement, ouvrirApplication, tacheDansPage } from './essai-deplacement.js';
+import { planningDeplacement, ouvrirApplication, tacheDansPage, etatPage } from './essai-deplacement.js';
 import { ajouterJours } from '../../interface/noyau/calendrier.js';
 
 describe('déplacer un post-it à la souris, au doigt et au clavier', () => {
@@ -391,6 +391,48 @@ describe('déplacer un post-it à la souris, au doigt et au clavier', () => {
     const place2 = await place(ids.notice);
     assert.notDeepEqual(place2.placement, null, 'posée au clavier');
     assert.equal(await page.isVisible('#bandeau-info'), false);
+  });
+
+  test('un double clic ouvre la fiche sans la refermer ; un clic dans le vide du planning la referme', async () => {
+    const selection = async () => (await etatPage(page)).selection;
+    await page.dblclick(postit(ids.maquette));
+    assert.equal(await selection(), ids.maquette, 'le double clic laisse la fiche ouverte');
+    await page.dblclick(postit(ids.maquette));
+    assert.equal(await selection(), ids.maquette, 'un second double clic aussi');
+    await page.click(postit(ids.maquette));
+    assert.equal(await selection(), null, 'un simple clic sur le post-it choisi le laisse');
+    await page.click(postit(ids.maquette));
+    const vide = await point(caseJour(ids.alice, jour(3)), 0.5, 0.4);
+    await page.mouse.click(vide.x, vide.y);
+    assert.equal(await selection(), null, 'un clic dans une case vide laisse la tâche');
+    assert.equal(await page.locator('#panneau .fiche').count(), 0);
+  });
+
+  test('lâché sur sa propre moitié haute, un post-it garde sa place et rien n’est enregistré', async () => {
+    const cellule = caseJour(ids.alice, jour(0));
+    for (const id of [ids.carter, ids.banc]) {
+      await glisser(id, await point(postit(id), 0.5, 0.2));
+      assert.deepEqual(await ordreDans(cellule), [ids.carter, ids.banc], id);
+      assert.equal(await page.isDisabled('#annuler'), true, `rien à annuler (${id})`);
+    }
+  });
+
+  test('en main, une tâche que les filtres masquent n’est posée nulle part et reste en main', async () => {
+    await page.click(postit(ids.notice));
+    await page.click('#panneau [data-action=planifier]');
+    const avant = await place(ids.notice);
+    await page.evaluate(async (site) => (await import('/controleur/commandes.js')).lancer('basculer-projet', site), ids.site);
+    for (let i = 0; i < 2; i++) {
+      const cible = await point(caseJour(ids.bruno, jour(1 + i)));
+      await page.mouse.move(cible.x, cible.y, { steps: 2 });
+      await page.mouse.click(cible.x, cible.y);
+      assert.deepEqual(await place(ids.notice), avant, `clic ${i + 1}`);
+      assert.match(await message(), /^Ce post-it est masqué par les filtres/u);
+      assert.equal(await page.evaluate(() => document.body.classList.contains('en-main')), true, 'toujours en main');
+    }
+    assert.equal(await page.isDisabled('#annuler'), true, 'rien n’est enregistré');
+    await page.keyboard.press('Escape');
+    assert.equal(await message(), 'Placement annulé.');
   });
 });
 

@@ -89,6 +89,27 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
     await fermer(page);
   });
 
+  test('un post-it ou une tête qui prend le focus se voit en entier, hors des têtes collantes', async () => {
+    const page = await ouvrir(navigateur, exports.adresse('equipe.html'), { largeur: 1100, hauteur: 520 });
+    const constats = [];
+    for (const quoi of ['.ligne-grille .postit', '.ligne-grille .tete-bouton']) {
+      const m = await page.evaluate((s) => {
+        const plateau = document.getElementById('plateau');
+        plateau.scrollTop = plateau.scrollHeight;
+        plateau.scrollLeft = plateau.scrollWidth;
+        const element = plateau.querySelector(`.grille > ${s}`);
+        element.focus();
+        const b = element.getBoundingClientRect();
+        const entete = plateau.querySelector('.entete.coin').getBoundingClientRect();
+        const tete = plateau.querySelector('.tete').getBoundingClientRect();
+        return { defile: plateau.scrollHeight > plateau.clientHeight, dessous: b.top >= entete.bottom - 0.5, aDroite: s.includes('tete') || b.left >= tete.right - 0.5 };
+      }, quoi);
+      if (!m.defile || !m.dessous || !m.aDroite) constats.push(`${quoi} ${JSON.stringify(m)}`);
+    }
+    assert.deepEqual(constats, []);
+    await fermer(page);
+  });
+
   test('les titres piégés se lisent comme du texte, sans rien exécuter', async () => {
     const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
     const lus = await titres(page);
