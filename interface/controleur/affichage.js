@@ -11,7 +11,7 @@ import { toutesLesEtiquettes } from '../noyau/etiquettes.js';
 import { ongletAffiche as ongletDuPanneau, kanbanSeul, filtresDe } from '../noyau/affichage.js';
 import { construireContexte } from '../rendu/contexte.js';
 import { rendreGrille, rendreResume, cleGrille, coqueGrille, partiesGrille, marquerEtats } from '../rendu/grille.js';
-import { accorder, cleDe, dessinerSous, poserEnfants } from '../rendu/parties.js';
+import { accorder, accorderEnfants, cleDe, dessinerSous, poserEnfants } from '../rendu/parties.js';
 import { rendrePanneau } from '../rendu/panneau.js';
 import { rendreLicences } from '../rendu/licences.js';
 import { rendreImport } from '../rendu/importcsv.js';
@@ -223,7 +223,10 @@ function rendrePanneauLateral() {
     etat.sauvegardes !== null, etat.exporter !== null]);
   const memeEcran = ecran === ecranPanneau;
   ecranPanneau = ecran;
-  $('panneau').replaceChildren(...[rendrePanneau(acces.ctx())].flat().filter(Boolean));
+  // Drawn whole, then brought onto what the panel shows: what did not change stays as it is.
+  const contenu = [rendrePanneau(acces.ctx())].flat().filter(Boolean);
+  if (entier) $('panneau').replaceChildren(...contenu);
+  else accorderEnfants($('panneau'), contenu);
   return memeEcran;
 }
 

@@ -2,6 +2,8 @@
 // everything it shows; a child of the region whose key is asked for again is left where it
 // is, untouched, and only the parts whose key is new are drawn. The region then reads as if
 // it had been drawn whole, without the engine styling and laying out again what was kept.
+import { avecEcouteurs } from './dom.js';
+
 const cles = new WeakMap();
 
 export const partie = (cle, dessiner) => ({ cle, dessiner });
@@ -30,20 +32,96 @@ export function poserEnfants(parent, noeuds) {
   }
 }
 
-// The children of `parent` become the parts, each kept when a child bears its key.
+// ── Bringing a node drawn earlier to what was just drawn ──
+
+// What names a child among its siblings: its task, value or id, else its place.
+function nomDe(noeud) {
+  if (noeud.nodeType !== 1) return null;
+  const v = noeud.getAttribute('data-id') ?? noeud.getAttribute('data-valeur') ?? noeud.getAttribute('id');
+  return v === null ? null : `${noeud.nodeName} ${noeud.getAttribute('data-action') ?? ''} ${v}`;
+}
+
+function memesAttributs(a, b) {
+  const x = a.attributes;
+  const y = b.attributes;
+  if (x.length !== y.length) return false;
+  for (let i = 0; i < x.length; i++) if (x[i].name !== y[i].name) return false;
+  return true;
+}
+
+// A form field is never kept: what was typed in it is its own state, not its markup.
+const CHAMPS = new Set(['INPUT', 'SELECT', 'TEXTAREA', 'OPTION']);
+
+// `ancien` (in the page) made to read as `nouveau` (just drawn): the node kept when it can be,
+// with only what differs written; otherwise `nouveau` itself. Answers the node to keep.
+export function accorderNoeud(ancien, nouveau) {
+  if (ancien === nouveau) return ancien;
+  if (ancien.nodeType !== nouveau.nodeType || ancien.nodeName !== nouveau.nodeName) return nouveau;
+  if (ancien.nodeType !== 1) {
+    if (ancien.nodeValue !== nouveau.nodeValue) ancien.nodeValue = nouveau.nodeValue;
+    return ancien;
+  }
+  if (CHAMPS.has(ancien.nodeName) || avecEcouteurs.has(nouveau) || avecEcouteurs.has(ancien)
+    || ancien.namespaceURI !== nouveau.namespaceURI || !memesAttributs(ancien, nouveau)) return nouveau;
+  const y = nouveau.attributes;
+  for (let i = 0; i < y.length; i++) {
+    const { name, value } = y[i];
+    if (ancien.getAttribute(name) === value) continue;
+    if (name === 'style') ancien.style.cssText = nouveau.style.cssText;
+    else ancien.setAttribute(name, value);
+  }
+  accorderEnfants(ancien, [...nouveau.childNodes]);
+  return ancien;
+}
+
+// The children of `parent` made to read as `noeuds`: a child named by its task, value or id
+// is matched by that name, the others by their place among the unnamed.
+export function accorderEnfants(parent, noeuds) {
+  const nommes = new Map();
+  const anonymes = [];
+  for (const enfant of parent.childNodes) {
+    const nom = nomDe(enfant);
+    if (nom === null) anonymes.push(enfant);
+    else if (!nommes.has(nom)) nommes.set(nom, enfant);
+  }
+  let rang = 0;
+  const gardes = noeuds.map((noeud) => {
+    const nom = nomDe(noeud);
+    let ancien;
+    if (nom === null) ancien = anonymes[rang++];
+    else {
+      ancien = nommes.get(nom);
+      nommes.delete(nom);
+    }
+    return ancien === undefined ? noeud : accorderNoeud(ancien, noeud);
+  });
+  poserEnfants(parent, gardes);
+}
+
+// The children of `parent` become the parts, each kept when a child bears its key; a part
+// whose key is new is drawn and brought onto the child at its place, when that child was not
+// kept under its own key.
 export function accorder(parent, parties) {
   const anciens = new Map();
   for (const enfant of parent.childNodes) {
     const cle = cles.get(enfant);
     if (cle !== undefined && !anciens.has(cle)) anciens.set(cle, enfant);
   }
-  const noeuds = parties.map(({ cle, dessiner }) => {
+  const demandees = new Set(parties.map((p) => p.cle));
+  const enPlace = [...parent.childNodes];
+  const noeuds = parties.map(({ cle, dessiner }, i) => {
     const garde = anciens.get(cle);
     if (garde !== undefined) {
       anciens.delete(cle);
       return garde;
     }
-    return dessinerSous(cle, dessiner);
+    const neuf = dessinerSous(cle, dessiner);
+    const ancien = enPlace[i];
+    if (ancien === undefined || demandees.has(cles.get(ancien)) || !anciens.has(cles.get(ancien))) return neuf;
+    anciens.delete(cles.get(ancien));
+    const garde2 = accorderNoeud(ancien, neuf);
+    cles.set(garde2, cle);
+    return garde2;
   });
   poserEnfants(parent, noeuds);
 }
