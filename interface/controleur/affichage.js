@@ -157,7 +157,15 @@ function rendreBandeau() {
   marquer(bandeau, 'alerte', etat.evidence !== null && !acces.tenue() && !revue);
 }
 
-// "09:05" as stored in a meeting, written the language's way.
+// What the rows of a grid were drawn from, and a number for each planning drawn.
+const lignesDessinees = new WeakMap();
+const identites = new WeakMap();
+let dernierIdentifiant = 0;
+const identite = (objet) => {
+  if (!identites.has(objet)) identites.set(objet, (dernierIdentifiant += 1));
+  return identites.get(objet);
+};
+
 function rendrePlateau(haut) {
   const ctx = acces.ctx();
   const plateau = $('plateau');
@@ -173,7 +181,12 @@ function rendrePlateau(haut) {
     // changed are drawn again, and the states that only restyle are marked on what is kept.
     const avant = entier ? null : [...plateau.children].find((e) => cleDe(e) === cle);
     const grille = avant ?? dessinerSous(cle, () => coqueGrille(ctx));
-    accorder(grille, partiesGrille(ctx));
+    // Nothing the rows show changed (the same planning unchanged, the same filter, person and
+    // marks of change): the rows' own keys need not even be made.
+    const lignes = JSON.stringify([cle, identite(affiche()), acces.revision(), [...(etat.projets ?? [])], etat.personneVue,
+      Boolean(ctx.reperes), ctx.changements?.reunion?.id ?? null]);
+    if (avant === undefined || lignes !== lignesDessinees.get(grille)) accorder(grille, partiesGrille(ctx));
+    lignesDessinees.set(grille, lignes);
     marquerEtats(grille, ctx);
     enfants.push(grille);
   }

@@ -49,8 +49,10 @@ function memesAttributs(a, b) {
   return true;
 }
 
-// A form field is never kept: what was typed in it is its own state, not its markup.
+// A form field holds a state of its own beside its markup (what was typed or chosen): it is
+// kept only when both read as the new one's, else the new one takes its place.
 const CHAMPS = new Set(['INPUT', 'SELECT', 'TEXTAREA', 'OPTION']);
+const memeChamp = (a, b) => a.value === b.value && a.checked === b.checked && a.outerHTML === b.outerHTML;
 
 // `ancien` (in the page) made to read as `nouveau` (just drawn): the node kept when it can be,
 // with only what differs written; otherwise `nouveau` itself. Answers the node to keep.
@@ -61,7 +63,8 @@ export function accorderNoeud(ancien, nouveau) {
     if (ancien.nodeValue !== nouveau.nodeValue) ancien.nodeValue = nouveau.nodeValue;
     return ancien;
   }
-  if (CHAMPS.has(ancien.nodeName) || avecEcouteurs.has(nouveau) || avecEcouteurs.has(ancien)
+  if (CHAMPS.has(ancien.nodeName)) return memeChamp(ancien, nouveau) ? ancien : nouveau;
+  if (avecEcouteurs.has(nouveau) || avecEcouteurs.has(ancien)
     || ancien.namespaceURI !== nouveau.namespaceURI || !memesAttributs(ancien, nouveau)) return nouveau;
   const y = nouveau.attributes;
   for (let i = 0; i < y.length; i++) {
