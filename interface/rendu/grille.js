@@ -45,6 +45,12 @@ function enEvidence(ctx, ligne, sorte, date) {
   return false;
 }
 
+// A post-it or a continuation of the grid, under the key of what it shows: a later render
+// that draws it again with the same key keeps the one on screen (its states aside, which
+// `marquerEtats` writes).
+const carte = (ctx, tache, options) => dessinerSous(clePostit(ctx, tache, options), () => postit(ctx, tache, options));
+const suiteDe = (ctx, suite) => dessinerSous(cleMorceau(ctx, suite), () => morceau(ctx, suite));
+
 function cellule(ctx, sorte, ligne, date, marques, ...contenu) {
   return el('div', {
     class: classes('case', sorte, ...marques, enEvidence(ctx, ligne, sorte, date) && 'evidence'),
@@ -137,7 +143,7 @@ function casesPersonne(ctx, personne, colonnes) {
     const debut = colonnes[0];
     cases.push(cellule(ctx, 'bande', id, debut, [],
       el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
-      el('div', { class: 'bande-postits' }, index.bande(id, debut).map((tache) => postit(ctx, tache, { compact: true }))),
+      el('div', { class: 'bande-postits' }, index.bande(id, debut).map((tache) => carte(ctx, tache, { compact: true }))),
       jauge(charge.semaine(id, debut), t('barre.semaine'))));
     for (const date of colonnes) {
       const indispo = indisponibilite(planning, personne, date);
@@ -145,8 +151,8 @@ function casesPersonne(ctx, personne, colonnes) {
         [date === ctx.jour && 'aujourdhui', indispo && (indispo.partielle ? 'demi-indispo' : 'indispo')],
         indispo && el('span', { class: 'indispo-texte' }, libelleIndispo(indispo, date)),
         el('div', { class: 'case-postits' },
-          index.jour(id, date).map((tache) => postit(ctx, tache)),
-          index.suites(id, date).map((suite) => morceau(ctx, suite))),
+          index.jour(id, date).map((tache) => carte(ctx, tache)),
+          index.suites(id, date).map((suite) => suiteDe(ctx, suite))),
         jauge(charge.jour(id, date))));
     }
     return cases;
@@ -165,8 +171,8 @@ function casesPersonne(ctx, personne, colonnes) {
         absences > 0 && el('span', { class: 'indispo-texte absence' }, t('grille.absentJours', { n: nombreTexte(absences) })),
         feries.length > 0 && el('span', { class: 'indispo-texte ferie' }, t('grille.ferie', { nom: feries.join(', ') }))),
       el('div', { class: 'case-postits grille-postits' },
-        index.semaine(id, debut).map((tache) => postit(ctx, tache, { jour: true })),
-        index.suitesSemaine(id, debut).map((suite) => morceau(ctx, suite))),
+        index.semaine(id, debut).map((tache) => carte(ctx, tache, { jour: true })),
+        index.suitesSemaine(id, debut).map((suite) => suiteDe(ctx, suite))),
       jauge(charge.semaine(id, debut))));
   }
   return cases;
@@ -209,13 +215,13 @@ function casesProjet(ctx, projet, colonnes) {
   const qui = { qui: true };
   const cases = [];
   cases.push(cellule(ctx, 'afaire', id, null, [],
-    el('div', { class: 'case-postits' }, index.afaire(id).map((tache) => postit(ctx, tache, { compact: true, qui: true })))));
+    el('div', { class: 'case-postits' }, index.afaire(id).map((tache) => carte(ctx, tache, { compact: true, qui: true })))));
   if (affichage.echelle === 'jour') {
     const debut = colonnes[0];
     const fin = ajouterJours(debut, 6);
     cases.push(cellule(ctx, 'bande', id, debut, [],
       el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
-      el('div', { class: 'bande-postits' }, index.bande(id, debut).map((tache) => postit(ctx, tache, { compact: true, qui: true }))),
+      el('div', { class: 'bande-postits' }, index.bande(id, debut).map((tache) => carte(ctx, tache, { compact: true, qui: true }))),
       total(heuresCase(ctx, index.semaine(id, debut), index.suitesSemaine(id, debut), debut, fin), t('barre.semaine'))));
     for (const date of colonnes) {
       const indispo = indisponibiliteEquipe(planning, date);
@@ -224,8 +230,8 @@ function casesProjet(ctx, projet, colonnes) {
       cases.push(cellule(ctx, 'jour', id, date, [date === ctx.jour && 'aujourdhui', indispo && 'indispo'],
         indispo?.type === 'ferie' && el('span', { class: 'indispo-texte' }, t('grille.ferie', { nom: indispo.nom })),
         el('div', { class: 'case-postits' },
-          taches.map((tache) => postit(ctx, tache, qui)),
-          suites.map((suite) => morceau(ctx, suite))),
+          taches.map((tache) => carte(ctx, tache, qui)),
+          suites.map((suite) => suiteDe(ctx, suite))),
         total(heuresCase(ctx, taches, suites, date, date))));
     }
     return cases;
@@ -237,8 +243,8 @@ function casesProjet(ctx, projet, colonnes) {
     const courante = dansLaSemaine(debut, ctx.jour);
     cases.push(cellule(ctx, 'semaine', id, debut, [courante && 'aujourdhui'],
       el('div', { class: 'case-postits grille-postits' },
-        taches.map((tache) => postit(ctx, tache, { jour: true, qui: true })),
-        suites.map((suite) => morceau(ctx, suite))),
+        taches.map((tache) => carte(ctx, tache, { jour: true, qui: true })),
+        suites.map((suite) => suiteDe(ctx, suite))),
       total(heuresCase(ctx, taches, suites, debut, fin))));
   }
   return cases;

@@ -58,6 +58,9 @@ const memeChamp = (a, b) => a.value === b.value && a.checked === b.checked && a.
 // with only what differs written; otherwise `nouveau` itself. Answers the node to keep.
 export function accorderNoeud(ancien, nouveau) {
   if (ancien === nouveau) return ancien;
+  // Drawn under the same key: the same content, kept whole without a look inside.
+  const cle = cles.get(nouveau);
+  if (cle !== undefined && cles.get(ancien) === cle) return ancien;
   if (ancien.nodeType !== nouveau.nodeType || ancien.nodeName !== nouveau.nodeName) return nouveau;
   if (ancien.nodeType !== 1) {
     if (ancien.nodeValue !== nouveau.nodeValue) ancien.nodeValue = nouveau.nodeValue;
@@ -74,6 +77,9 @@ export function accorderNoeud(ancien, nouveau) {
     else ancien.setAttribute(name, value);
   }
   accorderEnfants(ancien, [...nouveau.childNodes]);
+  // It now shows what the new one shows, and goes by its key.
+  if (cle === undefined) cles.delete(ancien);
+  else cles.set(ancien, cle);
   return ancien;
 }
 
