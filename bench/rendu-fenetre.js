@@ -7,11 +7,11 @@
 // when renders follow one another (typing in the search field): the page then waits for the
 // painting of the previous frame. The floor of the layout is the same tree, node for node,
 // made of plain blocks without any class.
-// Then the gestures of a user (bench/gestes.js) at 10 people with 500 tasks and at 50 with
+// Then the gestures of a user (bench/communs/gestes.js) at 10 people with 500 tasks and at 50 with
 // 10 000, against the floor measured in the same window.
 // Run: make, then node bench/rendu-fenetre.js [rounds] [gestes]   (gestes: those alone;
 // OSTREL_BINAIRE for another build)
-import { mesurerGestes } from './gestes.js';
+import { mesurerGestes } from './communs/gestes.js';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { demarrerEcran, lancerApplication, attendre } from '../tests/application/outils.js';

@@ -6,10 +6,10 @@
 //   2. the application's own rendre(), layout included, for a team of 10 with 500 tasks, against
 //      one 16 ms frame; then where it goes, and the floor of its layout: the same tree made of
 //      plain blocks.
-//   3. the gestures of a user (bench/gestes.js) at 10 people with 500 tasks and at 50 with
+//   3. the gestures of a user (bench/communs/gestes.js) at 10 people with 500 tasks and at 50 with
 //      10 000, against the floor measured in the same page.
 // Run with: node bench/rendu.js [gestes]   (gestes: the third part alone)
-import { mesurerGestes } from './gestes.js';
+import { mesurerGestes } from './communs/gestes.js';
 import { servir, lancerNavigateur, nouvellePage } from '../tests/navigateur/outils.js';
 import { pagesRendu, ouvrirPageRendu } from '../tests/navigateur/pages/page-rendu.js';
 import { planningVolumineux, JOUR, LUNDI } from '../tests/fixtures/equipe.js';

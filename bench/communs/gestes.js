@@ -5,7 +5,7 @@
 // during a drag, a change of period and a change of view. They go through the page as a user
 // would: DOM events and the command table. The floor of the same run: the planning's nodes
 // re-laid as plain blocks without any class.
-import { planningVolumineux, LUNDI } from '../tests/fixtures/equipe.js';
+import { planningVolumineux, LUNDI } from '../../tests/fixtures/equipe.js';
 
 // Same number of post-its per person on screen at both sizes.
 export const TAILLES = [
@@ -210,5 +210,14 @@ export async function mesurerGestes(ouvrir, { tours = 20, moteur }) {
         + `rapport au plancher ${(med / m).toFixed(2)}`);
     }
   }
+  // The summary: the gestures of one frame (all but the period and the view), their worst
+  // ratio to the floor at the small size, and their longest median at the large one.
+  const [petit, grand] = TAILLES.map((t) => resultats[t.nom]);
+  const visees = GESTES.map(([nom]) => nom).filter((nom) => nom !== 'periode' && nom !== 'vue');
+  const pire = Math.max(...visees.map((nom) => petit.gestes[nom].mediane / petit.plancher));
+  const long = Math.max(...visees.map((nom) => grand.gestes[nom].mediane));
+  const cadre = Math.max(grand.gestes.periode.mediane, grand.gestes.vue.mediane);
+  lignes.push(`${moteur} : gestes d'une image, pire rapport au plancher à 10 personnes ${pire.toFixed(2)} (objectif ≤ 1), `
+    + `médiane la plus longue à 50 personnes ${long.toFixed(1)} ms (objectif < 100 ms) ; période et vue à 50 personnes ${cadre.toFixed(1)} ms (objectif < 250 ms)`);
   return { lignes, resultats };
 }
