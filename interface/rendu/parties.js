@@ -41,14 +41,6 @@ function nomDe(noeud) {
   return v === null ? null : `${noeud.nodeName} ${noeud.getAttribute('data-action') ?? ''} ${v}`;
 }
 
-function memesAttributs(a, b) {
-  const x = a.attributes;
-  const y = b.attributes;
-  if (x.length !== y.length) return false;
-  for (let i = 0; i < x.length; i++) if (x[i].name !== y[i].name) return false;
-  return true;
-}
-
 // A form field holds a state of its own beside its markup (what was typed or chosen): it is
 // kept only when both read as the new one's, else the new one takes its place.
 const CHAMPS = new Set(['INPUT', 'SELECT', 'TEXTAREA', 'OPTION']);
@@ -67,14 +59,17 @@ export function accorderNoeud(ancien, nouveau) {
     return ancien;
   }
   if (CHAMPS.has(ancien.nodeName)) return memeChamp(ancien, nouveau) ? ancien : nouveau;
-  if (avecEcouteurs.has(nouveau) || avecEcouteurs.has(ancien)
-    || ancien.namespaceURI !== nouveau.namespaceURI || !memesAttributs(ancien, nouveau)) return nouveau;
-  const y = nouveau.attributes;
-  for (let i = 0; i < y.length; i++) {
-    const { name, value } = y[i];
-    if (ancien.getAttribute(name) === value) continue;
-    if (name === 'style') ancien.style.cssText = nouveau.style.cssText;
-    else ancien.setAttribute(name, value);
+  if (avecEcouteurs.has(nouveau) || avecEcouteurs.has(ancien) || ancien.namespaceURI !== nouveau.namespaceURI) return nouveau;
+  // The same attributes in the same order, else the new node: the markup must read as drawn.
+  const noms = nouveau.getAttributeNames();
+  const avant = ancien.getAttributeNames();
+  if (noms.length !== avant.length) return nouveau;
+  for (let i = 0; i < noms.length; i++) if (noms[i] !== avant[i]) return nouveau;
+  for (const nom of noms) {
+    const valeur = nouveau.getAttribute(nom);
+    if (ancien.getAttribute(nom) === valeur) continue;
+    if (nom === 'style') ancien.style.cssText = nouveau.style.cssText;
+    else ancien.setAttribute(nom, valeur);
   }
   accorderEnfants(ancien, [...nouveau.childNodes]);
   // It now shows what the new one shows, and goes by its key.
