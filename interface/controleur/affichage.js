@@ -1,7 +1,11 @@
 // The page drawn from the controller's state: the render context, the bar, the banner, the
 // row of filters, the planning area and the side panel, with the scroll offsets and the focus
 // kept across the render. It reads the state and what the flows show (the file's status, the
-// import preview, the legal notices) and changes nothing but the page.
+// import preview, the legal notices) and changes nothing but the page. What a render would
+// draw the same is kept (rendu/parties.js): the grid and its rows by keys of what they show,
+// the panel and a changed row brought node by node onto the screen, the states that only
+// restyle marked as classes; `rendreEnEntier` draws everything anew, which the page after
+// any sequence of renders must equal.
 import { t, langue } from '../i18n/i18n.js';
 import * as stockage from '../stockage.js';
 import { PALETTE_PERSONNES, PALETTE_PROJETS } from '../noyau/modele.js';
