@@ -7,7 +7,11 @@
 // when renders follow one another (typing in the search field): the page then waits for the
 // painting of the previous frame. The floor of the layout is the same tree, node for node,
 // made of plain blocks without any class.
-// Run: make, then node bench/rendu-fenetre.js [rounds]   (OSTREL_BINAIRE for another build)
+// Then the gestures of a user (bench/communs/gestes.js) at 10 people with 500 tasks and at 50 with
+// 10 000, against the floor measured in the same window.
+// Run: make, then node bench/rendu-fenetre.js [rounds] [gestes]   (gestes: those alone;
+// OSTREL_BINAIRE for another build)
+import { mesurerGestes } from './communs/gestes.js';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';
 import { demarrerEcran, lancerApplication, attendre } from '../tests/application/outils.js';
@@ -21,13 +25,33 @@ const mediane = (v) => { const t = [...v].sort((a, b) => a - b); return t[t.leng
 const etendue = (v) => `${mediane(v).toFixed(1)} ms [${Math.min(...v).toFixed(1)}–${Math.max(...v).toFixed(1)}]`;
 
 const ecran = await demarrerEcran();
+const gestesSeuls = process.argv[3] === 'gestes';
 let app;
+const applications = [];
 try {
+  if (!gestesSeuls) await renduComplet();
+  await app?.arreter();
+  app = null;
+  const { lignes } = await mesurerGestes(async () => {
+    for (const a of applications.splice(0)) await a.arreter();
+    const a = await lancerApplication(ecran);
+    applications.push(a);
+    await attendre(() => a.dans("return document.getElementById('message').textContent !== ''"), { quoi: 'le premier rendu' });
+    return (corps, ...args) => a.dans(corps, ...args);
+  }, { moteur: 'WebKitGTK', tours: TOURS + 5 });
+  for (const ligne of lignes) console.log(ligne);
+} finally {
+  await app?.arreter();
+  for (const a of applications) await a.arreter();
+  ecran.arreter();
+}
+
+async function renduComplet() {
   app = await lancerApplication(ecran);
   await attendre(() => app.dans("return document.getElementById('message').textContent !== ''"), { quoi: 'le premier rendu' });
   const taille = await app.dans(`
-    const a = await import(new URL('app.js', document.baseURI).href);
-    await a.pret;
+    await (await import(new URL('app.js', document.baseURI).href)).pret;
+    const a = await import(new URL('controleur/etat.js', document.baseURI).href);
     a.adopter(args[0]);
     a.etat.debut = args[1];
     a.rendre();
@@ -37,7 +61,7 @@ try {
   for (let tour = 0; tour < TOURS + 2; tour++) {
     for (const mode of ['postit', 'calcule']) {
       const r = await app.dans(`
-        const a = await import(new URL('app.js', document.baseURI).href);
+        const a = await import(new URL('controleur/etat.js', document.baseURI).href);
         const grille = await import(new URL('rendu/grille.js', document.baseURI).href);
         a.etat.mode = args[0];
         const plateau = document.getElementById('plateau');
@@ -95,7 +119,4 @@ try {
       + `${etendue(l.map((p) => p.rendu))}, mise en page comprise`);
   }
   console.log(`rendre() dans la fenêtre / une image de 16 ms : ${Object.values(parts).map((l) => (mediane(l.map((p) => p.rendu)) / 16).toFixed(1)).join(' (Post-it), ')} (Calculé), indicateur`);
-} finally {
-  await app?.arreter();
-  ecran.arreter();
 }

@@ -6,7 +6,10 @@
 //   2. the application's own rendre(), layout included, for a team of 10 with 500 tasks, against
 //      one 16 ms frame; then where it goes, and the floor of its layout: the same tree made of
 //      plain blocks.
-// Run with: node bench/rendu.js
+//   3. the gestures of a user (bench/communs/gestes.js) at 10 people with 500 tasks and at 50 with
+//      10 000, against the floor measured in the same page.
+// Run with: node bench/rendu.js [gestes]   (gestes: the third part alone)
+import { mesurerGestes } from './communs/gestes.js';
 import { servir, lancerNavigateur, nouvellePage } from '../tests/navigateur/outils.js';
 import { pagesRendu, ouvrirPageRendu } from '../tests/navigateur/pages/page-rendu.js';
 import { planningVolumineux, JOUR, LUNDI } from '../tests/fixtures/equipe.js';
@@ -36,7 +39,22 @@ function avecAlertes(planning) {
 
 const serveur = await servir(undefined, { pages: pagesRendu() });
 const navigateur = await lancerNavigateur();
+const gestesSeuls = process.argv[2] === 'gestes';
 try {
+  if (!gestesSeuls) await renduComplet();
+  const { lignes } = await mesurerGestes(async () => {
+    const page = await nouvellePage(navigateur);
+    await page.goto(`${serveur.adresse}/index.html`);
+    await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+    return (corps, ...args) => page.evaluate(`(async (...args) => { ${corps} })(...${JSON.stringify(args)})`);
+  }, { moteur: 'Chromium' });
+  for (const ligne of lignes) console.log(ligne);
+} finally {
+  await navigateur.close();
+  await serveur.fermer();
+}
+
+async function renduComplet() {
   const page = await nouvellePage(navigateur);
   await ouvrirPageRendu(page, serveur.adresse);
   for (const n of TAILLES) await page.evaluate(([cle, p]) => { (window.bancs ??= {})[cle] = p; }, [n, avecAlertes(planningVolumineux(n))]);
@@ -102,13 +120,13 @@ try {
   await app.waitForFunction(() => document.getElementById('message').textContent !== '');
   const equipe = planningVolumineux(500, { personnes: 10, proches: 0.25 });
   await app.evaluate(async ([p, lundi]) => {
-    const a = await import('/app.js');
-    await a.pret;
+    await (await import('/app.js')).pret;
+    const a = await import('/controleur/etat.js');
     a.adopter(p);
     a.etat.debut = lundi;
     a.rendre();
   }, [equipe, LUNDI]);
-  const rendreApp = (mode) => app.evaluate(([m, fois]) => import('/app.js').then((a) => {
+  const rendreApp = (mode) => app.evaluate(([m, fois]) => import('/controleur/etat.js').then((a) => {
     a.etat.mode = m;
     const durees = [];
     for (let i = 0; i < fois; i++) {
@@ -145,7 +163,7 @@ try {
   for (let tour = 0; tour < TOURS; tour++) {
     for (const mode of MODES) {
       const avant = await compteurs();
-      const r = await app.evaluate((m) => import('/app.js').then((a) => new Promise((fini) => {
+      const r = await app.evaluate((m) => import('/controleur/etat.js').then((a) => new Promise((fini) => {
         a.etat.mode = m;
         const debut = performance.now();
         a.contexte();
@@ -172,7 +190,7 @@ try {
   const plancher = { postit: [], calcule: [] };
   for (let tour = 0; tour < TOURS; tour++) {
     for (const mode of MODES) {
-      await app.evaluate((m) => import('/app.js').then((a) => new Promise((fini) => {
+      await app.evaluate((m) => import('/controleur/etat.js').then((a) => new Promise((fini) => {
         a.etat.mode = m;
         a.rendre();
         const nu = (noeud) => {
@@ -195,7 +213,7 @@ try {
       plancher[mode].push({ noeuds, duree: (apres.RecalcStyleDuration - avant.RecalcStyleDuration + apres.LayoutDuration - avant.LayoutDuration) * 1000 });
     }
   }
-  await app.evaluate(() => import('/app.js').then((a) => a.rendre()));
+  await app.evaluate(() => import('/controleur/etat.js').then((a) => a.rendre()));
   const etendue = (v) => `${ms(mediane(v))} [${Math.min(...v).toFixed(1)}–${Math.max(...v).toFixed(1)}]`;
   for (const mode of MODES) {
     const l = parts[mode];
@@ -210,7 +228,4 @@ try {
   }
   if (app.violations.length || app.erreurs.length) console.log('incidents :', app.violations, app.erreurs);
   console.log(`rendu 10 000 / 100 tâches, avec alertes : rapport ${rapports.map((r) => r.toFixed(2)).join(' (Post-it), ')} (Calculé), objectif ≤ 3`);
-} finally {
-  await navigateur.close();
-  await serveur.fermer();
 }

@@ -1,8 +1,12 @@
 // The page drawn from the controller's state: the render context, the bar, the banner, the
 // row of filters, the planning area and the side panel, with the scroll offsets and the focus
 // kept across the render. It reads the state and what the flows show (the file's status, the
-// import preview, the legal notices) and changes nothing but the page.
-import { t } from '../i18n/i18n.js';
+// import preview, the legal notices) and changes nothing but the page. What a render would
+// draw the same is kept (rendu/parties.js): the grid and its rows by keys of what they show,
+// the panel and a changed row brought node by node onto the screen, the states that only
+// restyle marked as classes; `rendreEnEntier` draws everything anew, which the page after
+// any sequence of renders must equal.
+import { t, langue } from '../i18n/i18n.js';
 import * as stockage from '../stockage.js';
 import { PALETTE_PERSONNES, PALETTE_PROJETS } from '../noyau/modele.js';
 import { aujourdhui, ecartJours } from '../noyau/calendrier.js';
@@ -10,14 +14,15 @@ import { derniereReunion, reunionsRecentes } from '../noyau/reunions.js';
 import { toutesLesEtiquettes } from '../noyau/etiquettes.js';
 import { ongletAffiche as ongletDuPanneau, kanbanSeul, filtresDe } from '../noyau/affichage.js';
 import { construireContexte } from '../rendu/contexte.js';
-import { rendreGrille, rendreResume } from '../rendu/grille.js';
+import { rendreGrille, rendreResume, cleGrille, coqueGrille, partiesGrille, marquerEtats } from '../rendu/grille.js';
+import { accorder, accorderEnfants, cleDe, dessinerSous, poserEnfants } from '../rendu/parties.js';
 import { rendrePanneau } from '../rendu/panneau.js';
 import { rendreLicences } from '../rendu/licences.js';
 import { rendreImport } from '../rendu/importcsv.js';
 import { rendreFiltres } from '../rendu/filtres.js';
 import { el } from '../rendu/dom.js';
 import { textePeriode, dateLongue, heureDeTexte } from '../rendu/textes.js';
-import { etat, acces, affiche, contexte, retenirContexte } from './etat.js';
+import { etat, acces, affiche, contexte, rendre, retenirContexte } from './etat.js';
 import { noterFocus, restaurerFocus } from './focus.js';
 import { retenirPreferences } from './preferences.js';
 import { fichier, texteStatut, rendreEtatFichier } from './fichiers.js';
@@ -77,10 +82,15 @@ function marquer(element, classe, oui) {
   element.classList.toggle(classe, Boolean(oui));
 }
 
+// A text written only when it changes: the same text written again is a change to lay out.
+function ecrire(element, texte) {
+  if (element.textContent !== texte) element.textContent = texte;
+}
+
 function rendreBarre() {
   const p = affiche();
   const ctx = acces.ctx();
-  $('nom-planning').textContent = p.nom;
+  ecrire($('nom-planning'), p.nom);
   rendreEtatFichier();
   const kanban = kanbanSeul(etat);
   for (const bouton of document.querySelectorAll('[data-vue]')) marquer(bouton, 'actif', bouton.dataset.vue === etat.vue);
@@ -94,14 +104,14 @@ function rendreBarre() {
   }
   marquer(document.body, 'mode-calcule', etat.mode === 'calcule');
   for (const id of ['precedent', 'aujourdhui', 'suivant']) $(id).disabled = kanban;
-  $('periode').textContent = textePeriode({ vue: etat.vue, echelle: etat.echelle, debut: etat.debut, tableau: etat.tableau });
+  ecrire($('periode'), textePeriode({ vue: etat.vue, echelle: etat.echelle, debut: etat.debut, tableau: etat.tableau }));
 
-  $('nb-alertes').textContent = String(ctx.alertes.length);
+  ecrire($('nb-alertes'), String(ctx.alertes.length));
   marquer($('compteur-alertes'), 'zero', ctx.alertes.length === 0);
-  $('nb-afaire').textContent = String(ctx.afaire.length);
+  ecrire($('nb-afaire'), String(ctx.afaire.length));
   const changements = $('nb-changements');
   changements.hidden = !ctx.changements;
-  changements.textContent = ctx.changements ? String(ctx.changements.nombre) : '';
+  ecrire(changements, ctx.changements ? String(ctx.changements.nombre) : '');
   const affichee = ongletAffiche();
   marquer($('bouton-afaire'), 'ouvert', affichee === 'afaire');
   marquer($('compteur-alertes'), 'ouvert', affichee === 'alertes');
@@ -120,11 +130,16 @@ function rendreBarre() {
   $('retablir').disabled = revue !== null || !historique.peutRetablir;
 }
 
+let cleBandeau = null;
+
 function rendreBandeau() {
   const bandeau = $('bandeau-info');
+  const revue = acces.revue();
+  const cle = JSON.stringify([langue(), revue?.reunion ?? null, acces.tenue()?.titre ?? null, etat.vue, etat.evidence]);
+  if (cle === cleBandeau && !entier) return;
+  cleBandeau = cle;
   bandeau.replaceChildren();
   let enfants = null;
-  const revue = acces.revue();
   if (revue) {
     const r = revue.reunion;
     enfants = ['📷 ', el('strong', {}, r.nom), ' ',
@@ -146,18 +161,41 @@ function rendreBandeau() {
   marquer(bandeau, 'alerte', etat.evidence !== null && !acces.tenue() && !revue);
 }
 
-// "09:05" as stored in a meeting, written the language's way.
+// What the rows of a grid were drawn from, and a number for each planning drawn.
+const lignesDessinees = new WeakMap();
+const identites = new WeakMap();
+let dernierIdentifiant = 0;
+const identite = (objet) => {
+  if (!identites.has(objet)) identites.set(objet, (dernierIdentifiant += 1));
+  return identites.get(objet);
+};
+
 function rendrePlateau(haut) {
   const ctx = acces.ctx();
   const plateau = $('plateau');
   const enfants = [];
   const personne = etat.vue === 'personne' && !etat.tableau ? ctx.personnes.get(etat.personneVue) : null;
   if (personne) enfants.push(rendreResume(ctx, personne));
+  const cle = etat.licences || etat.importCsv ? null : cleGrille(ctx);
   if (etat.licences) enfants.push(rendreLicences(ctx));
   else if (etat.importCsv) enfants.push(rendreImport(acces.planning(), etat.importCsv));
-  else enfants.push(rendreGrille(ctx));
+  else if (cle === null) enfants.push(rendreGrille(ctx));
+  else {
+    // The grid drawn before is kept when its own key is the same: only its rows whose key
+    // changed are drawn again, and the states that only restyle are marked on what is kept.
+    const avant = entier ? null : [...plateau.children].find((e) => cleDe(e) === cle);
+    const grille = avant ?? dessinerSous(cle, () => coqueGrille(ctx));
+    // Nothing the rows show changed (the same planning unchanged, the same filter, person and
+    // marks of change): the rows' own keys need not even be made.
+    const lignes = JSON.stringify([cle, identite(affiche()), acces.revision(), [...(etat.projets ?? [])], etat.personneVue,
+      Boolean(ctx.reperes), ctx.changements?.reunion?.id ?? null]);
+    if (avant === undefined || lignes !== lignesDessinees.get(grille)) accorder(grille, partiesGrille(ctx));
+    lignesDessinees.set(grille, lignes);
+    marquerEtats(grille, ctx);
+    enfants.push(grille);
+  }
   const focusDansLicences = plateau.querySelector('.licences')?.contains(document.activeElement) ?? false;
-  plateau.replaceChildren(...enfants);
+  poserEnfants(plateau, enfants);
   if (etat.importCsv) completerImport(plateau, haut);
   // The focus stays in the legal notices when they are drawn anew, and goes back to their
   // button when they close; once the whole page is drawn, the panel included.
@@ -202,7 +240,10 @@ function rendrePanneauLateral() {
     etat.sauvegardes !== null, etat.exporter !== null]);
   const memeEcran = ecran === ecranPanneau;
   ecranPanneau = ecran;
-  $('panneau').replaceChildren(...[rendrePanneau(acces.ctx())].flat().filter(Boolean));
+  // Drawn whole, then brought onto what the panel shows: what did not change stays as it is.
+  const contenu = [rendrePanneau(acces.ctx())].flat().filter(Boolean);
+  if (entier) $('panneau').replaceChildren(...contenu);
+  else accorderEnfants($('panneau'), contenu);
   return memeEcran;
 }
 
@@ -223,6 +264,27 @@ function remettreDefilements({ plateau, panneau }, memeEcran) {
   reperePanneau = null;
 }
 
+// The row of filters, drawn again when what it shows changed.
+let cleFiltres = null;
+function rendreLesFiltres() {
+  const filtres = filtresDe(affiche(), etat);
+  const cle = JSON.stringify([langue(), filtres], (_, v) => (v instanceof Set ? [...v] : v));
+  if (cle === cleFiltres && !entier) return;
+  cleFiltres = cle;
+  $('filtres').replaceChildren(...rendreFiltres(filtres, { symboles: true }));
+}
+
+// Set for one render: every region is drawn anew, nothing kept from the previous one.
+let entier = false;
+
+// The page drawn whole, as if for the first time (what the kept parts must always equal),
+// through the installed render, so that what follows every render (the grid's Tab stop)
+// follows this one too.
+export function rendreEnEntier() {
+  entier = true;
+  try { rendre(); } finally { entier = false; }
+}
+
 export function rendreLaPage() {
   const focus = noterFocus();
   const p = affiche();
@@ -238,7 +300,7 @@ export function rendreLaPage() {
   $('panneau').hidden = !etat.panneauOuvert;
   rendreBarre();
   rendreBandeau();
-  $('filtres').replaceChildren(...rendreFiltres(filtresDe(affiche(), etat), { symboles: true }));
+  rendreLesFiltres();
   rendrePlateau(defilements.plateau.haut);
   const memeEcran = rendrePanneauLateral();
   remettreDefilements(defilements, memeEcran);

@@ -27,6 +27,8 @@ export const etat = {
 
 let planning = null;
 let historique = null;
+// Counts the changes of the planning on screen: each edit, undo and redo, each adoption.
+let revision = 0;
 let revue = null;
 let ctx = null;
 
@@ -67,7 +69,7 @@ export const commencerEdition = (nom) => installes.commencerEdition(nom);
 // The planning on screen (the meeting's during a review), and what the flows read of the state.
 export const affiche = () => revue?.planning ?? planning;
 export const acces = {
-  planning: () => planning, revue: () => revue, ctx: () => ctx, historique: () => historique,
+  planning: () => planning, revue: () => revue, ctx: () => ctx, historique: () => historique, revision: () => revision,
   // A post-it being dragged, or held for placement.
   occupe: () => installes.occupe(),
   tenue: () => installes.tenue(),
@@ -81,9 +83,11 @@ export function retenirContexte(c) {
 export function adopter(p) {
   planning = p;
   revue = null;
+  revision += 1;
   etat.reunionRef = null;
   historique = new Historique(p, {
     surChangement: () => {
+      revision += 1;
       rendre();
       for (const f of apresModification) f();
     },

@@ -12,6 +12,10 @@ function ajouterEnfants(parent, enfants) {
   }
 }
 
+// The elements given a listener here: a render that keeps nodes from the previous one never
+// keeps these, whose listeners belong to the render that drew them.
+export const avecEcouteurs = new WeakSet();
+
 // Called for every node of every render: the attributes are walked in place, without the
 // copies that Object.entries would make.
 export function el(balise, attributs = {}, ...enfants) {
@@ -27,7 +31,10 @@ export function el(balise, attributs = {}, ...enfants) {
         const v = valeur[propriete];
         if (v !== null && v !== undefined && v !== false) style.setProperty(propriete, String(v));
       }
-    } else if (nom.startsWith('on') && typeof valeur === 'function') element.addEventListener(nom.slice(2).toLowerCase(), valeur);
+    } else if (nom.startsWith('on') && typeof valeur === 'function') {
+      element.addEventListener(nom.slice(2).toLowerCase(), valeur);
+      avecEcouteurs.add(element);
+    }
     else element.setAttribute(nom, valeur === true ? '' : String(valeur));
   }
   if (enfants.length > 0) ajouterEnfants(element, enfants);

@@ -1,7 +1,7 @@
 // The planning grid of the Team, Person and Project views, and the Person view's summary.
 // Drawn from the render context alone; it installs no handler. Every cell says, through its
 // data attributes, where a task dropped or created there would go.
-import { t } from '../i18n/i18n.js';
+import { t, langue } from '../i18n/i18n.js';
 import { ajouterJours, dansLaSemaine, joursDe, jourSemaine, indisponibilite, reglagesEffectifs } from '../noyau/calendrier.js';
 import { semaineDe, heures } from '../noyau/charge.js';
 import { CODES } from '../noyau/alertes.js';
@@ -9,7 +9,10 @@ import { debutDePlacement } from '../noyau/modele.js';
 import { el, classes } from './dom.js';
 import { joursAffiches } from '../noyau/affichage.js';
 import { colonnesDe, indisponibiliteEquipe, placementCalcule } from './disposition.js';
-import { postit, morceau, avatar, jauge, total, legendeSymboles } from './postit.js';
+import {
+  postit, morceau, avatar, jauge, total, legendeSymboles, clePostit, cleMorceau, classesAvecEtats,
+} from './postit.js';
+import { partie, dessinerSous } from './parties.js';
 import {
   jourTexte, moisCourt, numeroSemaine, intervalle, heuresTexte, nombreTexte, joursTravaillesTexte, textePeriode,
 } from './textes.js';
@@ -41,6 +44,12 @@ function enEvidence(ctx, ligne, sorte, date) {
   if (evidence.debut) return (sorte === 'bande' || sorte === 'semaine') && date === evidence.debut;
   return false;
 }
+
+// A post-it or a continuation of the grid, under the key of what it shows: a later render
+// that draws it again with the same key keeps the one on screen (its states aside, which
+// `marquerEtats` writes).
+const carte = (ctx, tache, options) => dessinerSous(clePostit(ctx, tache, options), () => postit(ctx, tache, options));
+const suiteDe = (ctx, suite) => dessinerSous(cleMorceau(ctx, suite), () => morceau(ctx, suite));
 
 function cellule(ctx, sorte, ligne, date, marques, ...contenu) {
   return el('div', {
@@ -142,7 +151,7 @@ function casesPersonne(ctx, personne, colonnes) {
     const debut = colonnes[0];
     cases.push(cellule(ctx, 'bande', id, debut, [],
       el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
-      el('div', { class: 'bande-postits' }, index.bande(id, debut).map((tache) => postit(ctx, tache, { compact: true }))),
+      el('div', { class: 'bande-postits' }, index.bande(id, debut).map((tache) => carte(ctx, tache, { compact: true }))),
       jauge(charge.semaine(id, debut), t('barre.semaine'))));
     for (const date of colonnes) {
       const indispo = indisponibilite(planning, personne, date);
@@ -150,8 +159,8 @@ function casesPersonne(ctx, personne, colonnes) {
         [date === ctx.jour && 'aujourdhui', indispo && (indispo.partielle ? 'demi-indispo' : 'indispo')],
         indispo && el('span', { class: 'indispo-texte' }, libelleIndispo(indispo, date)),
         el('div', { class: 'case-postits' },
-          index.jour(id, date).map((tache) => postit(ctx, tache)),
-          index.suites(id, date).map((suite) => morceau(ctx, suite))),
+          index.jour(id, date).map((tache) => carte(ctx, tache)),
+          index.suites(id, date).map((suite) => suiteDe(ctx, suite))),
         jauge(charge.jour(id, date))));
     }
     return cases;
@@ -170,8 +179,8 @@ function casesPersonne(ctx, personne, colonnes) {
         absences > 0 && el('span', { class: 'indispo-texte absence' }, t('grille.absentJours', { n: nombreTexte(absences) })),
         feries.length > 0 && el('span', { class: 'indispo-texte ferie' }, t('grille.ferie', { nom: feries.join(', ') }))),
       el('div', { class: 'case-postits grille-postits' },
-        index.semaine(id, debut).map((tache) => postit(ctx, tache, { jour: true })),
-        index.suitesSemaine(id, debut).map((suite) => morceau(ctx, suite))),
+        index.semaine(id, debut).map((tache) => carte(ctx, tache, { jour: true })),
+        index.suitesSemaine(id, debut).map((suite) => suiteDe(ctx, suite))),
       jauge(charge.semaine(id, debut))));
   }
   return cases;
@@ -214,13 +223,13 @@ function casesProjet(ctx, projet, colonnes) {
   const qui = { qui: true };
   const cases = [];
   cases.push(cellule(ctx, 'afaire', id, null, [],
-    el('div', { class: 'case-postits' }, index.afaire(id).map((tache) => postit(ctx, tache, { compact: true, qui: true })))));
+    el('div', { class: 'case-postits' }, index.afaire(id).map((tache) => carte(ctx, tache, { compact: true, qui: true })))));
   if (affichage.echelle === 'jour') {
     const debut = colonnes[0];
     const fin = ajouterJours(debut, 6);
     cases.push(cellule(ctx, 'bande', id, debut, [],
       el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
-      el('div', { class: 'bande-postits' }, index.bande(id, debut).map((tache) => postit(ctx, tache, { compact: true, qui: true }))),
+      el('div', { class: 'bande-postits' }, index.bande(id, debut).map((tache) => carte(ctx, tache, { compact: true, qui: true }))),
       total(heuresCase(ctx, index.semaine(id, debut), index.suitesSemaine(id, debut), debut, fin), t('barre.semaine'))));
     for (const date of colonnes) {
       const indispo = indisponibiliteEquipe(planning, date);
@@ -229,8 +238,8 @@ function casesProjet(ctx, projet, colonnes) {
       cases.push(cellule(ctx, 'jour', id, date, [date === ctx.jour && 'aujourdhui', indispo && 'indispo'],
         indispo?.type === 'ferie' && el('span', { class: 'indispo-texte' }, t('grille.ferie', { nom: indispo.nom })),
         el('div', { class: 'case-postits' },
-          taches.map((tache) => postit(ctx, tache, qui)),
-          suites.map((suite) => morceau(ctx, suite))),
+          taches.map((tache) => carte(ctx, tache, qui)),
+          suites.map((suite) => suiteDe(ctx, suite))),
         total(heuresCase(ctx, taches, suites, date, date))));
     }
     return cases;
@@ -242,8 +251,8 @@ function casesProjet(ctx, projet, colonnes) {
     const courante = dansLaSemaine(debut, ctx.jour);
     cases.push(cellule(ctx, 'semaine', id, debut, [courante && 'aujourdhui'],
       el('div', { class: 'case-postits grille-postits' },
-        taches.map((tache) => postit(ctx, tache, { jour: true, qui: true })),
-        suites.map((suite) => morceau(ctx, suite))),
+        taches.map((tache) => carte(ctx, tache, { jour: true, qui: true })),
+        suites.map((suite) => suiteDe(ctx, suite))),
       total(heuresCase(ctx, taches, suites, debut, fin))));
   }
   return cases;
@@ -305,46 +314,145 @@ function titreImpression(ctx) {
     el('span', {}, quand));
 }
 
-// Cells come in reading order and the grid places them itself: the head of a row spans its
-// two lines at the day scale, the week band runs across the time columns (see the style
-// sheet), so no cell carries a position of its own.
-function grille(ctx) {
+// The key of what a row shows beyond the grid's own key (the period, the view, the scale,
+// the mode, the colouring, today, the language and the team's settings): its person or
+// project, and in each cell its post-its (`clePostit`), continuations and load.
+const cleCharge = (c) => `${c.heures}/${c.capacite}/${c.surcharge ? 1 : 0}`;
+
+function cleLignePersonne(ctx, personne, colonnes) {
+  const { index, charge, affichage } = ctx;
+  const id = personne.id;
+  const parties = [JSON.stringify(personne)];
+  const suites = (liste) => liste.map((s) => cleMorceau(ctx, s)).join(',');
+  if (affichage.echelle === 'jour') {
+    parties.push(index.bande(id, colonnes[0]).map((tache) => clePostit(ctx, tache, { compact: true })).join(','),
+      cleCharge(charge.semaine(id, colonnes[0])));
+    for (const date of colonnes) {
+      parties.push(index.jour(id, date).map((tache) => clePostit(ctx, tache)).join(','), suites(index.suites(id, date)),
+        cleCharge(charge.jour(id, date)));
+    }
+  } else {
+    for (const debut of colonnes) {
+      parties.push(index.semaine(id, debut).map((tache) => clePostit(ctx, tache, { jour: true })).join(','),
+        suites(index.suitesSemaine(id, debut)), cleCharge(charge.semaine(id, debut)));
+    }
+  }
+  return parties.join('\n');
+}
+
+function cleLigneProjet(ctx, projet, compte, colonnes) {
+  const { index, affichage } = ctx;
+  const id = projet.id;
+  const qui = { qui: true };
+  const suites = (liste) => liste.map((s) => cleMorceau(ctx, s)).join(',');
+  const parties = [JSON.stringify(projet), compte.n, compte.heures,
+    index.afaire(id).map((tache) => clePostit(ctx, tache, { compact: true, qui: true })).join(',')];
+  if (affichage.echelle === 'jour') {
+    const debut = colonnes[0];
+    parties.push(index.bande(id, debut).map((tache) => clePostit(ctx, tache, { compact: true, qui: true })).join(','),
+      heuresCase(ctx, index.semaine(id, debut), index.suitesSemaine(id, debut), debut, ajouterJours(debut, 6)));
+    for (const date of colonnes) {
+      const taches = index.jour(id, date);
+      const s = index.suites(id, date);
+      parties.push(taches.map((tache) => clePostit(ctx, tache, qui)).join(','), suites(s), heuresCase(ctx, taches, s, date, date));
+    }
+  } else {
+    for (const debut of colonnes) {
+      const taches = index.semaine(id, debut);
+      const s = index.suitesSemaine(id, debut);
+      parties.push(taches.map((tache) => clePostit(ctx, tache, { jour: true, qui: true })).join(','), suites(s),
+        heuresCase(ctx, taches, s, debut, ajouterJours(debut, 6)));
+    }
+  }
+  return parties.join('\n');
+}
+
+// The grid's own key: what its element, its headings and its legend show. Its rows are parts
+// of their own (`partiesGrille`); what only restyles (the selection, the highlight, the
+// search) is left to `marquerEtats`. Null for the dashboard and the board, drawn whole.
+export function cleGrille(ctx) {
+  if (ctx.affichage.tableau || ctx.affichage.vue === 'kanban') return null;
+  const { affichage, planning } = ctx;
+  return JSON.stringify([langue(), affichage.vue, affichage.echelle, affichage.debut, ctx.mode, ctx.couleurPar, ctx.jour,
+    Boolean(ctx.lectureSeule), ctx.ligneImpression ?? null, planning.nom, planning.reglages, planning.champs_projet]);
+}
+
+// The children of the grid, each under its key: the headings, one row per person or project
+// (or the help line when there is none), and the printed legend.
+export function partiesGrille(ctx) {
   const { affichage, planning } = ctx;
   const { vue, echelle } = affichage;
   const colonnes = colonnesDe(echelle, affichage.debut);
-  const entetes = [el('div', { class: 'entete coin', role: 'columnheader' }, coin(vue))];
-  if (vue === 'projet') entetes.push(el('div', { class: 'entete entete-afaire', role: 'columnheader' }, t('grille.aPlanifier')));
-  for (const date of colonnes) entetes.push(echelle === 'jour' ? enteteJour(ctx, date) : enteteSemaine(ctx, date));
-  const enfants = [el('div', { class: 'entetes-grille' }, titreImpression(ctx), ligne(entetes))];
-
+  const parties = [partie('entetes', () => {
+    const entetes = [el('div', { class: 'entete coin', role: 'columnheader' }, coin(vue))];
+    if (vue === 'projet') entetes.push(el('div', { class: 'entete entete-afaire', role: 'columnheader' }, t('grille.aPlanifier')));
+    for (const date of colonnes) entetes.push(echelle === 'jour' ? enteteJour(ctx, date) : enteteSemaine(ctx, date));
+    return el('div', { class: 'entetes-grille' }, titreImpression(ctx), ligne(entetes));
+  })];
+  const aideSous = (cle) => parties.push(partie(`aide ${cle}`, () => aide(t(cle))));
   if (vue === 'projet') {
     const compte = tachesDeLaPeriode(ctx, colonnes);
     const filtre = affichage.projets;
     const projets = planning.projets.filter((p) => (filtre === null || filtre.has(p.id)) && (!p.archive || compte.has(p.id)));
     if (projets.length === 0) {
-      const cle = planning.projets.some((p) => !p.archive) ? 'grille.aucunProjetSel'
-        : ctx.lectureSeule ? 'grille.aucunProjet' : 'grille.aucunProjetAide';
-      enfants.push(aide(t(cle)));
+      aideSous(planning.projets.some((p) => !p.archive) ? 'grille.aucunProjetSel'
+        : ctx.lectureSeule ? 'grille.aucunProjet' : 'grille.aucunProjetAide');
     }
     for (const projet of projets) {
-      enfants.push(ligne(teteProjet(ctx, projet, compte.get(projet.id) ?? { n: 0, heures: 0 }), casesProjet(ctx, projet, colonnes)));
+      const n = compte.get(projet.id) ?? { n: 0, heures: 0 };
+      parties.push(partie(cleLigneProjet(ctx, projet, n, colonnes),
+        () => ligne(teteProjet(ctx, projet, n), casesProjet(ctx, projet, colonnes))));
     }
   } else {
     const personnes = vue === 'personne'
       ? [ctx.personnes.get(affichage.personneVue)].filter((p) => p && !p.archivee)
       : planning.personnes.filter((p) => !p.archivee);
-    if (personnes.length === 0) enfants.push(aide(t(ctx.lectureSeule ? 'grille.aucunePersonne' : 'grille.aucunePersonneAide')));
-    for (const personne of personnes) enfants.push(ligne(tetePersonne(ctx, personne), casesPersonne(ctx, personne, colonnes)));
+    if (personnes.length === 0) aideSous(ctx.lectureSeule ? 'grille.aucunePersonne' : 'grille.aucunePersonneAide');
+    for (const personne of personnes) {
+      parties.push(partie(cleLignePersonne(ctx, personne, colonnes),
+        () => ligne(tetePersonne(ctx, personne), casesPersonne(ctx, personne, colonnes))));
+    }
   }
-  enfants.push(el('div', { class: 'legende-impression' }, legendeSymboles()));
+  parties.push(partie('legende', () => el('div', { class: 'legende-impression' }, legendeSymboles())));
+  return parties;
+}
+
+// The grid's element alone, without its children.
+export function coqueGrille(ctx) {
+  const colonnes = colonnesDe(ctx.affichage.echelle, ctx.affichage.debut);
   const modele = gabarit(ctx, colonnes);
   return el('div', {
     role: 'grid',
-    'aria-label': `${nomVue(vue)} · ${textePeriode(affichage)}`,
-    'aria-colcount': String(entetes.length),
-    class: classes('grille', `vue-${vue}`, `echelle-${echelle}`, ctx.mode === 'calcule' && 'mode-calcule', ctx.recherche && 'recherche-active'),
+    'aria-label': `${nomVue(ctx.affichage.vue)} · ${textePeriode(ctx.affichage)}`,
+    'aria-colcount': String((ctx.affichage.vue === 'projet' ? 2 : 1) + colonnes.length),
+    class: classes('grille', `vue-${ctx.affichage.vue}`, `echelle-${ctx.affichage.echelle}`, ctx.mode === 'calcule' && 'mode-calcule',
+      ctx.recherche && 'recherche-active'),
     style: { 'grid-template-columns': modele, '--colonnes': modele },
-  }, enfants);
+  });
+}
+
+// Cells come in reading order and the grid places them itself: the head of a row spans its
+// two lines at the day scale, the week band runs across the time columns (see the style
+// sheet), so no cell carries a position of its own.
+function grille(ctx) {
+  const element = coqueGrille(ctx);
+  for (const { cle, dessiner } of partiesGrille(ctx)) element.appendChild(dessinerSous(cle, dessiner));
+  return element;
+}
+
+// What only restyles, on a grid drawn earlier: the selected post-it, the highlighted alert's
+// post-it or cell, and the tasks found by the search, as a grid drawn now would mark them.
+export function marquerEtats(element, ctx) {
+  element.classList.toggle('recherche-active', Boolean(ctx.recherche));
+  for (const carte of element.querySelectorAll('.postit[data-id], .morceau[data-valeur]')) {
+    const nom = classesAvecEtats(carte.className, ctx, carte.dataset.id ?? carte.dataset.valeur);
+    if (nom !== carte.className) carte.className = nom;
+  }
+  for (const c of element.querySelectorAll('.case')) {
+    const date = c.dataset.date ?? c.dataset.debut ?? null;
+    const oui = enEvidence(ctx, c.dataset.ligne, c.dataset.cible, date);
+    if (oui !== c.classList.contains('evidence')) c.classList.toggle('evidence', oui);
+  }
 }
 
 export function rendreGrille(ctx) {

@@ -6,6 +6,7 @@ import { ecartJours } from '../noyau/calendrier.js';
 import { categories, texteEcart } from '../noyau/reunions.js';
 import { el, classes, bouton as controle, point } from './dom.js';
 import { postit } from './postit.js';
+import { dessinerSous } from './parties.js';
 import { court, dateLongue, heureDeTexte, numeroSemaine } from './textes.js';
 
 const ONGLETS = [
@@ -60,11 +61,13 @@ export function ouEst(ctx, tache) {
 // A button that opens a task: colour dot, title in bold, then the project's code and a detail.
 function lienTache(ctx, tache, detail) {
   const projet = ctx.projets.get(tache.projet);
-  return controle({ 'data-action': 'aller-resultat', 'data-valeur': tache.id,
+  // Under the key of what it shows, a render that draws it again keeps the line on screen.
+  const cle = JSON.stringify([tache.id, tache.titre, tache.statut, ctx.selection === tache.id, projet?.couleur, projet?.code, detail]);
+  return dessinerSous(cle, () => controle({ 'data-action': 'aller-resultat', 'data-valeur': tache.id,
     class: classes('ligne-tache', ctx.selection === tache.id && 'actif', tache.statut === 'fait' && 'fait'),
     'aria-current': ctx.selection === tache.id ? 'true' : null },
   point(projet?.couleur ?? '#ccc'), ' ', el('strong', {}, tache.titre), ' ',
-  el('span', { class: 'discret' }, `${projet?.code ?? '?'} · ${detail}`));
+  el('span', { class: 'discret' }, `${projet?.code ?? '?'} · ${detail}`)));
 }
 
 // ── List "To schedule" ──

@@ -172,6 +172,28 @@ function dit(tache, projet, options) {
   return pourLecteur(parties.map((partie) => `, ${partie}`).join(''));
 }
 
+// What only restyles a card, always last among its classes: selected, highlighted, found.
+const ETATS = new Set(['selection', 'evidence', 'trouvee']);
+const etatsDe = (ctx, id) => [ctx.selection === id && 'selection', ctx.evidence?.tache === id && 'evidence',
+  Boolean(ctx.recherche?.trouvees.has(id)) && 'trouvee'];
+
+// The classes of a card drawn earlier, with the states of this render.
+export function classesAvecEtats(nom, ctx, id) {
+  return classes(...nom.split(' ').filter((c) => !ETATS.has(c)), ...etatsDe(ctx, id));
+}
+
+// What a card shows of its task beside the states: the task, its project and person, its
+// alerts and its marks of change (the colouring and the language are the grid's).
+function cleTache(ctx, tache) {
+  const projet = ctx.projets.get(tache.projet);
+  const personne = tache.personne ? ctx.personnes.get(tache.personne) : null;
+  return JSON.stringify([tache, projet?.nom, projet?.code, projet?.couleur, personne?.nom, personne?.couleur, personne?.initiales,
+    ctx.alertesDe(tache.id).map((alerte) => ctx.texteAlerte(alerte)), marquesDe(ctx, tache.id)]);
+}
+
+export const clePostit = (ctx, tache, options = {}) => `${JSON.stringify(options)}${cleTache(ctx, tache)}`;
+export const cleMorceau = (ctx, { t: tache, rang, nb, heures }) => `${rang}/${nb}/${heures}${cleTache(ctx, tache)}`;
+
 // Options: compact, jour (show the planned day), qui (the person's badge instead of the
 // project code), projetVisible (project name above the title), attente (waiting on a dependency).
 // The card is named by its content, which holds everything it shows.
@@ -180,12 +202,10 @@ export function postit(ctx, tache, options = {}) {
   const alertes = ctx.alertesDe(tache.id);
   const marques = marquesDe(ctx, tache.id);
   const etiquettes = options.compact ? [] : tache.etiquettes;
-  const recherche = ctx.recherche;
   const papier = papierTacheCss(ctx, tache);
   return el('div', {
     class: classes('postit', tache.statut === 'fait' && 'fait', tache.statut === 'bloque' && 'bloque', options.compact && 'compact',
-      ctx.selection === tache.id && 'selection', ctx.evidence?.tache === tache.id && 'evidence',
-      recherche && recherche.trouvees.has(tache.id) && 'trouvee', marques && 'change'),
+      marques && 'change', ...etatsDe(ctx, tache.id)),
     tabindex: '0',
     role: 'button',
     'data-id': tache.id,
@@ -212,8 +232,7 @@ export function morceau(ctx, { t: tache, rang, nb, heures }) {
   const papier = papierTacheCss(ctx, tache);
   return el('button', {
     type: 'button',
-    class: classes('morceau', tache.statut === 'fait' && 'fait', ctx.selection === tache.id && 'selection',
-      ctx.evidence?.tache === tache.id && 'evidence', ctx.recherche?.trouvees.has(tache.id) && 'trouvee'),
+    class: classes('morceau', tache.statut === 'fait' && 'fait', ...etatsDe(ctx, tache.id)),
     'data-action': 'voir-fiche',
     'data-valeur': tache.id,
     title: t('postit.morceauTitre', { titre: tache.titre, rang, nb, h }),

@@ -154,11 +154,15 @@ describe('déplacer un post-it à la souris, au doigt et au clavier', () => {
   });
 
   test('pendant le glisser, rien n’est redessiné, et le fantôme, la case allumée et la marque d’insertion n’ont aucune faute', async () => {
-    const memeDessin = () => page.evaluate(() => document.querySelector('#plateau').firstElementChild === window.dessinAvant
-      && document.querySelector('#panneau').firstElementChild === window.panneauAvant);
+    // Drawn again: a node or a text of the planning or of the panel added, removed or changed
+    // (a render keeps what did not change, so the nodes themselves may stay).
+    const memeDessin = () => page.evaluate(() => window.redessins.takeRecords().length === 0 && window.nbRedessins === 0);
     await page.evaluate(() => {
-      window.dessinAvant = document.querySelector('#plateau').firstElementChild;
-      window.panneauAvant = document.querySelector('#panneau').firstElementChild;
+      window.nbRedessins = 0;
+      window.redessins = new MutationObserver((l) => { window.nbRedessins += l.length; });
+      for (const id of ['plateau', 'panneau']) {
+        window.redessins.observe(document.getElementById(id), { childList: true, subtree: true, characterData: true });
+      }
     });
     // The press on a post-it is kept from the browser: no text selection, no native drag.
     await page.evaluate(() => {
