@@ -113,9 +113,8 @@ function horsFormat(champs, projetNom, projetConnu) {
     } catch (e) {
       if (!(e instanceof ErreurValidation)) throw e;
       const champ = /^[a-z]+\.([a-z_]+)/u.exec(e.chemin)?.[1];
-      const texte = e.message.slice(e.chemin.length + t('ponct.deuxPoints').length);
       const colonne = COLONNE_DU_CHAMP[champ];
-      return [colonne ? `${t(`csv.col.${colonne}`)}${t('ponct.deuxPoints')}${texte}` : e.message];
+      return [colonne ? `${t(`csv.col.${colonne}`)}${t('ponct.deuxPoints')}${e.texte}` : e.message];
     }
   }
   return [];
@@ -150,6 +149,12 @@ function lierReferences(rangees) {
   }
 }
 
+// A row's project still to be created is named "creer:<its name in the file>", where the
+// others are project ids.
+const A_CREER = 'creer:';
+export const projetACreer = (nom) => `${A_CREER}${nom}`;
+export const nomACreer = (projet) => (typeof projet === 'string' && projet.startsWith(A_CREER) ? projet.slice(A_CREER.length) : null);
+
 // The project of each row, as `projetDeLigne` gives it, for many rows: the planning's projects
 // and the choices for unknown names are reduced once, not once per row.
 export function resolveurProjets(planning, choix) {
@@ -172,7 +177,7 @@ export function resolveurProjets(planning, choix) {
     const cle = cleTexte(ligne.projetNom);
     if (connus.has(cle)) return connus.get(cle);
     const choisi = choisis.get(cle);
-    if (choisi === 'creer') return `creer:${ligne.projetNom}`;
+    if (choisi === 'creer') return projetACreer(ligne.projetNom);
     return choisi && ids.has(choisi) ? choisi : null;
   };
 }
@@ -196,7 +201,7 @@ export function detecteurDoublons(planning) {
   const memePlacement = (a, b) => (a.type === 'jour' ? b?.type === 'jour' && b.date === a.date
     : b?.type === 'semaine' && b.debut === a.debut);
   return (ligne, projet) => {
-    if (projet === null || projet.startsWith('creer:')) return null;
+    if (projet === null || nomACreer(projet) !== null) return null;
     const personne = cleTexte(ligne.personne);
     return (parCle.get(cle(projet, ligne.champs.titre)) ?? []).find((tache) =>
       (personne === '' || noms.get(tache.personne) === personne)
@@ -248,8 +253,8 @@ export function changementsImport(planning, analyse, choix) {
       if (ligne.ref !== '' && !idDeRef.has(ligne.ref)) idDeRef.set(ligne.ref, doublon.id);
       continue;
     }
-    if (projet.startsWith('creer:')) {
-      const nom = projet.slice('creer:'.length);
+    const nom = nomACreer(projet);
+    if (nom !== null) {
       const cle = cleTexte(nom);
       if (!crees.has(cle)) {
         const avecCrees = { ...planning, projets };

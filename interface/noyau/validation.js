@@ -45,6 +45,8 @@ export class ErreurValidation extends Error {
     super(`${chemin}${t('ponct.deuxPoints')}${texte}`);
     this.name = 'ErreurValidation';
     this.chemin = chemin;
+    // What is wrong, without the path: for a sentence of one's own around it.
+    this.texte = texte;
   }
 }
 

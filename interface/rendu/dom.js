@@ -1,6 +1,7 @@
 // The one way pages are built. Text always goes in as text and styles property by property,
 // so nothing here ever asks the browser to parse markup or an inline style attribute: the
 // pages run under a policy that refuses both.
+import { t } from '../i18n/i18n.js';
 
 function ajouterEnfants(parent, enfants) {
   for (let i = 0; i < enfants.length; i++) {
@@ -51,3 +52,13 @@ export const bouton = (attributs, ...enfants) => el('button', { type: 'button', 
 
 // A colour dot beside a name, for the eye only.
 export const point = (couleur) => el('span', { class: 'point', 'aria-hidden': 'true', style: { background: couleur } });
+
+// A value edited in place: a button that names it (`data-editer`) and says a click edits it,
+// then, while it is being edited, the field that `saisie()` draws. The settings and the task
+// card both draw their values this way.
+export function valeurEnPlace(enEdition, nom, contenu, { vide = false, classe = null, libelle = null, saisie }) {
+  if (enEdition === nom) return saisie();
+  return el('button', {
+    type: 'button', 'data-editer': nom, title: t('pan.cliquerModifier'), class: classes(classe, vide && 'vide'), 'aria-label': libelle,
+  }, contenu);
+}

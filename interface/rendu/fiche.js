@@ -6,7 +6,7 @@ import { ajouterJours } from '../noyau/calendrier.js';
 import { dureesDesParts } from '../noyau/charge.js';
 import { dependantes } from '../noyau/dependances.js';
 import { debutDePlacement } from '../noyau/modele.js';
-import { el, classes, bouton as controle, point } from './dom.js';
+import { el, classes, bouton as controle, point, valeurEnPlace } from './dom.js';
 import { placementCalcule } from './disposition.js';
 import { avatar, bandeDe, avecSymboles } from './postit.js';
 import { court, dateLongue, heuresTexte, intervalle, numeroSemaine } from './textes.js';
@@ -22,9 +22,8 @@ function champ(cle, ...valeur) {
 
 // A value edited in place: a button naming it, or while it is edited the input carrying that name.
 function editable(ctx, nom, texte, vide, saisie) {
-  if (!ctx.lectureSeule && ctx.edition === nom) return saisie();
   if (ctx.lectureSeule) return el('span', { class: classes('valeur', vide && 'vide') }, texte);
-  return controle({ class: classes('editable', vide && 'vide'), 'data-editer': nom, title: vide ? t('pan.cliquerModifier') : null }, texte);
+  return valeurEnPlace(ctx.edition, nom, texte, { vide, classe: 'editable', saisie });
 }
 
 function menuProjet(ctx, tache) {

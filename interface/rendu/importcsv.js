@@ -3,7 +3,7 @@
 import { t, nombre, pluriel } from '../i18n/i18n.js';
 import { el, classes } from './dom.js';
 import { dateTexte, cleTexte } from '../noyau/csv.js';
-import { bilanImport, resolveurProjets } from '../noyau/importcsv.js';
+import { bilanImport, resolveurProjets, nomACreer } from '../noyau/importcsv.js';
 
 const SYMBOLES_PRIORITE = { haute: '▲', moyenne: '●', basse: '▼' };
 // Rows drawn at once; the controller adds the others frame by frame (`lignesImport`), so a
@@ -67,9 +67,10 @@ function projetAffiche(planning, projet, ligne) {
     return el('span', { class: 'projet-a-choisir' },
       ligne.projetNom === '' ? t('imp.aChoisir') : t('imp.nomAChoisir', { nom: ligne.projetNom }));
   }
-  if (projet.startsWith('creer:')) {
+  const nouveau = nomACreer(projet);
+  if (nouveau !== null) {
     return el('span', { class: 'projet-import' }, el('span', { class: 'point-projet neutre', 'aria-hidden': 'true' }),
-      t('imp.nouveau', { nom: projet.slice('creer:'.length) }));
+      t('imp.nouveau', { nom: nouveau }));
   }
   const p = planning.projets.find((x) => x.id === projet);
   return el('span', { class: 'projet-import' },
@@ -135,8 +136,8 @@ export function rendreImport(planning, imp) {
   const { bilan, projetDe } = apercu;
   const aCreer = new Set();
   for (const ligne of bilan.importables) {
-    const projet = projetDe(ligne);
-    if (projet.startsWith('creer:')) aCreer.add(cleTexte(projet.slice('creer:'.length)));
+    const nouveau = nomACreer(projetDe(ligne));
+    if (nouveau !== null) aCreer.add(cleTexte(nouveau));
   }
   const resume = [
     t('imp.pretes', { n: bilan.importables.length }),

@@ -3,7 +3,7 @@
 // (`data-action`) for the controller.
 import { t, langue } from '../i18n/i18n.js';
 import { feriesAnnee, nomCalendrier, reglagesEffectifs, CALENDRIERS } from '../noyau/calendrier.js';
-import { el, classes } from './dom.js';
+import { el, classes, valeurEnPlace } from './dom.js';
 import { avatar, bandeDe } from './postit.js';
 import { dateLongue, heuresTexte, joursTravaillesTexte, nombreTexte } from './textes.js';
 
@@ -37,15 +37,15 @@ const MAX_FERIES_LISTES = 12;
 
 // A value edited in place: the input while `edition` names it, else a button that shows it.
 function enPlace(ctx, nom, texte, { max = 200, libelle, multi = false, vide = '—', saisie = texte, placeholder, classe } = {}) {
-  if (ctx.edition === nom) {
-    const commun = { 'data-saisie': nom, maxlength: String(max), 'aria-label': libelle, placeholder, class: classes('saisie', classe) };
-    if (multi) return el('textarea', { ...commun, rows: '3' }, saisie);
-    return el('input', { ...commun, type: 'text', value: saisie, autocomplete: 'off', spellcheck: 'false' });
-  }
-  return el('button', {
-    type: 'button', 'data-editer': nom, title: t('pan.cliquerModifier'), class: classes('en-place', texte === '' && 'vide', classe),
-    'aria-label': libelle ? `${libelle}${t('ponct.deuxPoints')}${texte === '' ? vide : texte}` : null,
-  }, texte === '' ? vide : texte);
+  const montre = texte === '' ? vide : texte;
+  return valeurEnPlace(ctx.edition, nom, montre, {
+    vide: texte === '', classe: classes('en-place', classe), libelle: libelle ? `${libelle}${t('ponct.deuxPoints')}${montre}` : null,
+    saisie: () => {
+      const commun = { 'data-saisie': nom, maxlength: String(max), 'aria-label': libelle, placeholder, class: classes('saisie', classe) };
+      if (multi) return el('textarea', { ...commun, rows: '3' }, saisie);
+      return el('input', { ...commun, type: 'text', value: saisie, autocomplete: 'off', spellcheck: 'false' });
+    },
+  });
 }
 
 function rangee(cle, ...valeur) {
