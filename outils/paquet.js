@@ -297,7 +297,8 @@ export function ecrirePaquet(racine = RACINE) {
   const paquet = construirePaquet(racine);
   verifierComplet(paquet);
   const cible = path.join(racine, 'export', 'paquet.js');
-  const temporaire = `${cible}.tmp`;
+  // Its own temporary name: two builds at once (suites run side by side) never share one.
+  const temporaire = `${cible}.${process.pid}.tmp`;
   writeFileSync(temporaire, textePaquet(paquet));
   renameSync(temporaire, cible);
   return { cible, ...paquet };
