@@ -7,7 +7,7 @@ import { aujourdhui, maintenant } from '../noyau/calendrier.js';
 import { exporterTaches, modeleVierge, cleTexte } from '../noyau/csv.js';
 import { analyserCsv, changementsImport } from '../noyau/importcsv.js';
 import { pageExport, planningPourPersonne, nomExport } from '../export/exporter.js';
-import { projetParDefaut } from '../noyau/projets.js';
+import { projetParDefaut, projetActif } from '../noyau/projets.js';
 import { lignesImport, LOT_IMPORT } from '../rendu/importcsv.js';
 import { etat, acces, executer, rendre, message, quitterRevue } from './etat.js';
 import { fermerEcransDuPanneau } from './ecrans.js';
@@ -126,7 +126,7 @@ export function projetDuNom(planning, nomFichier) {
 // active project, since the preview's menu lists no other.
 function projetDeLImport(planning, idDemande, nomFichier) {
   const [seulFiltre = null] = etat.projets?.size === 1 ? etat.projets : [];
-  const actif = (id) => (planning.projets.some((p) => p.id === id && !p.archive) ? id : null);
+  const actif = (id) => (projetActif(planning, id) ? id : null);
   return projetParDefaut(planning, actif(idDemande || null), actif(projetDuNom(planning, nomFichier)?.id), actif(seulFiltre));
 }
 
@@ -195,7 +195,7 @@ export function choisirImport(choix, valeur) {
   const planning = acces.planning();
   const existe = (id) => planning.projets.some((p) => p.id === id);
   if (choix === 'import.defaut') {
-    if (planning.projets.some((p) => p.id === valeur && !p.archive)) imp.choix.defaut = valeur;
+    if (projetActif(planning, valeur)) imp.choix.defaut = valeur;
   } else if (choix === 'import.doublons') {
     imp.choix.sansDoublons = valeur === 'laisser';
   } else {

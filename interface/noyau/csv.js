@@ -4,6 +4,7 @@
 import { t, nombre } from '../i18n/i18n.js';
 import { nettoyerTexte } from './modele.js';
 import { LIMITES, extrait } from './validation.js';
+import { deuxChiffres as deux } from './calendrier.js';
 
 export const SEPARATEUR = ';';
 export const BOM = '\uFEFF';
@@ -73,8 +74,6 @@ export function ecrireCsv(lignes) {
 export function modeleVierge() {
   return ecrireCsv([colonnes().map((c) => c.titre)]);
 }
-
-const deux = (n) => String(n).padStart(2, '0');
 
 export function dateTexte(date) {
   if (date === null || date === undefined) return '';

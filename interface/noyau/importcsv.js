@@ -5,6 +5,7 @@ import { nettoyerTexte, nouveauProjet, nouvelleTache, codeLibre, couleurProjetLi
 import { LIMITES, validerTache, validerProjet, ErreurValidation, extrait } from './validation.js';
 import { boucle } from './dependances.js';
 import { creerObjet } from './historique.js';
+import { projetActif } from './projets.js';
 import {
   CSV_LIGNES_MAX, CSV_TAILLE_MAX, colonneDeTitre, colonneImportee, cleTexte, lireCsv, lireDate, lireDuree, lirePriorite, lireListe,
   lirePlacement,
@@ -171,7 +172,7 @@ export function resolveurProjets(planning, choix) {
   }
   // The default is an active project, the only ones the preview offers: an inactive or deleted
   // one leaves the rows without project waiting.
-  const defaut = planning.projets.some((p) => p.id === choix.defaut && !p.archive) ? choix.defaut : null;
+  const defaut = projetActif(planning, choix.defaut) ? choix.defaut : null;
   return (ligne) => {
     if (ligne.projetNom === '') return defaut;
     const cle = cleTexte(ligne.projetNom);

@@ -8,6 +8,9 @@ export function projetParDefaut(planning, ...preferes) {
   return preferes.find(existe) ?? planning.projets.find((p) => !p.archive)?.id ?? null;
 }
 
+// Whether `id` names an active project of the planning: the only ones offered for new work.
+export const projetActif = (planning, id) => planning.projets.some((p) => p.id === id && !p.archive);
+
 // The one project of `parmi` that a filter of projects keeps; null without a filter, or unless
 // exactly one is kept.
 export function seulProjetDuFiltre(filtre, parmi) {
