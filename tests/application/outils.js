@@ -131,15 +131,30 @@ export async function lancerApplication(ecran, {
   const env = { ...process.env, DISPLAY: ecran.affichage, XDG_CONFIG_HOME: xdg, OSTREL_DIALOGUES: fichierDialogues,
     NO_AT_BRIDGE: '1', LANGUAGE: langue, LANG: `${langue}.UTF-8`, LC_ALL: '', ...environnement };
   if (dialogues === null) delete env.OSTREL_DIALOGUES;
-  const port = await portLibre();
-  const pilote = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
-  await attendre(async () => {
-    try { return (await fetch(`http://127.0.0.1:${port}/status`)).ok; } catch { return false; }
-  }, { quoi: 'WebKitWebDriver' });
-  const session = await new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
-    browserName: 'fr.brindavel.ostrel',
-    'webkitgtk:browserOptions': { binary: enveloppe, args: ['--automation', ...suite] },
-  }).build();
+  // Creating the session starts the program. On a loaded machine it has once hung there for
+  // good: after 40 s the attempt is dropped (driver and program ended) and made again.
+  let pilote, session;
+  for (let essai = 1; !session; essai++) {
+    const port = await portLibre();
+    pilote = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: 'ignore' });
+    await attendre(async () => {
+      try { return (await fetch(`http://127.0.0.1:${port}/status`)).ok; } catch { return false; }
+    }, { quoi: 'WebKitWebDriver' });
+    const creation = new Builder().usingServer(`http://127.0.0.1:${port}`).withCapabilities({
+      browserName: 'fr.brindavel.ostrel',
+      'webkitgtk:browserOptions': { binary: enveloppe, args: ['--automation', ...suite] },
+    }).build();
+    let minuteur;
+    const abandon = new Promise((resoudre) => { minuteur = setTimeout(resoudre, 40000, null); });
+    session = await Promise.race([creation, abandon]).finally(() => clearTimeout(minuteur));
+    if (session) break;
+    creation.catch(() => {});
+    const pid = await readFile(fichierPid, 'utf8').then(Number, () => null);
+    if (pid) for (const [p] of [[pid], ...await descendants(pid).catch(() => [])]) try { process.kill(p, 'SIGKILL'); } catch { /* déjà fini */ }
+    pilote.kill('SIGKILL');
+    await rm(codeSortie, { force: true });
+    if (essai === 2) throw new Error("la session WebKitWebDriver ne s'ouvre pas (deux essais de 40 s)");
+  }
   const app = {
     session, dossier, configuration: xdg, env,
     // Runs `corps` in the page as an async function body and returns its value.
