@@ -2,7 +2,7 @@
 // presentation mode and the way Escape leaves it, and going to an alert.
 import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { suiteNavigateur } from './outils.js';
+import { suiteNavigateur, auditer } from './outils.js';
 import { INSTANT_ESSAI } from '../date-essai.js';
 
 // Alice has a late task on Monday and twelve hours on each of Monday and Tuesday: overloads,
@@ -77,16 +77,20 @@ describe('autour de la grille, dans un navigateur sans hôte', () => {
     assert.equal(await ligneEtat(), '');
   });
 
-  test('le mode présentation cache la légende des symboles, le nom du planning et l’export', async () => {
+  test('le mode présentation cache la légende des symboles, le nom du planning avec l’état de son fichier, l’export, annuler et rétablir', async () => {
     await ouvrir();
-    const visibles = () => Promise.all(['.legende-symboles', '#nom-planning', '#exporter'].map((s) => page.isVisible(s)));
-    assert.deepEqual(await visibles(), [true, true, true]);
+    const caches = ['.legende-symboles', '#nom-planning', '#etat-fichier', '#exporter', '#annuler', '#retablir'];
+    const montres = ['#presentation', '[data-vue=equipe]', '#aujourdhui', '#compteur-alertes', '#plateau'];
+    const visibles = (selecteurs) => Promise.all(selecteurs.map((s) => page.isVisible(s)));
+    assert.deepEqual(await visibles(caches), caches.map(() => true));
     await page.click('#presentation');
     await page.waitForFunction(() => document.body.classList.contains('presentation'));
-    assert.deepEqual(await visibles(), [false, false, false]);
+    assert.deepEqual(await visibles(caches), caches.map(() => false));
+    assert.deepEqual(await visibles(montres), montres.map(() => true), 'les vues, la période et les compteurs restent');
+    assert.deepEqual(await auditer(page), []);
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => !document.body.classList.contains('presentation'));
-    assert.deepEqual(await visibles(), [true, true, true]);
+    assert.deepEqual(await visibles(caches), caches.map(() => true));
   });
 
   for (const [ecran, ouvrirEcran] of [
