@@ -10,7 +10,7 @@ import { pageExport, planningPourPersonne, nomExport } from '../export/exporter.
 import { projetParDefaut, projetActif } from '../noyau/projets.js';
 import { lignesImport, LOT_IMPORT } from '../rendu/importcsv.js';
 import { etat, acces, executer, rendre, message, quitterRevue } from './etat.js';
-import { fermerEcransDuPanneau } from './ecrans.js';
+import { fermerEcransDuPanneau, montrerOnglet } from './ecrans.js';
 import { focusApres, focusSiPerdu } from './focus.js';
 import { enCommandes } from './commandes.js';
 
@@ -218,8 +218,10 @@ export function validerImport() {
   if (resultat.nbTaches === 0) return message(t('app.aucuneLigne'));
   if (!executer(t('h.import', { n: resultat.nbTaches }), resultat.changements)) return;
   etat.importCsv = null;
-  etat.onglet = 'afaire';
-  etat.panneauOuvert = true;
+  // The tasks are in « À planifier »: a screen opened over the panel during the preview gives way.
+  fermerEcransDuPanneau();
+  montrerOnglet('afaire');
+  focusSiPerdu('#panneau [role=tab][data-valeur=afaire]');
   rendre();
   message(t('app.importees', { n: resultat.nbTaches, j: resultat.nbProjets }));
 }

@@ -111,6 +111,31 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
     assert.equal(p.projets.length, 2);
   });
 
+  for (const [ecran, ouvrir] of [
+    ['l’ouverture des réglages', () => page.click('#reglages')],
+    ['l’ouverture de la fiche d’un projet dans les réglages', async () => { await page.click('#reglages'); await page.click('[data-action=ouvrir-projet]'); }],
+    ['l’ouverture de l’écran d’export', () => page.click('#exporter')],
+  ]) {
+    test(`un import validé montre « À planifier » et y met le focus, même après ${ecran} pendant l’aperçu`, async () => {
+      const contenu = `${BOM}Projet;Titre;Durée estimée (h)\r\nMoteur;Câbler le banc;2\r\n`;
+      await demarrer({ importer_csv: { nom: 'Moteur.csv', contenu } });
+      await commande('importer-csv');
+      await page.waitForSelector('.import-csv');
+      await ouvrir();
+      assert.equal(await page.isVisible('[role=tab][data-valeur=afaire]'), false, 'un écran tient le panneau');
+      await page.click('[data-action=valider-import]');
+      await attendreMessage(/^1 tâche importée : elles sont dans « À planifier »/u);
+      await page.waitForSelector('[role=tab][data-valeur=afaire][aria-selected=true]');
+      assert.match(await page.textContent('#panneau [role=tabpanel]'), /Câbler le banc/u);
+      assert.equal(await page.evaluate(() => document.activeElement.dataset.valeur), 'afaire', 'le focus passe à l’onglet montré');
+      assert.deepEqual(await page.evaluate(async () => {
+        const { etat } = await import('/controleur/etat.js');
+        return { apropos: etat.apropos, exporter: etat.exporter, projetOuvert: etat.projetOuvert, panneauOuvert: etat.panneauOuvert };
+      }), { apropos: false, exporter: null, projetOuvert: null, panneauOuvert: true });
+      assert.deepEqual(await auditer(page, { contexte: '#panneau' }), []);
+    });
+  }
+
   test('un long fichier : l’aperçu montre chaque ligne, dans l’ordre, au-delà des premières, image après image', async () => {
     const n = 400;
     let contenu = `${BOM}Réf;Projet;Titre;Échéance\r\n`;
