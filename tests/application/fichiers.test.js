@@ -304,7 +304,7 @@ describe('le parcours du fichier dans la vraie fenêtre', () => {
       await attendre(() => app.dans("return document.querySelector('.sauvegarde-choisie')?.textContent.includes('tâches : 1 modifiée')"),
         { quoi: 'ce que changerait la copie' });
       await cliquer(app, '[data-action=restaurer-sauvegarde]');
-      assert.match(await messageQuiCommence(app, 'Planning restauré'), /^Planning restauré : aujourd'hui, état avant \d+ h\. /);
+      assert.match(await messageQuiCommence(app, 'Planning restauré'), /^Planning restauré : aujourd'hui, entre \d+ h et \d+ h\. /);
       assert.deepEqual(JSON.parse(await readFile(fichier, 'utf8')), JSON.parse(depart), 'le fichier tient la copie restaurée');
       const copies = await readdir(`${fichier}.sauvegardes`);
       const avantRestauration = copies.filter((n) => /\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d/.test(n));

@@ -410,7 +410,7 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
     assert.match(suite[1].args.horodatage, /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d$/);
     assert.equal(JSON.parse(suite[0].args.contenu).taches.length, 3, 'l’état remplacé est écrit avant la copie');
     assert.equal(JSON.parse(suite[2].args.contenu).taches.length, 5, 'puis la copie restaurée');
-    assert.match(await texte('#message'), /^Planning restauré : .+, état avant 14 h\. L'état d'avant est gardé dans « Avant une restauration » \(⚙ → Sauvegardes\) pour revenir en arrière\.$/);
+    assert.match(await texte('#message'), /^Planning restauré : .+, entre 14 h et 15 h\. L'état d'avant est gardé dans « Avant une restauration » \(⚙ → Sauvegardes\) pour revenir en arrière\.$/);
     assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).contexte().planning.taches.length), 5);
     assert.equal(await page.isDisabled('#annuler'), true, 'une restauration ne s’annule pas par Ctrl+Z');
     assert.match(await panneau(), /^Sauvegardes/m);
