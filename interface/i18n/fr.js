@@ -807,6 +807,7 @@ export const FR = {
   'h.modifier.description': 'modifier la description',
   'h.modifier.etiquette': 'modifier les étiquettes',
   'h.reglages': 'modifier les réglages',
+  'h.nommerDapresFichier': "nommer le planning d'après son fichier",
   'h.renommerChamp': 'renommer un champ de projet',
   'h.projet.nom': 'modifier le nom du projet',
   'h.projet.code': 'modifier le code du projet',
