@@ -8,6 +8,7 @@ import { exporterTaches, modeleVierge, cleTexte } from '../noyau/csv.js';
 import { analyserCsv, changementsImport } from '../noyau/importcsv.js';
 import { pageExport, planningPourPersonne, nomExport } from '../export/exporter.js';
 import { projetParDefaut, projetActif } from '../noyau/projets.js';
+import { ongletMontre } from '../noyau/affichage.js';
 import { lignesImport, LOT_IMPORT } from '../rendu/importcsv.js';
 import { etat, acces, executer, rendre, message, quitterRevue } from './etat.js';
 import { fermerEcransDuPanneau, montrerOnglet } from './ecrans.js';
@@ -16,16 +17,20 @@ import { enCommandes } from './commandes.js';
 
 // ── HTML export ──
 
+// The page opens on what the application shows: the tab behind the export screen, the person
+// of the Person view.
 function reglagesExport() {
   return {
     genereLe: maintenant(), debut: etat.debut, echelle: etat.echelle, couleurPar: { ...etat.couleurPar }, mode: etat.mode,
+    onglet: ongletMontre(etat), personneVue: etat.personneVue,
   };
 }
 
 function pageDe(planning, personne, jour) {
   return {
     nom: nomExport(planning, jour, personne),
-    contenu: pageExport(planningPourPersonne(planning, personne.id), { ...reglagesExport(), vue: 'personne', pour: personne.nom }),
+    contenu: pageExport(planningPourPersonne(planning, personne.id),
+      { ...reglagesExport(), vue: 'personne', personneVue: personne.id, pour: personne.nom }),
   };
 }
 

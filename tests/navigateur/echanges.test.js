@@ -3,6 +3,10 @@
 // and deleting meetings, and the change of language.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { suiteNavigateur, auditer } from './outils.js';
 
 // Every command is recorded; `reponses` gives the answer of a command by name.
@@ -331,6 +335,44 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
     const [equipe] = await appels('exporter_html');
     assert.match(equipe.args.nomPropose, /^Atelier \d{4}-\d{2}-\d{2}$/u);
   });
+
+  // `montrer` puts the application on a tab (and a view); the page written opens on the same.
+  for (const [cas, montrer, onglet, personne] of [
+    ['l’onglet « À planifier » de la vue Équipe', async () => {}, 'afaire', null],
+    ['les alertes de la vue Personne de Bruno', async () => {
+      await commande('voir-personne', (await planning()).personnes[1].id);
+      await page.click('#compteur-alertes');
+    }, 'alertes', 1],
+    ['les changements depuis la réunion close', () => commande('clore-reunion'), 'changements', null],
+  ]) {
+    test(`la page exportée s’ouvre sur ${cas}, comme l’application`, async () => {
+      await demarrer({ exporter_html: 'Atelier.html' });
+      await montrer();
+      const vue = await page.evaluate(async () => (await import('/controleur/etat.js')).etat.vue);
+      await page.waitForSelector(`#panneau [role=tab][data-valeur=${onglet}][aria-selected=true]`);
+      await page.click('#exporter');
+      await page.click('[data-action=lancer-export]');
+      await attendreMessage(/^Export enregistré : « Atelier\.html »/u);
+      const [{ args }] = await appels('exporter_html');
+      const dossier = mkdtempSync(path.join(tmpdir(), 'ostrel-export-'));
+      try {
+        const fichier = path.join(dossier, 'Atelier.html');
+        writeFileSync(fichier, args.contenu);
+        const lue = await suite.nouvellePage();
+        await lue.goto(pathToFileURL(fichier).href);
+        await lue.waitForSelector('body.lecture-seule');
+        assert.equal(await lue.getAttribute(`[role=tab][data-valeur=${onglet}]`, 'aria-selected'), 'true', 'l’onglet montré');
+        assert.ok(await lue.$eval(`[data-action=vue][data-valeur=${vue}]`, (b) => b.classList.contains('actif')), 'la vue montrée');
+        if (personne !== null) {
+          const id = (await planning()).personnes[personne].id;
+          assert.ok(await lue.$eval(`[data-action=choisir-personne][data-valeur="${id}"]`, (b) => b.classList.contains('actif')), 'la personne montrée');
+        }
+        await suite.fermerPage(lue);
+      } finally {
+        rmSync(dossier, { recursive: true, force: true });
+      }
+    });
+  }
 
   test('dans la vue Personne, l’écran d’export propose la personne montrée', async () => {
     await demarrer();
