@@ -367,6 +367,8 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
           const id = (await planning()).personnes[personne].id;
           assert.ok(await lue.$eval(`[data-action=choisir-personne][data-valeur="${id}"]`, (b) => b.classList.contains('actif')), 'la personne montrée');
         }
+        // The grid and the badges are the application's own drawing, audited with its views.
+        assert.deepEqual(await auditer(lue, { contexte: { exclude: [['#plateau'], ['.avatar']] } }), []);
         await suite.fermerPage(lue);
       } finally {
         rmSync(dossier, { recursive: true, force: true });
