@@ -8,24 +8,29 @@ import { exporterTaches, modeleVierge, cleTexte } from '../noyau/csv.js';
 import { analyserCsv, changementsImport } from '../noyau/importcsv.js';
 import { pageExport, planningPourPersonne, nomExport } from '../export/exporter.js';
 import { projetParDefaut, projetActif } from '../noyau/projets.js';
+import { ongletMontre } from '../noyau/affichage.js';
 import { lignesImport, LOT_IMPORT } from '../rendu/importcsv.js';
 import { etat, acces, executer, rendre, message, quitterRevue } from './etat.js';
-import { fermerEcransDuPanneau } from './ecrans.js';
+import { fermerEcransDuPanneau, montrerOnglet } from './ecrans.js';
 import { focusApres, focusSiPerdu } from './focus.js';
 import { enCommandes } from './commandes.js';
 
 // ── HTML export ──
 
+// The page opens on what the application shows: the tab behind the export screen, the person
+// of the Person view.
 function reglagesExport() {
   return {
     genereLe: maintenant(), debut: etat.debut, echelle: etat.echelle, couleurPar: { ...etat.couleurPar }, mode: etat.mode,
+    onglet: ongletMontre(etat), personneVue: etat.personneVue,
   };
 }
 
 function pageDe(planning, personne, jour) {
   return {
     nom: nomExport(planning, jour, personne),
-    contenu: pageExport(planningPourPersonne(planning, personne.id), { ...reglagesExport(), vue: 'personne', pour: personne.nom }),
+    contenu: pageExport(planningPourPersonne(planning, personne.id),
+      { ...reglagesExport(), vue: 'personne', personneVue: personne.id, pour: personne.nom }),
   };
 }
 
@@ -218,8 +223,10 @@ export function validerImport() {
   if (resultat.nbTaches === 0) return message(t('app.aucuneLigne'));
   if (!executer(t('h.import', { n: resultat.nbTaches }), resultat.changements)) return;
   etat.importCsv = null;
-  etat.onglet = 'afaire';
-  etat.panneauOuvert = true;
+  // The tasks are in « À planifier »: a screen opened over the panel during the preview gives way.
+  fermerEcransDuPanneau();
+  montrerOnglet('afaire');
+  focusSiPerdu('#panneau [role=tab][data-valeur=afaire]');
   rendre();
   message(t('app.importees', { n: resultat.nbTaches, j: resultat.nbProjets }));
 }

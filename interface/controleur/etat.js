@@ -9,8 +9,7 @@ import { aujourdhui } from '../noyau/calendrier.js';
 import { semaineDe } from '../noyau/charge.js';
 import { planningDeReunion } from '../noyau/reunions.js';
 import { COULEURS_PAR_DEFAUT } from '../noyau/affichage.js';
-
-const DUREE_MESSAGE = 3500;
+import { dureeLecture } from '../noyau/lecture.js';
 
 export const etat = {
   vue: 'equipe', tableau: false, personneKanban: null, importCsv: null, echelle: 'jour', mode: 'postit',
@@ -105,13 +104,14 @@ export function adopter(p) {
 
 let minuterieMessage = null;
 
-// The line empties 3.5 s after the last message: an old message must not pass for news.
+// The line empties once the last message has had the time to be read (3.5 s at least): an old
+// message must not pass for news, nor a long one vanish half read.
 // `tenir`: the message stays until the next one (what keys do while a gesture lasts).
 export function message(texte, { tenir = false } = {}) {
   const zone = document.getElementById('message');
   zone.textContent = texte;
   clearTimeout(minuterieMessage);
-  if (!tenir) minuterieMessage = setTimeout(() => { zone.textContent = ''; }, DUREE_MESSAGE);
+  if (!tenir) minuterieMessage = setTimeout(() => { zone.textContent = ''; }, dureeLecture(texte));
 }
 
 // ── One undoable edit ──

@@ -6,13 +6,14 @@ import { t } from '../i18n/i18n.js';
 import * as stockage from '../stockage.js';
 import { planningVide, planningDepuisModele, nomDepuisFichier } from '../noyau/modele.js';
 import { lirePlanning, ecrirePlanning } from '../noyau/validation.js';
+import { renommerPlanning } from '../noyau/historique.js';
 import { demonstrationRecalee } from '../noyau/demonstration.js';
 import { aujourdhui, maintenant, deuxChiffres as deux } from '../noyau/calendrier.js';
 import { chiffres, differences } from '../noyau/comparaison.js';
 import { classes } from '../rendu/dom.js';
 import { libelleSauvegarde } from '../rendu/sauvegardes.js';
 import { titreFenetre } from '../rendu/titre.js';
-import { acces, adopter, etat, message, rendre, quitterRevue } from './etat.js';
+import { acces, adopter, etat, executer, message, rendre, quitterRevue } from './etat.js';
 import { fermerEcransDuPanneau, montrerReglages } from './ecrans.js';
 import { ecrirePreferencesMaintenant } from './preferences.js';
 import { focusSiPerdu } from './focus.js';
@@ -155,9 +156,26 @@ export async function enregistrerSous() {
   clearTimeout(minuterieEnregistrement);
   minuterieEnregistrement = null;
   oublierConflit();
+  // A planning that had no file (the empty one of start-up, a demonstration) is called like
+  // the file it now has, as a new planning is; one that had a file keeps its name in the copy.
+  const sansFichier = fichier.nom === null;
   Object.assign(fichier, { nom, statut: 'enregistre', heure: maintenant() });
+  if (sansFichier) nommerDapresFichier(nom);
   rendre();
   message(t('app.enregistreDans', { nom }));
+}
+
+// The name a planning takes from its file, or null when that name would not pass validation.
+function nomDuFichier(planning, nomFichier) {
+  const nom = nomDepuisFichier(nomFichier);
+  return nom !== '' && lirePlanning(ecrirePlanning({ ...planning, nom })).ok ? nom : null;
+}
+
+// The change is undoable and written a second later, as any other.
+function nommerDapresFichier(nomFichier) {
+  const planning = acces.planning();
+  const nom = nomDuFichier(planning, nomFichier);
+  if (nom !== null && nom !== planning.nom && !acces.revue()) executer(t('h.nommerDapresFichier'), renommerPlanning(nom));
 }
 
 // ── Opening ──
@@ -263,8 +281,7 @@ export async function nouveauPlanning(depuisModele) {
   }
   if (nom === null) { rendre(); return; }
   // The planning is called like its file, unless that name would not pass validation.
-  const nomPris = nomDepuisFichier(nom);
-  if (nomPris !== '' && lirePlanning(ecrirePlanning({ ...nouveau, nom: nomPris })).ok) nouveau.nom = nomPris;
+  nouveau.nom = nomDuFichier(nouveau, nom) ?? nouveau.nom;
   clearTimeout(minuterieEnregistrement);
   minuterieEnregistrement = null;
   oublierConflit();

@@ -61,12 +61,17 @@ function donneesJson(enregistrement) {
     .replace(/\u2029/g, '\\u2029');
 }
 
+// The display the page opens on: the period, the view, the colours, and the panel's tab and
+// the person shown as the application had them.
 export function pageExport(planning, {
-  genereLe = maintenant(), debut = null, vue = 'equipe', echelle = 'jour', couleurPar = null, mode = 'postit', pour = null,
+  genereLe = maintenant(), debut = null, vue = 'equipe', echelle = 'jour', couleurPar = null, mode = 'postit', onglet = null,
+  personneVue = null, pour = null,
 } = {}) {
   const enregistrement = {
     planning: planningPourExport(planning),
-    export: { genereLe: new Date(genereLe).toISOString(), debut, vue, echelle, couleurPar, mode, pour, langue: langue() },
+    export: {
+      genereLe: new Date(genereLe).toISOString(), debut, vue, echelle, couleurPar, mode, onglet, personneVue, pour, langue: langue(),
+    },
   };
   return [
     '<!DOCTYPE html>',

@@ -12,15 +12,18 @@ import { construireSquelette, rendre } from './page.js';
 import { ecouter } from './evenements.js';
 
 const FORME_DATE = /^\d{4}-\d{2}-\d{2}$/;
+// The results tab opens only on a search, which a page never starts with.
+const ONGLETS = ['afaire', 'alertes', 'changements'];
 
 const objet = (v) => v !== null && typeof v === 'object' && !Array.isArray(v);
 
 // The display at export time, each value checked: anything unexpected falls back to the
 // default. A start that looks like a date but is none (2025-02-30) counts as absent, since
-// no week can be drawn from it.
+// no week can be drawn from it; the changes tab needs a meeting, the person shown a member.
 export function etatInitial(exportation, planning, jour) {
   const e = objet(exportation) ? exportation : {};
   const debut = typeof e.debut === 'string' && FORME_DATE.test(e.debut) && estDateValide(e.debut) ? e.debut : jour;
+  const actives = planning.personnes.filter((p) => !p.archivee);
   const couleurPar = { ...COULEURS_PAR_DEFAUT };
   if (objet(e.couleurPar)) {
     for (const vue of VUES) {
@@ -32,7 +35,7 @@ export function etatInitial(exportation, planning, jour) {
     echelle: e.echelle === 'semaine' ? 'semaine' : 'jour',
     mode: e.mode === 'calcule' ? 'calcule' : 'postit',
     debut: semaineDe(planning, debut),
-    personneVue: planning.personnes.find((p) => !p.archivee)?.id ?? null,
+    personneVue: (actives.some((p) => p.id === e.personneVue) ? e.personneVue : actives[0]?.id) ?? null,
     projets: null,
     couleurPar,
     tableau: false,
@@ -40,7 +43,7 @@ export function etatInitial(exportation, planning, jour) {
     masquerFaites: false,
     selection: null,
     evidence: null,
-    onglet: 'alertes',
+    onglet: ONGLETS.includes(e.onglet) && (e.onglet !== 'changements' || derniereReunion(planning) !== null) ? e.onglet : 'alertes',
     panneauOuvert: true,
     champsProjetOuverts: true,
     recherche: '',

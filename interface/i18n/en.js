@@ -561,7 +561,7 @@ export const EN = {
   'cfg.aideLangue': 'Setting for this computer. HTML and CSV exports are written in this language; the names you enter (tasks, projects, people) are never translated.',
   // ── sauv ──
   'sauv.debutJournee': ({ quand }) => `${quand}, start of the day`,
-  'sauv.etatAvant': ({ quand, h }) => `${quand}, state before ${h}:00`,
+  'sauv.etatAvant': ({ quand, h, fin }) => `${quand}, between ${h}:00 and ${fin}:00`,
   'sauv.avantRestauration': ({ quand, h }) => `${quand}, ${h} — before restore`,
   'sauv.avantRemplacement': ({ quand, h }) => `${quand}, ${h} — a colleague's version, replaced`,
   'sauv.g.remplacee': 'Colleagues’ versions replaced',
@@ -807,6 +807,7 @@ export const EN = {
   'h.modifier.description': 'edit the description',
   'h.modifier.etiquette': 'edit the tags',
   'h.reglages': 'change the settings',
+  'h.nommerDapresFichier': 'name the schedule after its file',
   'h.renommerChamp': 'rename a project field',
   'h.projet.nom': 'edit the project name',
   'h.projet.code': 'edit the project code',

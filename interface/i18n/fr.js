@@ -561,7 +561,7 @@ export const FR = {
   'cfg.aideLangue': 'Réglage de ce poste. Les exports HTML et CSV sont écrits dans cette langue ; les noms saisis (tâches, projets, personnes) ne sont jamais traduits.',
   // ── sauv ──
   'sauv.debutJournee': ({ quand }) => `${quand}, début de journée`,
-  'sauv.etatAvant': ({ quand, h }) => `${quand}, état avant ${h} h`,
+  'sauv.etatAvant': ({ quand, h, fin }) => `${quand}, entre ${h} h et ${fin} h`,
   'sauv.avantRestauration': ({ quand, h }) => `${quand}, ${h} — avant restauration`,
   'sauv.avantRemplacement': ({ quand, h }) => `${quand}, ${h} — version d'un collègue remplacée`,
   'sauv.g.remplacee': 'Versions de collègues remplacées',
@@ -807,6 +807,7 @@ export const FR = {
   'h.modifier.description': 'modifier la description',
   'h.modifier.etiquette': 'modifier les étiquettes',
   'h.reglages': 'modifier les réglages',
+  'h.nommerDapresFichier': "nommer le planning d'après son fichier",
   'h.renommerChamp': 'renommer un champ de projet',
   'h.projet.nom': 'modifier le nom du projet',
   'h.projet.code': 'modifier le code du projet',

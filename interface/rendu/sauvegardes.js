@@ -5,14 +5,16 @@ import { t } from '../i18n/i18n.js';
 import { el, classes } from './dom.js';
 import { dateLongue } from './textes.js';
 
-// "aujourd'hui, état avant 9 h", "mar. 8 déc., début de journée"…
+// "aujourd'hui, entre 9 h et 10 h", "mar. 8 déc., début de journée"…
+// An hourly copy is named by its hour, not by a time before it: the first save of the hour
+// makes it, and what it holds may have been written in that hour (by « Enregistrer sous… »).
 export function libelleSauvegarde(sauvegarde, jour) {
   const { quand: stamp, sorte } = sauvegarde;
   const date = stamp.slice(0, 10);
   const quand = date === jour ? t('grille.aujourdhui') : dateLongue(date);
   if (sorte === 'jour') return t('sauv.debutJournee', { quand });
   const heure = Number(stamp.slice(11, 13));
-  if (sorte === 'heure') return t('sauv.etatAvant', { quand, h: heure });
+  if (sorte === 'heure') return t('sauv.etatAvant', { quand, h: heure, fin: (heure + 1) % 24 });
   if (sorte === 'avant_remplacement') return t('sauv.avantRemplacement', { quand, h: t('date.heureMinute', { h: String(heure), m: stamp.slice(14, 16) }) });
   return t('sauv.avantRestauration', { quand, h: t('date.heureMinute', { h: String(heure), m: stamp.slice(14, 16) }) });
 }

@@ -117,6 +117,25 @@ describe('le parcours du fichier dans la vraie fenêtre', () => {
     }
   });
 
+  test('« Enregistrer sous… » du planning vide du démarrage le nomme comme son fichier, dans l’en-tête et la barre de titre', async () => {
+    const { ici, configuration } = await preparer('enregistrer-sous', 'rien.ostrel');
+    const fichier = path.join(ici, 'Atelier 2027.ostrel');
+    const app = await lancerApplication(ecran, { configuration, dialogues: [fichier] });
+    try {
+      await attendre(async () => (await lireTexte(app, 'nom-planning')) === 'Nouveau planning', { quoi: 'le planning vide' });
+      await cliquer(app, '#reglages');
+      await cliquer(app, '[data-action="enregistrer-sous"]');
+      assert.equal(await messageQuiCommence(app, 'Planning enregistré dans'),
+        'Planning enregistré dans « Atelier 2027.ostrel ». Il sera enregistré automatiquement à chaque modification.');
+      assert.equal(await lireTexte(app, 'nom-planning'), 'Atelier 2027');
+      await surDisque(fichier, (d) => d.nom === 'Atelier 2027', 'le nom écrit une seconde plus tard');
+      await attendre(async () => /^Atelier 2027\b/.test(await app.dans('return document.title')), { quoi: 'le titre de la page' });
+      assert.match(await app.proprietes('WM_NAME'), /"Atelier 2027.*Ostrel'"/u, 'la barre de titre de la fenêtre');
+    } finally {
+      await app.arreter();
+    }
+  });
+
   test('un fichier tenu par une autre instance s’ouvre avec l’avertissement, puis ce poste le prend et l’enregistre', async () => {
     const { fichier, configuration } = await preparer('verrou', 'Partagé.ostrel');
     await writeFile(fichier, planningDeLaSemaine('Partagé').texte);
@@ -304,7 +323,7 @@ describe('le parcours du fichier dans la vraie fenêtre', () => {
       await attendre(() => app.dans("return document.querySelector('.sauvegarde-choisie')?.textContent.includes('tâches : 1 modifiée')"),
         { quoi: 'ce que changerait la copie' });
       await cliquer(app, '[data-action=restaurer-sauvegarde]');
-      assert.match(await messageQuiCommence(app, 'Planning restauré'), /^Planning restauré : aujourd'hui, état avant \d+ h\. /);
+      assert.match(await messageQuiCommence(app, 'Planning restauré'), /^Planning restauré : aujourd'hui, entre \d+ h et \d+ h\. /);
       assert.deepEqual(JSON.parse(await readFile(fichier, 'utf8')), JSON.parse(depart), 'le fichier tient la copie restaurée');
       const copies = await readdir(`${fichier}.sauvegardes`);
       const avantRestauration = copies.filter((n) => /\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d/.test(n));

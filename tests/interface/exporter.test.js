@@ -210,7 +210,8 @@ test('la page suit exactement le gabarit, ligne par ligne', () => {
   const donnees = donneesDe(page);
   assert.deepEqual(Object.keys(donnees), ['planning', 'export']);
   assert.deepEqual(donnees.export, {
-    genereLe: '2025-03-05T13:22:07.123Z', debut: null, vue: 'equipe', echelle: 'jour', couleurPar: null, mode: 'postit', pour: null, langue: 'fr',
+    genereLe: '2025-03-05T13:22:07.123Z', debut: null, vue: 'equipe', echelle: 'jour', couleurPar: null, mode: 'postit', onglet: null,
+    personneVue: null, pour: null, langue: 'fr',
   });
 });
 
@@ -219,11 +220,12 @@ test('les options d’affichage et la langue passent dans les données, l’angl
   const couleurPar = { equipe: 'personne', personne: 'projet', projet: 'personne', kanban: 'projet' };
   choisirLangue('en');
   try {
-    const page = pageExport(planning, { genereLe: '2025-01-02T03:04:05.006Z', debut: '2025-03-03', vue: 'personne', echelle: 'semaine', couleurPar, mode: 'calcule', pour: 'Ana Lopez' });
+    const options = { vue: 'personne', echelle: 'semaine', couleurPar, mode: 'calcule', onglet: 'afaire', personneVue: planning.personnes[0].id };
+    const page = pageExport(planning, { genereLe: '2025-01-02T03:04:05.006Z', debut: '2025-03-03', ...options, pour: 'Ana Lopez' });
     assert.ok(page.includes('\n<html lang="en-GB">\n'));
     assert.ok(page.includes('<noscript><p>This page needs JavaScript to show the schedule.</p></noscript>'));
     assert.deepEqual(donneesDe(page).export, {
-      genereLe: '2025-01-02T03:04:05.006Z', debut: '2025-03-03', vue: 'personne', echelle: 'semaine', couleurPar, mode: 'calcule', pour: 'Ana Lopez', langue: 'en',
+      genereLe: '2025-01-02T03:04:05.006Z', debut: '2025-03-03', ...options, pour: 'Ana Lopez', langue: 'en',
     });
   } finally {
     choisirLangue('fr');

@@ -7,11 +7,19 @@ import { libelleSauvegarde, kilooctets, texteDifferences } from '../../interface
 
 const JOUR = '2026-03-02';
 
+// An hourly copy is made by the first save of its hour: the state it holds may have been
+// written in that hour (a file saved as at 3 h 10 and changed at 3 h 18 gives the copy of 3 h
+// its 3 h 10 state). Its label names the hour it belongs to, never a time before it.
 test('le libellé d’une copie dit le jour, et l’heure pour une copie par heure ou d’avant une restauration', () => {
   const cas = [
-    [{ sorte: 'heure', quand: '2026-03-02_14' }, "aujourd'hui, état avant 14 h", 'today, state before 14:00'],
-    [{ sorte: 'heure', quand: '2026-03-02_09' }, "aujourd'hui, état avant 9 h", 'today, state before 9:00'],
-    [{ sorte: 'heure', quand: '2026-03-02_00' }, "aujourd'hui, état avant 0 h", 'today, state before 0:00'],
+    [{ sorte: 'heure', quand: '2026-03-02_14' }, "aujourd'hui, entre 14 h et 15 h",
+      'today, between 14:00 and 15:00'],
+    [{ sorte: 'heure', quand: '2026-03-02_03' }, "aujourd'hui, entre 3 h et 4 h",
+      'today, between 3:00 and 4:00'],
+    [{ sorte: 'heure', quand: '2026-03-02_00' }, "aujourd'hui, entre 0 h et 1 h",
+      'today, between 0:00 and 1:00'],
+    [{ sorte: 'heure', quand: '2026-03-01_23' }, 'dim. 1 mars, entre 23 h et 0 h',
+      'Sun 1 Mar, between 23:00 and 0:00'],
     [{ sorte: 'jour', quand: '2026-03-02' }, "aujourd'hui, début de journée", 'today, start of the day'],
     [{ sorte: 'jour', quand: '2026-02-24' }, 'mar. 24 févr., début de journée', 'Tue 24 Feb, start of the day'],
     [{ sorte: 'avant_restauration', quand: '2026-03-01_09-05-33' }, 'dim. 1 mars, 9 h 05 — avant restauration',

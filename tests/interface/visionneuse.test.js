@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { choisirLangue } from '../../interface/i18n/i18n.js';
 import { planningVide, nouvellePersonne } from '../../interface/noyau/modele.js';
 import { etatInitial, ligneExport } from '../../interface/export/visionneuse.js';
+import { nouvelleReunion } from '../../interface/noyau/reunions.js';
 import { construirePaquet, verifierComplet, MODULES, INTERDITS, ErreurPaquet } from '../../outils/paquet.js';
 
 function planning() {
@@ -38,6 +39,26 @@ test('l’état de départ reprend l’affichage de l’export, chaque valeur in
   const dimanche = { ...p, reglages: { ...p.reglages, premier_jour_semaine: 7 } };
   assert.equal(etatInitial({ debut: '2026-05-13' }, dimanche, jour).debut, '2026-05-10', 'la semaine du planning');
   assert.equal(etatInitial({}, planningVide('Vide'), jour).personneVue, null);
+});
+
+test('la page s’ouvre sur l’onglet et la personne que l’application montrait, s’ils existent dans la page', () => {
+  const p = planning();
+  const [ancienne, ana] = p.personnes;
+  const bea = nouvellePersonne({ nom: 'Béa' });
+  p.personnes.push(bea);
+  const avecReunion = { ...p, reunions: [nouvelleReunion(p, 'Point', '2026-05-11', '10:00')] };
+  const jour = '2026-05-13';
+  for (const [exportation, onglet, personneVue, pourquoi, dans = p] of [
+    [{ onglet: 'afaire', personneVue: bea.id }, 'afaire', bea.id, 'tels quels'],
+    [{ onglet: 'changements' }, 'changements', ana.id, 'les changements, quand la page a une réunion', avecReunion],
+    [{ onglet: 'changements' }, 'alertes', ana.id, 'sans réunion, pas de changements'],
+    [{ onglet: 'resultats' }, 'alertes', ana.id, 'les résultats demandent une recherche'],
+    [{ onglet: 'reglages', personneVue: ancienne.id }, 'alertes', ana.id, 'ni un écran ni une ancienne'],
+    [{ onglet: 3, personneVue: 'inconnue' }, 'alertes', ana.id, 'ni autre chose'],
+  ]) {
+    const e = etatInitial(exportation, dans, jour);
+    assert.deepEqual([e.onglet, e.personneVue], [onglet, personneVue], pourquoi);
+  }
 });
 
 test('la ligne d’export dit pour qui et quand, en heure locale, ou seulement « lecture seule »', () => {

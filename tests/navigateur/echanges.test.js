@@ -3,6 +3,10 @@
 // and deleting meetings, and the change of language.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { suiteNavigateur, auditer } from './outils.js';
 
 // Every command is recorded; `reponses` gives the answer of a command by name.
@@ -110,6 +114,31 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
     assert.equal(p.taches.length, 1);
     assert.equal(p.projets.length, 2);
   });
+
+  for (const [ecran, ouvrir] of [
+    ['l’ouverture des réglages', () => page.click('#reglages')],
+    ['l’ouverture de la fiche d’un projet dans les réglages', async () => { await page.click('#reglages'); await page.click('[data-action=ouvrir-projet]'); }],
+    ['l’ouverture de l’écran d’export', () => page.click('#exporter')],
+  ]) {
+    test(`un import validé montre « À planifier » et y met le focus, même après ${ecran} pendant l’aperçu`, async () => {
+      const contenu = `${BOM}Projet;Titre;Durée estimée (h)\r\nMoteur;Câbler le banc;2\r\n`;
+      await demarrer({ importer_csv: { nom: 'Moteur.csv', contenu } });
+      await commande('importer-csv');
+      await page.waitForSelector('.import-csv');
+      await ouvrir();
+      assert.equal(await page.isVisible('[role=tab][data-valeur=afaire]'), false, 'un écran tient le panneau');
+      await page.click('[data-action=valider-import]');
+      await attendreMessage(/^1 tâche importée : elles sont dans « À planifier »/u);
+      await page.waitForSelector('[role=tab][data-valeur=afaire][aria-selected=true]');
+      assert.match(await page.textContent('#panneau [role=tabpanel]'), /Câbler le banc/u);
+      assert.equal(await page.evaluate(() => document.activeElement.dataset.valeur), 'afaire', 'le focus passe à l’onglet montré');
+      assert.deepEqual(await page.evaluate(async () => {
+        const { etat } = await import('/controleur/etat.js');
+        return { apropos: etat.apropos, exporter: etat.exporter, projetOuvert: etat.projetOuvert, panneauOuvert: etat.panneauOuvert };
+      }), { apropos: false, exporter: null, projetOuvert: null, panneauOuvert: true });
+      assert.deepEqual(await auditer(page, { contexte: '#panneau' }), []);
+    });
+  }
 
   test('un long fichier : l’aperçu montre chaque ligne, dans l’ordre, au-delà des premières, image après image', async () => {
     const n = 400;
@@ -306,6 +335,46 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
     const [equipe] = await appels('exporter_html');
     assert.match(equipe.args.nomPropose, /^Atelier \d{4}-\d{2}-\d{2}$/u);
   });
+
+  // `montrer` puts the application on a tab (and a view); the page written opens on the same.
+  for (const [cas, montrer, onglet, personne] of [
+    ['l’onglet « À planifier » de la vue Équipe', async () => {}, 'afaire', null],
+    ['les alertes de la vue Personne de Bruno', async () => {
+      await commande('voir-personne', (await planning()).personnes[1].id);
+      await page.click('#compteur-alertes');
+    }, 'alertes', 1],
+    ['les changements depuis la réunion close', () => commande('clore-reunion'), 'changements', null],
+  ]) {
+    test(`la page exportée s’ouvre sur ${cas}, comme l’application`, async () => {
+      await demarrer({ exporter_html: 'Atelier.html' });
+      await montrer();
+      const vue = await page.evaluate(async () => (await import('/controleur/etat.js')).etat.vue);
+      await page.waitForSelector(`#panneau [role=tab][data-valeur=${onglet}][aria-selected=true]`);
+      await page.click('#exporter');
+      await page.click('[data-action=lancer-export]');
+      await attendreMessage(/^Export enregistré : « Atelier\.html »/u);
+      const [{ args }] = await appels('exporter_html');
+      const dossier = mkdtempSync(path.join(tmpdir(), 'ostrel-export-'));
+      try {
+        const fichier = path.join(dossier, 'Atelier.html');
+        writeFileSync(fichier, args.contenu);
+        const lue = await suite.nouvellePage();
+        await lue.goto(pathToFileURL(fichier).href);
+        await lue.waitForSelector('body.lecture-seule');
+        assert.equal(await lue.getAttribute(`[role=tab][data-valeur=${onglet}]`, 'aria-selected'), 'true', 'l’onglet montré');
+        assert.ok(await lue.$eval(`[data-action=vue][data-valeur=${vue}]`, (b) => b.classList.contains('actif')), 'la vue montrée');
+        if (personne !== null) {
+          const id = (await planning()).personnes[personne].id;
+          assert.ok(await lue.$eval(`[data-action=choisir-personne][data-valeur="${id}"]`, (b) => b.classList.contains('actif')), 'la personne montrée');
+        }
+        // The grid and the badges are the application's own drawing, audited with its views.
+        assert.deepEqual(await auditer(lue, { contexte: { exclude: [['#plateau'], ['.avatar']] } }), []);
+        await suite.fermerPage(lue);
+      } finally {
+        rmSync(dossier, { recursive: true, force: true });
+      }
+    });
+  }
 
   test('dans la vue Personne, l’écran d’export propose la personne montrée', async () => {
     await demarrer();

@@ -2,7 +2,7 @@
 // presentation mode and the way Escape leaves it, and going to an alert.
 import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
-import { suiteNavigateur } from './outils.js';
+import { suiteNavigateur, auditer } from './outils.js';
 import { INSTANT_ESSAI } from '../date-essai.js';
 
 // Alice has a late task on Monday and twelve hours on each of Monday and Tuesday: overloads,
@@ -46,38 +46,51 @@ describe('autour de la grille, dans un navigateur sans hôte', () => {
   const etat = (champ) => page.evaluate(async (c) => (await import('/controleur/etat.js')).etat[c], champ);
   const enPresentation = () => page.evaluate(() => document.body.classList.contains('presentation'));
 
-  test('un message de la ligne d’état s’efface 3,5 s après le dernier message', async () => {
+  test('un message de la ligne d’état s’efface le temps de le lire après le dernier message, 3,5 s au moins', async () => {
     await page.clock.install({ time: INSTANT_ESSAI });
     await ouvrir();
     // Time stands still from here; the welcome message's own wait runs out in the jump.
-    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 10000));
+    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 60000));
     assert.equal(await ligneEtat(), '');
+    const duree = async () => page.evaluate(async (texte) => (await import('/noyau/lecture.js')).dureeLecture(texte), await ligneEtat());
     await page.click('[data-mode=calcule]');
     assert.match(await ligneEtat(), /^Mode Calculé/);
-    await page.clock.runFor(3400);
+    const calcule = await duree();
+    assert.ok(calcule > 6000, `la phrase du mode Calculé, longue, reste plus de 6 s (${calcule} ms)`);
+    await page.clock.runFor(calcule - 100);
     assert.match(await ligneEtat(), /^Mode Calculé/);
     await page.clock.runFor(200);
     assert.equal(await ligneEtat(), '');
-    // A new message starts the wait again.
+    // A new message starts the wait again, for its own length.
     await page.click('[data-mode=postit]');
     await page.clock.runFor(3000);
     await page.click('[data-mode=calcule]');
-    await page.clock.runFor(3000);
+    await page.clock.runFor(calcule - 100);
     assert.match(await ligneEtat(), /^Mode Calculé/);
-    await page.clock.runFor(600);
+    await page.clock.runFor(200);
+    assert.equal(await ligneEtat(), '');
+    // A short one gets the minimum.
+    await page.evaluate(async () => (await import('/controleur/etat.js')).message('Annulé : essai.'));
+    await page.clock.runFor(3400);
+    assert.equal(await ligneEtat(), 'Annulé : essai.');
+    await page.clock.runFor(200);
     assert.equal(await ligneEtat(), '');
   });
 
-  test('le mode présentation cache la légende des symboles, le nom du planning et l’export', async () => {
+  test('le mode présentation cache la légende des symboles, le nom du planning avec l’état de son fichier, l’export, annuler et rétablir', async () => {
     await ouvrir();
-    const visibles = () => Promise.all(['.legende-symboles', '#nom-planning', '#exporter'].map((s) => page.isVisible(s)));
-    assert.deepEqual(await visibles(), [true, true, true]);
+    const caches = ['.legende-symboles', '#nom-planning', '#etat-fichier', '#exporter', '#annuler', '#retablir'];
+    const montres = ['#presentation', '[data-vue=equipe]', '#aujourdhui', '#compteur-alertes', '#plateau'];
+    const visibles = (selecteurs) => Promise.all(selecteurs.map((s) => page.isVisible(s)));
+    assert.deepEqual(await visibles(caches), caches.map(() => true));
     await page.click('#presentation');
     await page.waitForFunction(() => document.body.classList.contains('presentation'));
-    assert.deepEqual(await visibles(), [false, false, false]);
+    assert.deepEqual(await visibles(caches), caches.map(() => false));
+    assert.deepEqual(await visibles(montres), montres.map(() => true), 'les vues, la période et les compteurs restent');
+    assert.deepEqual(await auditer(page), []);
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => !document.body.classList.contains('presentation'));
-    assert.deepEqual(await visibles(), [true, true, true]);
+    assert.deepEqual(await visibles(caches), caches.map(() => true));
   });
 
   for (const [ecran, ouvrirEcran] of [

@@ -4,6 +4,7 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { suiteNavigateur, auditer } from './outils.js';
+import { INSTANT_ESSAI } from '../date-essai.js';
 
 // Every command is recorded; `r` (the test's settings, changeable through `hoteEssai.r`) says
 // what each one answers. A setting that is a string starting with "échec:" makes it fail.
@@ -237,6 +238,44 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
     });
   }
 
+  // `avant` makes the planning on screen: the empty one of start-up, a demonstration, or one
+  // that has a file already.
+  for (const [cas, avant, fichierDonne, nom] of [
+    ['le planning vide du démarrage prend le nom de son fichier', null, 'Atelier 2027.ostrel', 'Atelier 2027'],
+    ['une démonstration prend le nom de son fichier', 'demo', '  Mon   essai.OSTREL', 'Mon essai'],
+    ['un planning qui avait un fichier garde son nom', 'fichier', 'Copie du lundi.ostrel', 'Essai hôte'],
+  ]) {
+    test(`après « Enregistrer sous… », ${cas}, et la confirmation reste le temps d’être lue`, async () => {
+      await demarrer({ enregistrerSous: fichierDonne });
+      await page.clock.install({ time: INSTANT_ESSAI });
+      if (avant === 'fichier') await ouvrirEssai((await planningEssai()).texte);
+      if (avant === 'demo') {
+        const demo = JSON.parse((await planningEssai()).texte);
+        demo.nom = 'Démonstration atelier';
+        await page.evaluate(async (contenu) => (await import('/controleur/fichiers.js')).adopterFichier({ nom: 'Démo.ostrel', contenu, verrou: null }),
+          JSON.stringify({ ...demo, demonstration: '2026-01-05' }));
+      }
+      const nomAvant = await texte('#nom-planning');
+      await page.keyboard.press('Control+Shift+S');
+      const confirmation = `Planning enregistré dans « ${fichierDonne} ». Il sera enregistré automatiquement à chaque modification.`;
+      await page.waitForFunction((a) => document.getElementById('message').textContent === a, confirmation);
+      assert.equal(await texte('#nom-planning'), nom, `au lieu de « ${nomAvant} »`);
+      assert.equal(await page.evaluate(() => document.title.startsWith(document.getElementById('nom-planning').textContent)), true, 'le titre de la fenêtre aussi');
+      assert.equal(await page.getAttribute('#etat-fichier', 'title'), `Fichier : ${fichierDonne}`);
+      // The name taken from the file is written one second later; a name kept writes nothing more.
+      await page.clock.runFor(1500);
+      await page.waitForFunction(() => !/modifications en attente|enregistrement…/.test(document.getElementById('etat-fichier').textContent));
+      const ecrits = (await appels('enregistrer')).map((a) => JSON.parse(a.args.contenu).nom);
+      assert.deepEqual(ecrits, nom === nomAvant ? [] : [nom]);
+      assert.equal(await texte('#message'), confirmation, 'encore là après 1,5 s');
+      await page.clock.runFor(6000);
+      assert.equal(await texte('#message'), confirmation, 'encore là après 7,5 s : elle se lit en plus de 3,5 s');
+      await page.clock.runFor(2000);
+      assert.equal(await texte('#message'), '');
+      assert.deepEqual(await auditer(page), []);
+    });
+  }
+
   test('« Ouvrir… » des réglages montre le planning ouvert, réglages fermés, et rend le focus au bouton ⚙', async () => {
     await demarrer({});
     const { texte: contenu } = await planningEssai();
@@ -410,7 +449,7 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
     assert.match(suite[1].args.horodatage, /^\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d$/);
     assert.equal(JSON.parse(suite[0].args.contenu).taches.length, 3, 'l’état remplacé est écrit avant la copie');
     assert.equal(JSON.parse(suite[2].args.contenu).taches.length, 5, 'puis la copie restaurée');
-    assert.match(await texte('#message'), /^Planning restauré : .+, état avant 14 h\. L'état d'avant est gardé dans « Avant une restauration » \(⚙ → Sauvegardes\) pour revenir en arrière\.$/);
+    assert.match(await texte('#message'), /^Planning restauré : .+, entre 14 h et 15 h\. L'état d'avant est gardé dans « Avant une restauration » \(⚙ → Sauvegardes\) pour revenir en arrière\.$/);
     assert.equal(await page.evaluate(async () => (await import('/controleur/etat.js')).contexte().planning.taches.length), 5);
     assert.equal(await page.isDisabled('#annuler'), true, 'une restauration ne s’annule pas par Ctrl+Z');
     assert.match(await panneau(), /^Sauvegardes/m);
