@@ -332,7 +332,6 @@ export const EN = {
   'imp.lignesLaissees': 'rows left out',
   'imp.laissees': ({ lignes }) => `${lignes} (already in the planning)`,
   // ── pan ──
-  'pan.nonPlanifiees': 'Not scheduled',
   'pan.alertes': 'Alerts',
   'pan.changements': 'Changes',
   'pan.resultats': 'Results',
@@ -867,7 +866,6 @@ export const EN = {
   'vis.nomPlanning': 'schedule',
   'vis.nomPersonne': 'person',
   'vis.illisible': 'unreadable data',
-  'vis.nonPlanifiees': 'To schedule',
   'vis.depuis': ({ nom }) => `Changes since “${nom}”`,
   'vis.changements': 'Changes',
   'vis.tableauTitre': 'Key figures of the schedule',

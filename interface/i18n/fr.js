@@ -332,7 +332,6 @@ export const FR = {
   'imp.lignesLaissees': 'lignes laissées de côté',
   'imp.laissees': ({ lignes }) => `${lignes} (déjà dans le planning)`,
   // ── pan ──
-  'pan.nonPlanifiees': 'Non planifiées',
   'pan.alertes': 'Alertes',
   'pan.changements': 'Changements',
   'pan.resultats': 'Résultats',
@@ -867,7 +866,6 @@ export const FR = {
   'vis.nomPlanning': 'planning',
   'vis.nomPersonne': 'personne',
   'vis.illisible': 'données illisibles',
-  'vis.nonPlanifiees': 'À planifier',
   'vis.depuis': ({ nom }) => `Changements depuis « ${nom} »`,
   'vis.changements': 'Changements',
   'vis.tableauTitre': 'Chiffres clés du planning',
