@@ -669,3 +669,51 @@ describe('édition en place et réglages', () => {
     }
   });
 });
+
+// In December the holiday list runs into next year: one list in date order, holidays and added
+// days together, and a date of next year says its year.
+describe('la liste des jours fériés en fin d’année', () => {
+  const suite = suiteNavigateur();
+
+  test('les jours fériés et les jours ajoutés se suivent par date, ceux de l’an prochain avec leur année, dans les deux langues', async () => {
+    const page = await suite.nouvellePage({ instant: new Date(2026, 11, 10, 10, 0) });
+    await ouvrirInterface(page, suite.adresse);
+    const ids = await adopterEquipe(page);
+    await page.evaluate(async (alice) => {
+      const app = await import('/controleur/etat.js');
+      const p = structuredClone(app.acces.planning());
+      p.reglages.equipe.feries_ajoutes.push({ date: '2026-11-02', nom: 'Pont' }, { date: '2026-12-24', nom: 'Veille de Noël' },
+        { date: '2027-01-04', nom: 'Inventaire' });
+      p.personnes.find((x) => x.id === alice).absences.push({ debut: '2026-12-31', fin: '2027-01-05', demi_journee: null, motif: '' });
+      app.adopter(p);
+      app.etat.feriesOuverts = true;
+      app.rendre();
+    }, ids.alice);
+    const quand = () => page.locator('#panneau .liste-feries .quand').allTextContents();
+    const attendus = {
+      fr: ['lun. 2 nov. — Pont', 'jeu. 24 déc. — Veille de Noël', 'ven. 25 déc. — Noël', 'ven. 1 janv. 2027 — Jour de l\'an',
+        'lun. 4 janv. 2027 — Inventaire', 'lun. 29 mars 2027 — Lundi de Pâques'],
+      en: ['Mon 2 Nov — Pont', 'Thu 24 Dec — Veille de Noël', 'Fri 25 Dec — Christmas Day', 'Fri 1 Jan 2027 — New Year\'s Day',
+        'Mon 4 Jan 2027 — Inventaire', 'Mon 29 Mar 2027 — Easter Monday'],
+    };
+    const absence = { fr: 'du jeu. 31 déc. au mar. 5 janv. 2027', en: 'from Thu 31 Dec to Tue 5 Jan 2027' };
+    for (const langue of ['fr', 'en']) {
+      await page.evaluate(async (l) => {
+        (await import('/i18n/i18n.js')).choisirLangue(l);
+        (await import('/rendu/textes.js')).traduirePage(document);
+      }, langue);
+      await toutFermer(page);
+      await ouvrirReglages(page);
+      const lus = await quand();
+      assert.deepEqual(lus.slice(0, 6), attendus[langue], langue);
+      assert.equal(lus.length, 12 + 3, `${langue} : douze fériés et les trois jours ajoutés`);
+      const dates = await page.locator('#panneau .liste-feries li').evaluateAll((lignes) => lignes.map((l) =>
+        l.querySelector('[data-valeur]')?.dataset.valeur));
+      assert.deepEqual(dates, [...dates].sort(), `${langue} : dans l’ordre des dates`);
+      assert.deepEqual(await auditer(page, { contexte: '#panneau' }), [], `réglages (${langue})`);
+      await ouvrirFiche(page, 'personne', ids.alice);
+      assert.equal(await page.locator('#panneau .liste-absences .quand').textContent(), absence[langue]);
+      assert.equal((await quand())[0], attendus[langue][0], `${langue} : la fiche de la personne suit le même ordre`);
+    }
+  });
+});
