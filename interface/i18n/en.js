@@ -206,10 +206,14 @@ export const EN = {
   'postit.priorite.basse': 'Low priority',
   // ── grille ──
   'grille.ferie': ({ nom }) => `Holiday · ${nom}`,
+  // `jours`: one text per holiday of the week ("Thu 14 (Ascension Day)").
+  'grille.feriesSemaine': ({ jours }) => (jours.length > 1
+    ? `Holidays on ${jours.slice(0, -1).join(', ')} and ${jours.at(-1)}` : `Holiday on ${jours[0]}`),
   'grille.weekend': 'Weekend',
   'grille.nonTravaille': 'Non-working day',
   'grille.absentMatin': 'Absent in the morning',
   'grille.absentApresMidi': 'Absent in the afternoon',
+  'grille.absent': 'Absent',
   'grille.absentJours': ({ n }) => `Absent · ${n} d`,
   'grille.coinProjets': 'Projects',
   'grille.coinPersonne': 'Person',

@@ -206,10 +206,14 @@ export const FR = {
   'postit.priorite.basse': 'Priorité basse',
   // ── grille ──
   'grille.ferie': ({ nom }) => `Férié · ${nom}`,
+  // `jours`: one text per holiday of the week ("jeu. 14 (Ascension)").
+  'grille.feriesSemaine': ({ jours }) => (jours.length > 1
+    ? `Fériés les ${jours.slice(0, -1).join(', ')} et ${jours.at(-1)}` : `Férié le ${jours[0]}`),
   'grille.weekend': 'Week-end',
   'grille.nonTravaille': 'Non travaillé',
   'grille.absentMatin': 'Absent le matin',
   'grille.absentApresMidi': "Absent l'après-midi",
+  'grille.absent': 'Absent',
   'grille.absentJours': ({ n }) => `Absent · ${n} j`,
   'grille.coinProjets': 'Projets',
   'grille.coinPersonne': 'Personne',
