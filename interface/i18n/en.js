@@ -793,7 +793,8 @@ export const EN = {
   'app.modeCalcule': 'Calculated mode: tasks spread out according to their duration and the time available. Nothing is changed.',
   'app.modePostit': 'Post-it mode: each task where it was placed.',
   'app.fermetureNonEnregistre': 'This schedule is not saved: “Save as…” (Ctrl+Shift+S) to keep it. Close the window again to quit without saving.',
-  'app.accueil': 'New schedule, not saved yet: “Save as…” to keep it, or ⚙ → Open… for an existing schedule. The demonstration files are in Ostrel\'s folder.',
+  'app.accueil': ({ dossier }) => `New schedule, not saved yet: “Save as…” to keep it, or ⚙ → Open… for an existing schedule. ${
+    dossier ? `The demonstration files are in the folder “${dossier}”.` : 'The demonstration files are in Ostrel\'s folder.'}`,
   'app.demoOuverte': ({ nom }) => `Demonstration “${nom}” opened, dates moved to this week. Nothing is saved in the demonstration file: “Save as…” to keep your changes.`,
   'app.rouvrirImpossible': ({ e }) => `Could not reopen the last schedule: ${e}`,
   'app.versionNavigateur': 'browser',

@@ -793,7 +793,8 @@ export const FR = {
   'app.modeCalcule': "Mode Calculé : les tâches s'étalent selon leur durée et le temps disponible. Rien n'est modifié.",
   'app.modePostit': "Mode Post-it : chaque tâche à l'endroit où elle est posée.",
   'app.fermetureNonEnregistre': "Ce planning n'est pas enregistré : « Enregistrer sous… » (Ctrl+Maj+S) pour le garder. Fermez de nouveau la fenêtre pour quitter sans enregistrer.",
-  'app.accueil': 'Nouveau planning, pas encore enregistré : « Enregistrer sous… » pour le garder, ou ⚙ → Ouvrir… pour un planning existant. Les fichiers de démonstration sont dans le dossier d\'Ostrel\'.',
+  'app.accueil': ({ dossier }) => `Nouveau planning, pas encore enregistré : « Enregistrer sous… » pour le garder, ou ⚙ → Ouvrir… pour un planning existant. ${
+    dossier ? `Les fichiers de démonstration sont dans le dossier « ${dossier} ».` : 'Les fichiers de démonstration sont dans le dossier d\'Ostrel\'.'}`,
   'app.demoOuverte': ({ nom }) => `Démonstration « ${nom} » ouverte, dates ramenées à cette semaine. Rien n'est enregistré dans le fichier de démonstration : « Enregistrer sous… » pour garder vos essais.`,
   'app.rouvrirImpossible': ({ e }) => `Impossible de rouvrir le dernier planning : ${e}`,
   'app.versionNavigateur': 'navigateur',
