@@ -16,6 +16,7 @@ export const EN = {
   'date.heureMinute': ({ h, m }) => `${h}:${m}`,
   'date.semaineCourte': ({ n }) => `W${n}`,
   'date.decimal': '.',
+  'date.modeleSaisie': 'DD/MM/YYYY',
   // ── ponct ──
   'ponct.deuxPoints': ': ',
   // ── ferie ──
@@ -724,7 +725,7 @@ export const EN = {
   'app.s.max80': '80 characters at most.',
   'app.s.titreVide': 'The title cannot be empty.',
   'app.s.duree': 'Duration in hours, in steps of 0.5 (e.g. 2 or 1.5); leave empty if unknown.',
-  'app.s.date': 'Date expected (calendar, or DD/MM/YYYY).',
+  'app.s.date': 'Date expected (DD/MM/YYYY, or DD/MM for this year).',
   'app.s.nomPlanningVide': 'The schedule name cannot be empty.',
   'app.s.heuresEquipe': 'Hours per day from 0.25 to 24, to two decimal places (e.g. 7, 7.75 or 8.25).',
   'app.s.jours365': 'Number of days from 1 to 365.',

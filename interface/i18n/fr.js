@@ -16,6 +16,7 @@ export const FR = {
   'date.heureMinute': ({ h, m }) => `${h} h ${m}`,
   'date.semaineCourte': ({ n }) => `S${n}`,
   'date.decimal': ',',
+  'date.modeleSaisie': 'JJ/MM/AAAA',
   // ── ponct ──
   'ponct.deuxPoints': ' : ',
   // ── ferie ──
@@ -724,7 +725,7 @@ export const FR = {
   'app.s.max80': '80 caractères au plus.',
   'app.s.titreVide': 'Le titre ne peut pas être vide.',
   'app.s.duree': "Durée en heures, par pas de 0,5 (ex. 2 ou 1,5) ; laisser vide si elle n'est pas connue.",
-  'app.s.date': 'Date attendue (calendrier, ou JJ/MM/AAAA).',
+  'app.s.date': 'Date attendue (JJ/MM/AAAA, ou JJ/MM pour cette année).',
   'app.s.nomPlanningVide': 'Le nom du planning ne peut pas être vide.',
   'app.s.heuresEquipe': 'Heures par jour de 0,25 à 24, au centième (ex. 7, 7,75 ou 8,25).',
   'app.s.jours365': 'Nombre de jours de 1 à 365.',
