@@ -2,7 +2,6 @@
 // so nothing here ever asks the browser to parse markup or an inline style attribute: the
 // pages run under a policy that refuses both.
 import { t } from '../i18n/i18n.js';
-import { dateEnSaisie } from './textes.js';
 
 function ajouterEnfants(parent, enfants) {
   for (let i = 0; i < enfants.length; i++) {
@@ -64,12 +63,12 @@ export function valeurEnPlace(enEdition, nom, contenu, { vide = false, classe = 
   }, contenu);
 }
 
-// A date field: a text field holding the date day first ("08/12/2026"), read back by the
-// controller through `dateSaisie`. Not the browser's date input, whose order of day and month
-// follows the system's locale, not the language of the interface.
-export function champDate({ class: classe = null, ...attributs }, date) {
+// A date field: a text field holding `texte`, the date day first (`dateEnSaisie`, "08/12/2026"),
+// read back by the controller through `dateSaisie`. Not the browser's date input, whose order
+// of day and month follows the system's locale, not the language of the interface.
+export function champDate({ class: classe = null, ...attributs }, texte) {
   return el('input', {
-    type: 'text', class: classes('saisie-date', classe), value: dateEnSaisie(date), maxlength: '10', size: '10',
+    type: 'text', class: classes('saisie-date', classe), value: texte, maxlength: '10', size: '10',
     autocomplete: 'off', spellcheck: 'false', placeholder: t('date.modeleSaisie'), ...attributs,
   });
 }

@@ -5,7 +5,7 @@ import { t, langue } from '../i18n/i18n.js';
 import { feriesAnnee, nomCalendrier, reglagesEffectifs, CALENDRIERS } from '../noyau/calendrier.js';
 import { el, classes, valeurEnPlace, champDate } from './dom.js';
 import { avatar, bandeDe } from './postit.js';
-import { dateLongueAnnee, heuresTexte, joursTravaillesTexte, nombreTexte } from './textes.js';
+import { dateEnSaisie, dateLongueAnnee, heuresTexte, joursTravaillesTexte, nombreTexte } from './textes.js';
 
 function ligne(cle, valeur) {
   return el('div', { class: 'ligne-reglage' }, el('span', { class: 'etiquette-reglage' }, t(cle)), el('span', {}, valeur));
@@ -145,7 +145,7 @@ function listeFeries(ctx, personne) {
   const lignes = rangs.sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0)).map((r) => r.ligne);
   if (lignes.length) contenu.push(el('ul', { class: 'liste-feries' }, lignes));
   contenu.push(el('div', { class: 'formulaire' },
-    champDate({ name: 'ferie-date', 'aria-label': t('cfg.dateJourNonTravaille') }, jour),
+    champDate({ name: 'ferie-date', 'aria-label': t('cfg.dateJourNonTravaille') }, dateEnSaisie(jour)),
     el('input', { type: 'text', name: 'ferie-nom', maxlength: '60', autocomplete: 'off',
       placeholder: t(personne ? 'cfg.nomJourPersonne' : 'cfg.nomJourEquipe'), 'aria-label': t('cfg.nomJour') }),
     el('button', { type: 'button', 'data-action': `ajouter-jour${suffixe}` }, t('cfg.ajouterJour'))));
@@ -309,8 +309,8 @@ function fichePersonne(ctx, personne) {
             title: t('cfg.retirerAbsence'), 'aria-label': t('cfg.retirerAbsenceX', { x: quand }) }, '✕'));
       })),
       el('div', { class: 'formulaire formulaire-absence' },
-        el('label', {}, t('cfg.du'), ' ', champDate({ name: 'absence-debut' }, ctx.jour)),
-        el('label', {}, t('cfg.au'), ' ', champDate({ name: 'absence-fin' }, ctx.jour)),
+        el('label', {}, t('cfg.du'), ' ', champDate({ name: 'absence-debut' }, dateEnSaisie(ctx.jour))),
+        el('label', {}, t('cfg.au'), ' ', champDate({ name: 'absence-fin' }, dateEnSaisie(ctx.jour))),
         el('select', { name: 'absence-type', 'aria-label': t('cfg.journeeOuDemi') },
           el('option', { value: '' }, t('cfg.journees')),
           el('option', { value: 'matin' }, t('cfg.matinSeul')),

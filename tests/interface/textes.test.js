@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { choisirLangue } from '../../interface/i18n/i18n.js';
 import {
-  court, jourTexte, dateLongue, dateLongueAnnee, jourMois, moisCourt, nombreTexte, heuresTexte, numeroSemaine, intervalle,
+  court, dateEnSaisie, jourTexte, dateLongue, dateLongueAnnee, jourMois, moisCourt, nombreTexte, heuresTexte, numeroSemaine, intervalle,
   joursTravaillesTexte, prenom, textePeriode, heureDeTexte,
 } from '../../interface/rendu/textes.js';
 
@@ -19,6 +19,8 @@ function dansLesDeuxLangues(cas) {
 test('les dates s’écrivent dans la langue courante', () => {
   dansLesDeuxLangues([
     ['court garde les deux chiffres', () => court('2026-12-08'), '08/12', '08/12'],
+    ['dateEnSaisie : le jour d’abord, comme dateSaisie le relit', () => dateEnSaisie('2027-01-04'), '04/01/2027', '04/01/2027'],
+    ['dateEnSaisie sans date', () => dateEnSaisie(null), '', ''],
     ['jourTexte sans zéro', () => jourTexte('2026-12-08'), 'mar. 8', 'Tue 8'],
     ['dateLongue', () => dateLongue('2026-12-08'), 'mar. 8 déc.', 'Tue 8 Dec'],
     ['dateLongueAnnee de l’année de ce jour', () => dateLongueAnnee('2026-12-08', '2026-01-01'), 'mar. 8 déc.', 'Tue 8 Dec'],
