@@ -51,6 +51,9 @@ export const exporterHtmlDossier = (pages) => appeler('exporter_html_dossier', {
 export const exporterCsv = (contenu, nomPropose) => appeler('exporter_csv', { contenu, nomPropose });
 export const importerCsv = () => appeler('importer_csv');
 export const version = () => appeler('version');
+// The folder of the demonstration plannings, to name it to the user; null when unknown or
+// outside the application.
+export const dossierDemonstrations = () => (disponible ? appeler('dossier_demonstrations') : Promise.resolve(null));
 export const pleinEcran = (actif) => appeler('plein_ecran', { actif });
 export const quitter = () => appeler('quitter');
 

@@ -13,6 +13,12 @@ void liberer_fichier_courant(std::optional<std::filesystem::path> fichier) {
 
 void ajouter_commandes_application(Pont& pont, Hote& hote) {
   pont.ajouter({"version", {}, false, [](const Json&) -> Resultat { return VERSION; }});
+  // Where the demonstration plannings are, for the page to say so (null when unknown); the page
+  // never sends it back: the open dialog already starts there.
+  pont.ajouter({"dossier_demonstrations", {}, false, [&hote](const Json&) -> Resultat {
+                  if (!hote.dossiers.executable) return nullptr;
+                  return chemin_affichable(*hote.dossiers.executable);
+                }});
   pont.ajouter({"quitter", {}, false, [&hote](const Json&) -> Resultat {
                   liberer_fichier_courant(retirer_fichier_courant(hote.etat));
                   hote.fenetre.terminer(0);

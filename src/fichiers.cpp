@@ -325,14 +325,16 @@ fs::path avec_extension(fs::path chemin, std::string_view extension) {
   return chemin;
 }
 
-std::string nom_affichable(const fs::path& chemin) {
-  const std::string nom = chemin.filename().string();
-  if (utf8_valide(nom)) return nom;
-  char* valide = g_utf8_make_valid(nom.data(), static_cast<gssize>(nom.size()));
+std::string chemin_affichable(const fs::path& chemin) {
+  const std::string texte = chemin.string();
+  if (utf8_valide(texte)) return texte;
+  char* valide = g_utf8_make_valid(texte.data(), static_cast<gssize>(texte.size()));
   std::string resultat(valide);
   g_free(valide);
   return resultat;
 }
+
+std::string nom_affichable(const fs::path& chemin) { return chemin_affichable(chemin.filename()); }
 
 std::expected<std::string, std::string> lire_limite(const fs::path& chemin, std::size_t limite) {
   auto f = ouvrir_fichier_ordinaire(chemin, false);

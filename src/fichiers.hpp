@@ -107,6 +107,8 @@ std::filesystem::path avec_suffixe(const std::filesystem::path& planning, std::s
 std::filesystem::path avec_extension(std::filesystem::path chemin, std::string_view extension);
 // The file name as UTF-8 fit for JSON; invalid bytes become U+FFFD.
 std::string nom_affichable(const std::filesystem::path& chemin);
+// The whole path, the same way.
+std::string chemin_affichable(const std::filesystem::path& chemin);
 // Strict UTF-8 (U+0000 included, as every decoder admits it).
 bool utf8_valide(std::string_view octets);
 // Surrounding Unicode white space removed.

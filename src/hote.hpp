@@ -18,7 +18,7 @@ struct Hote {
   plateforme::Fenetre& fenetre;
 };
 
-// version, quitter, plein_ecran.
+// version, dossier_demonstrations, quitter, plein_ecran.
 void ajouter_commandes_application(Pont& pont, Hote& hote);
 // The planning, backup, export, CSV and preference commands.
 void ajouter_commandes_fichiers(Pont& pont, Hote& hote);

@@ -1,7 +1,8 @@
 // The planning file, as the interface sees it: when the planning is written and through which
 // host command, opening, new plannings, save as, the backups screen with its restore, and the
-// close request. The user never sees a path: a file is a name, a status beside the planning's
-// name, and the messages of the status line.
+// close request. The user never sees a planning's path: a file is a name, a status beside the
+// planning's name, and the messages of the status line; only the welcome names the folder of
+// the demonstrations.
 import { t } from '../i18n/i18n.js';
 import * as stockage from '../stockage.js';
 import { planningVide, planningDepuisModele, nomDepuisFichier } from '../noyau/modele.js';
@@ -261,7 +262,10 @@ export async function ouvrirAuDemarrage() {
   } catch (e) {
     message(t('app.rouvrirImpossible', { e }));
   }
-  if (rienARouvrir && fichier.statut === 'vide') message(t('app.accueil'));
+  if (rienARouvrir && fichier.statut === 'vide') {
+    const dossier = await stockage.dossierDemonstrations().catch(() => null);
+    message(t('app.accueil', { dossier: typeof dossier === 'string' && dossier !== '' ? dossier : null }));
+  }
 }
 
 // ── New planning ──

@@ -44,7 +44,7 @@ function barre(planning, ligne, reunion) {
       el('span', { id: 'periode', class: 'periode' })),
     el('div', { class: 'actions' },
       bouton({ id: 'bouton-afaire', 'data-action': 'panneau', 'data-valeur': 'afaire' },
-        t('vis.nonPlanifiees'), ' ', el('span', { id: 'nb-afaire', class: 'compte' })),
+        t('grille.aPlanifier'), ' ', el('span', { id: 'nb-afaire', class: 'compte' })),
       bouton({ id: 'compteur-alertes', 'data-action': 'panneau', 'data-valeur': 'alertes', title: t('barre.alertesTitre') },
         el('span', { class: 'disque', 'aria-hidden': 'true' }, '!'), ' ', el('span', { id: 'nb-alertes', class: 'compte' }), ' ', t('barre.alertes')),
       reunion && bouton({ id: 'bouton-reunion', 'data-action': 'panneau', 'data-valeur': 'changements', title: t('vis.depuis', { nom: reunion.nom }) },

@@ -16,6 +16,7 @@ export const EN = {
   'date.heureMinute': ({ h, m }) => `${h}:${m}`,
   'date.semaineCourte': ({ n }) => `W${n}`,
   'date.decimal': '.',
+  'date.modeleSaisie': 'DD/MM/YYYY',
   // ── ponct ──
   'ponct.deuxPoints': ': ',
   // ── ferie ──
@@ -206,10 +207,14 @@ export const EN = {
   'postit.priorite.basse': 'Low priority',
   // ── grille ──
   'grille.ferie': ({ nom }) => `Holiday · ${nom}`,
+  // `jours`: one text per holiday of the week ("Thu 14 (Ascension Day)").
+  'grille.feriesSemaine': ({ jours }) => (jours.length > 1
+    ? `Holidays on ${jours.slice(0, -1).join(', ')} and ${jours.at(-1)}` : `Holiday on ${jours[0]}`),
   'grille.weekend': 'Weekend',
   'grille.nonTravaille': 'Non-working day',
   'grille.absentMatin': 'Absent in the morning',
   'grille.absentApresMidi': 'Absent in the afternoon',
+  'grille.absent': 'Absent',
   'grille.absentJours': ({ n }) => `Absent · ${n} d`,
   'grille.coinProjets': 'Projects',
   'grille.coinPersonne': 'Person',
@@ -332,7 +337,6 @@ export const EN = {
   'imp.lignesLaissees': 'rows left out',
   'imp.laissees': ({ lignes }) => `${lignes} (already in the planning)`,
   // ── pan ──
-  'pan.nonPlanifiees': 'Not scheduled',
   'pan.alertes': 'Alerts',
   'pan.changements': 'Changes',
   'pan.resultats': 'Results',
@@ -721,7 +725,7 @@ export const EN = {
   'app.s.max80': '80 characters at most.',
   'app.s.titreVide': 'The title cannot be empty.',
   'app.s.duree': 'Duration in hours, in steps of 0.5 (e.g. 2 or 1.5); leave empty if unknown.',
-  'app.s.date': 'Date expected (calendar, or DD/MM/YYYY).',
+  'app.s.date': 'Date expected (DD/MM/YYYY, or DD/MM for this year).',
   'app.s.nomPlanningVide': 'The schedule name cannot be empty.',
   'app.s.heuresEquipe': 'Hours per day from 0.25 to 24, to two decimal places (e.g. 7, 7.75 or 8.25).',
   'app.s.jours365': 'Number of days from 1 to 365.',
@@ -790,7 +794,8 @@ export const EN = {
   'app.modeCalcule': 'Calculated mode: tasks spread out according to their duration and the time available. Nothing is changed.',
   'app.modePostit': 'Post-it mode: each task where it was placed.',
   'app.fermetureNonEnregistre': 'This schedule is not saved: “Save as…” (Ctrl+Shift+S) to keep it. Close the window again to quit without saving.',
-  'app.accueil': 'New schedule, not saved yet: “Save as…” to keep it, or ⚙ → Open… for an existing schedule. The demonstration files are in Ostrel\'s folder.',
+  'app.accueil': ({ dossier }) => `New schedule, not saved yet: “Save as…” to keep it, or ⚙ → Open… for an existing schedule. ${
+    dossier ? `The demonstration files are in the folder “${dossier}”.` : 'The demonstration files are in Ostrel\'s folder.'}`,
   'app.demoOuverte': ({ nom }) => `Demonstration “${nom}” opened, dates moved to this week. Nothing is saved in the demonstration file: “Save as…” to keep your changes.`,
   'app.rouvrirImpossible': ({ e }) => `Could not reopen the last schedule: ${e}`,
   'app.versionNavigateur': 'browser',
@@ -868,7 +873,6 @@ export const EN = {
   'vis.nomPlanning': 'schedule',
   'vis.nomPersonne': 'person',
   'vis.illisible': 'unreadable data',
-  'vis.nonPlanifiees': 'To schedule',
   'vis.depuis': ({ nom }) => `Changes since “${nom}”`,
   'vis.changements': 'Changes',
   'vis.tableauTitre': 'Key figures of the schedule',

@@ -16,6 +16,7 @@ export const FR = {
   'date.heureMinute': ({ h, m }) => `${h} h ${m}`,
   'date.semaineCourte': ({ n }) => `S${n}`,
   'date.decimal': ',',
+  'date.modeleSaisie': 'JJ/MM/AAAA',
   // ── ponct ──
   'ponct.deuxPoints': ' : ',
   // ── ferie ──
@@ -206,10 +207,14 @@ export const FR = {
   'postit.priorite.basse': 'Priorité basse',
   // ── grille ──
   'grille.ferie': ({ nom }) => `Férié · ${nom}`,
+  // `jours`: one text per holiday of the week ("jeu. 14 (Ascension)").
+  'grille.feriesSemaine': ({ jours }) => (jours.length > 1
+    ? `Fériés les ${jours.slice(0, -1).join(', ')} et ${jours.at(-1)}` : `Férié le ${jours[0]}`),
   'grille.weekend': 'Week-end',
   'grille.nonTravaille': 'Non travaillé',
   'grille.absentMatin': 'Absent le matin',
   'grille.absentApresMidi': "Absent l'après-midi",
+  'grille.absent': 'Absent',
   'grille.absentJours': ({ n }) => `Absent · ${n} j`,
   'grille.coinProjets': 'Projets',
   'grille.coinPersonne': 'Personne',
@@ -332,7 +337,6 @@ export const FR = {
   'imp.lignesLaissees': 'lignes laissées de côté',
   'imp.laissees': ({ lignes }) => `${lignes} (déjà dans le planning)`,
   // ── pan ──
-  'pan.nonPlanifiees': 'Non planifiées',
   'pan.alertes': 'Alertes',
   'pan.changements': 'Changements',
   'pan.resultats': 'Résultats',
@@ -721,7 +725,7 @@ export const FR = {
   'app.s.max80': '80 caractères au plus.',
   'app.s.titreVide': 'Le titre ne peut pas être vide.',
   'app.s.duree': "Durée en heures, par pas de 0,5 (ex. 2 ou 1,5) ; laisser vide si elle n'est pas connue.",
-  'app.s.date': 'Date attendue (calendrier, ou JJ/MM/AAAA).',
+  'app.s.date': 'Date attendue (JJ/MM/AAAA, ou JJ/MM pour cette année).',
   'app.s.nomPlanningVide': 'Le nom du planning ne peut pas être vide.',
   'app.s.heuresEquipe': 'Heures par jour de 0,25 à 24, au centième (ex. 7, 7,75 ou 8,25).',
   'app.s.jours365': 'Nombre de jours de 1 à 365.',
@@ -790,7 +794,8 @@ export const FR = {
   'app.modeCalcule': "Mode Calculé : les tâches s'étalent selon leur durée et le temps disponible. Rien n'est modifié.",
   'app.modePostit': "Mode Post-it : chaque tâche à l'endroit où elle est posée.",
   'app.fermetureNonEnregistre': "Ce planning n'est pas enregistré : « Enregistrer sous… » (Ctrl+Maj+S) pour le garder. Fermez de nouveau la fenêtre pour quitter sans enregistrer.",
-  'app.accueil': 'Nouveau planning, pas encore enregistré : « Enregistrer sous… » pour le garder, ou ⚙ → Ouvrir… pour un planning existant. Les fichiers de démonstration sont dans le dossier d\'Ostrel\'.',
+  'app.accueil': ({ dossier }) => `Nouveau planning, pas encore enregistré : « Enregistrer sous… » pour le garder, ou ⚙ → Ouvrir… pour un planning existant. ${
+    dossier ? `Les fichiers de démonstration sont dans le dossier « ${dossier} ».` : 'Les fichiers de démonstration sont dans le dossier d\'Ostrel\'.'}`,
   'app.demoOuverte': ({ nom }) => `Démonstration « ${nom} » ouverte, dates ramenées à cette semaine. Rien n'est enregistré dans le fichier de démonstration : « Enregistrer sous… » pour garder vos essais.`,
   'app.rouvrirImpossible': ({ e }) => `Impossible de rouvrir le dernier planning : ${e}`,
   'app.versionNavigateur': 'navigateur',
@@ -868,7 +873,6 @@ export const FR = {
   'vis.nomPlanning': 'planning',
   'vis.nomPersonne': 'personne',
   'vis.illisible': 'données illisibles',
-  'vis.nonPlanifiees': 'À planifier',
   'vis.depuis': ({ nom }) => `Changements depuis « ${nom} »`,
   'vis.changements': 'Changements',
   'vis.tableauTitre': 'Chiffres clés du planning',

@@ -62,3 +62,13 @@ export function valeurEnPlace(enEdition, nom, contenu, { vide = false, classe = 
     type: 'button', 'data-editer': nom, title: t('pan.cliquerModifier'), class: classes(classe, vide && 'vide'), 'aria-label': libelle,
   }, contenu);
 }
+
+// A date field: a text field holding `texte`, the date day first (`dateEnSaisie`, "08/12/2026"),
+// read back by the controller through `dateSaisie`. Not the browser's date input, whose order
+// of day and month follows the system's locale, not the language of the interface.
+export function champDate({ class: classe = null, ...attributs }, texte) {
+  return el('input', {
+    type: 'text', class: classes('saisie-date', classe), value: texte, maxlength: '10', size: '10',
+    autocomplete: 'off', spellcheck: 'false', placeholder: t('date.modeleSaisie'), ...attributs,
+  });
+}

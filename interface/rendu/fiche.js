@@ -6,10 +6,10 @@ import { ajouterJours } from '../noyau/calendrier.js';
 import { dureesDesParts } from '../noyau/charge.js';
 import { dependantes } from '../noyau/dependances.js';
 import { debutDePlacement } from '../noyau/modele.js';
-import { el, classes, bouton as controle, point, valeurEnPlace } from './dom.js';
+import { el, classes, bouton as controle, point, valeurEnPlace, champDate } from './dom.js';
 import { placementCalcule } from './disposition.js';
 import { avatar, bandeDe, avecSymboles } from './postit.js';
-import { court, dateLongue, heuresTexte, intervalle, numeroSemaine } from './textes.js';
+import { court, dateEnSaisie, dateLongue, heuresTexte, intervalle, numeroSemaine } from './textes.js';
 import { candidatsDependance } from './candidats.js';
 
 const BOUTONS_PRIORITE = [['haute', '▲'], ['moyenne', '●'], ['basse', '▼']];
@@ -91,8 +91,7 @@ function echeance(ctx, tache) {
   const vide = tache.echeance === null;
   return [
     editable(ctx, 'echeance', vide ? t('tab.aucune') : dateLongue(tache.echeance), vide, () =>
-      el('input', { type: 'date', class: 'saisie', 'data-saisie': 'echeance', value: tache.echeance ?? '', min: '2000-01-01', max: '2100-12-31',
-        'aria-label': t('csv.col.echeance') })),
+      champDate({ class: 'saisie', 'data-saisie': 'echeance', 'aria-label': t('csv.col.echeance') }, dateEnSaisie(tache.echeance))),
     !vide && !ctx.lectureSeule && ctx.edition !== 'echeance' && controle({ 'data-action': 'effacer-echeance', class: 'fermer',
       title: t('pan.retirerEcheance'), 'aria-label': t('pan.retirerEcheance') }, '✕'),
   ];

@@ -117,7 +117,7 @@ function libelleIndispo(indispo, date) {
   if (indispo.type === 'repos') return t(jourSemaine(date) >= 6 ? 'grille.weekend' : 'grille.nonTravaille');
   if (indispo.demi_journee === 'matin') return t('grille.absentMatin');
   if (indispo.demi_journee === 'apres_midi') return t('grille.absentApresMidi');
-  return 'Absent';
+  return t('grille.absent');
 }
 
 // The head of a person's row heads the row; outside the Person view it holds the button that
@@ -171,13 +171,13 @@ function casesPersonne(ctx, personne, colonnes) {
     for (const date of joursDe(debut, 7)) {
       const indispo = indisponibilite(planning, personne, date);
       if (indispo?.type === 'absence') absences += indispo.partielle ? 0.5 : 1;
-      else if (indispo?.type === 'ferie') feries.push(jourTexte(date));
+      else if (indispo?.type === 'ferie') feries.push(`${jourTexte(date)} (${indispo.nom})`);
     }
     const courante = dansLaSemaine(debut, ctx.jour);
     cases.push(cellule(ctx, 'semaine', id, debut, [courante && 'aujourdhui'],
       (absences > 0 || feries.length > 0) && el('div', { class: 'indispo-semaine' },
         absences > 0 && el('span', { class: 'indispo-texte absence' }, t('grille.absentJours', { n: nombreTexte(absences) })),
-        feries.length > 0 && el('span', { class: 'indispo-texte ferie' }, t('grille.ferie', { nom: feries.join(', ') }))),
+        feries.length > 0 && el('span', { class: 'indispo-texte ferie' }, t('grille.feriesSemaine', { jours: feries }))),
       el('div', { class: 'case-postits grille-postits' },
         index.semaine(id, debut).map((tache) => carte(ctx, tache, { jour: true })),
         index.suitesSemaine(id, debut).map((suite) => suiteDe(ctx, suite))),

@@ -10,7 +10,7 @@ import { dessinerSous } from './parties.js';
 import { court, dateLongue, heureDeTexte, numeroSemaine } from './textes.js';
 
 const ONGLETS = [
-  ['afaire', (ctx) => (ctx.lectureSeule ? 'pan.nonPlanifiees' : 'grille.aPlanifier'), (ctx) => ctx.afaire.length],
+  ['afaire', () => 'grille.aPlanifier', (ctx) => ctx.afaire.length],
   ['alertes', () => 'pan.alertes', (ctx) => ctx.alertes.length],
   ['changements', () => 'pan.changements', (ctx) => ctx.changements?.nombre ?? 0],
   ['resultats', () => 'pan.resultats', (ctx) => ctx.recherche?.resultats.length ?? 0],

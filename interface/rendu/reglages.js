@@ -3,9 +3,9 @@
 // (`data-action`) for the controller.
 import { t, langue } from '../i18n/i18n.js';
 import { feriesAnnee, nomCalendrier, reglagesEffectifs, CALENDRIERS } from '../noyau/calendrier.js';
-import { el, classes, valeurEnPlace } from './dom.js';
+import { el, classes, valeurEnPlace, champDate } from './dom.js';
 import { avatar, bandeDe } from './postit.js';
-import { dateLongue, heuresTexte, joursTravaillesTexte, nombreTexte } from './textes.js';
+import { dateEnSaisie, dateLongueAnnee, heuresTexte, joursTravaillesTexte, nombreTexte } from './textes.js';
 
 function ligne(cle, valeur) {
   return el('div', { class: 'ligne-reglage' }, el('span', { class: 'etiquette-reglage' }, t(cle)), el('span', {}, valeur));
@@ -121,27 +121,31 @@ function listeFeries(ctx, personne) {
     ouvert ? '▾ ' : '▸ ', t(personne ? 'cfg.feriesPersonne' : 'cfg.feriesAVenir'), ` (${compte})`)];
   if (!ouvert) return el('div', { class: 'feries' }, contenu);
   if (personne) contenu.push(aide(t('cfg.aideFeriesPersonne')));
-  const lignes = [];
+  // One list in date order, holidays and added days mixed; a date of another year says its year.
+  const quand = (date, nom) => el('span', { class: 'quand' }, `${dateLongueAnnee(date, jour)} — ${nom}`);
+  const rangs = [];
   for (const [date, cle] of feries) {
     const nom = t(cle);
     const parEquipe = equipe.feries_retires.includes(date);
     const retire = parEquipe || (personne?.feries_retires.includes(date) ?? false);
     const etatTexte = !retire ? t('cfg.chome') : personne && parEquipe ? t('cfg.travailleEquipe') : t('cfg.travaille');
-    lignes.push(el('li', { class: classes('ligne-ferie', retire && 'passe') },
-      el('span', { class: 'quand' }, `${dateLongue(date)} — ${nom}`),
+    rangs.push({ date, ligne: el('li', { class: classes('ligne-ferie', retire && 'passe') },
+      quand(date, nom),
       el('span', { class: 'etat-ferie' }, etatTexte),
-      caseACocher(`ferie-chome${suffixe}`, !retire, null, { valeur: date, libelle: t('cfg.xChome', { nom }), desactive: personne !== null && parEquipe })));
+      caseACocher(`ferie-chome${suffixe}`, !retire, null, { valeur: date, libelle: t('cfg.xChome', { nom }), desactive: personne !== null && parEquipe })) });
   }
   for (const jourAjoute of ajoutes) {
-    lignes.push(el('li', { class: classes('ligne-ferie', jourAjoute.date < jour && 'passe') },
-      el('span', { class: 'quand' }, `${dateLongue(jourAjoute.date)} — ${jourAjoute.nom}`),
+    rangs.push({ date: jourAjoute.date, ligne: el('li', { class: classes('ligne-ferie', jourAjoute.date < jour && 'passe') },
+      quand(jourAjoute.date, jourAjoute.nom),
       el('span', { class: 'etat-ferie' }, t(jourAjoute.equipe && personne ? 'cfg.equipe' : 'cfg.ajoute')),
       !(jourAjoute.equipe && personne) && el('button', { type: 'button', class: 'retirer', 'data-action': `retirer-jour-ajoute${suffixe}`,
-        'data-valeur': jourAjoute.date, title: t('cfg.retirerJour'), 'aria-label': t('cfg.retirerX', { x: jourAjoute.nom }) }, '✕')));
+        'data-valeur': jourAjoute.date, title: t('cfg.retirerJour'), 'aria-label': t('cfg.retirerX', { x: jourAjoute.nom }) }, '✕')) });
   }
+  // A stable sort: on one date the holiday comes before the day added over it.
+  const lignes = rangs.sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : 0)).map((r) => r.ligne);
   if (lignes.length) contenu.push(el('ul', { class: 'liste-feries' }, lignes));
   contenu.push(el('div', { class: 'formulaire' },
-    el('input', { type: 'date', name: 'ferie-date', value: jour, 'aria-label': t('cfg.dateJourNonTravaille') }),
+    champDate({ name: 'ferie-date', 'aria-label': t('cfg.dateJourNonTravaille') }, dateEnSaisie(jour)),
     el('input', { type: 'text', name: 'ferie-nom', maxlength: '60', autocomplete: 'off',
       placeholder: t(personne ? 'cfg.nomJourPersonne' : 'cfg.nomJourEquipe'), 'aria-label': t('cfg.nomJour') }),
     el('button', { type: 'button', 'data-action': `ajouter-jour${suffixe}` }, t('cfg.ajouterJour'))));
@@ -258,9 +262,9 @@ export function ecranReglages(ctx) {
   ];
 }
 
-function texteAbsence(absence) {
-  const quand = absence.debut === absence.fin ? dateLongue(absence.debut)
-    : t('cfg.duAu', { de: dateLongue(absence.debut), a: dateLongue(absence.fin) });
+function texteAbsence(absence, jour) {
+  const date = (d) => dateLongueAnnee(d, jour);
+  const quand = absence.debut === absence.fin ? date(absence.debut) : t('cfg.duAu', { de: date(absence.debut), a: date(absence.fin) });
   if (absence.demi_journee === null) return quand;
   return `${quand} (${t(absence.demi_journee === 'matin' ? 'cfg.matin' : 'cfg.apresMidi')})`;
 }
@@ -297,7 +301,7 @@ function fichePersonne(ctx, personne) {
     el('section', { class: 'section-reglages' },
       el('h3', {}, t('cfg.absences')),
       absences.length === 0 ? aide(t('cfg.aucuneAbsence')) : el('ul', { class: 'liste-absences' }, absences.map(({ absence, position }) => {
-        const quand = texteAbsence(absence);
+        const quand = texteAbsence(absence, ctx.jour);
         return el('li', { class: classes('ligne-absence', absence.fin < ctx.jour && 'passe') },
           el('span', { class: 'quand' }, quand),
           absence.motif && el('span', { class: 'motif' }, absence.motif),
@@ -305,8 +309,8 @@ function fichePersonne(ctx, personne) {
             title: t('cfg.retirerAbsence'), 'aria-label': t('cfg.retirerAbsenceX', { x: quand }) }, '✕'));
       })),
       el('div', { class: 'formulaire formulaire-absence' },
-        el('label', {}, t('cfg.du'), ' ', el('input', { type: 'date', name: 'absence-debut', value: ctx.jour })),
-        el('label', {}, t('cfg.au'), ' ', el('input', { type: 'date', name: 'absence-fin', value: ctx.jour })),
+        el('label', {}, t('cfg.du'), ' ', champDate({ name: 'absence-debut' }, dateEnSaisie(ctx.jour))),
+        el('label', {}, t('cfg.au'), ' ', champDate({ name: 'absence-fin' }, dateEnSaisie(ctx.jour))),
         el('select', { name: 'absence-type', 'aria-label': t('cfg.journeeOuDemi') },
           el('option', { value: '' }, t('cfg.journees')),
           el('option', { value: 'matin' }, t('cfg.matinSeul')),

@@ -16,8 +16,13 @@ export function moisCourt(dateOuMois) {
 }
 
 export const court = (date) => t('date.court', { j: date.slice(8, 10), m: date.slice(5, 7) });
+// A date as a date field holds it, day first in both languages ("08/12/2026"), and as
+// `dateSaisie` reads it back; nothing for no date.
+export const dateEnSaisie = (date) => (date ? `${court(date)}/${date.slice(0, 4)}` : '');
 export const jourTexte = (date) => t('date.jourTexte', { js: nomJour(date), j: jourDuMois(date) });
 export const dateLongue = (date) => t('date.longue', { js: nomJour(date), j: jourDuMois(date), m: moisCourt(date) });
+// The long date, followed by its year when that is not the year of `jour` (today, say).
+export const dateLongueAnnee = (date, jour) => (date.slice(0, 4) === jour.slice(0, 4) ? dateLongue(date) : `${dateLongue(date)} ${date.slice(0, 4)}`);
 export const jourMois = (date) => t('date.jourMois', { j: jourDuMois(date), m: moisCourt(date) });
 export const nombreTexte = (n) => nombre(n);
 export const heuresTexte = (n) => t('date.heures', { n: nombre(n) });

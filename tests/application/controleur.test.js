@@ -2,11 +2,11 @@
 // demonstration files, saving through the real bridge, and the close protocol.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdir, writeFile, readFile, readdir, access, copyFile } from 'node:fs/promises';
+import { mkdir, writeFile, readFile, readdir, access, copyFile, realpath } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Key } from 'selenium-webdriver';
-import { lancerApplication, attendre, messages, dernierMessage, ouvrirSuite, fermerSuite, configurationAvecDernier } from './outils.js';
+import { lancerApplication, attendre, messages, dernierMessage, ouvrirSuite, fermerSuite, configurationAvecDernier, BINAIRE } from './outils.js';
 import { planningDeLaSemaine } from './planning-essai.js';
 
 const DEMONSTRATIONS = fileURLToPath(new URL('../../demonstrations/', import.meta.url));
@@ -27,6 +27,9 @@ describe('l’interface dans la fenêtre de l’application', () => {
     const app = await lancerApplication(ecran);
     try {
       await attendre(async () => (await dernierMessage(app)).startsWith('Nouveau planning, pas encore enregistré'), { quoi: 'l’accueil' });
+      // The build tree keeps the demonstrations beside the program: the welcome names that folder.
+      const demonstrations = path.dirname(await realpath(BINAIRE));
+      assert.ok((await dernierMessage(app)).endsWith(`Les fichiers de démonstration sont dans le dossier « ${demonstrations} ».`), await dernierMessage(app));
       assert.equal(await app.dans("return document.getElementById('nom-planning').textContent"), 'Nouveau planning');
       assert.equal(await app.dans("return document.getElementById('etat-fichier').textContent"), 'non enregistré');
       assert.deepEqual(await titresAffiches(app), []);

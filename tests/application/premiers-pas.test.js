@@ -103,4 +103,33 @@ describe('premiers pas dans la fenêtre de l’application', () => {
       await app.arreter();
     }
   });
+
+  // WebKitGTK's own date input orders day and month by the system's locale, whatever the page's
+  // language: under en_US it would show 12/10/2026 for 10 December. The date fields are the
+  // interface's own, day first, in English as in French.
+  test('sous une locale en_US, l’interface anglaise montre et lit les dates le jour d’abord', async () => {
+    const app = await lancerApplication(ecran, { langue: 'en_US', instant: new Date(2026, 11, 10, 10, 0) });
+    const { session } = app;
+    const trouver = (css) => attendre(() => session.findElements({ css }).then((l) => l[0]), { quoi: css });
+    const cliquer = async (css) => (await trouver(css)).click();
+    try {
+      await attendre(async () => (await app.dans("return document.getElementById('message').textContent")).startsWith('New schedule'),
+        { quoi: 'l’accueil en anglais' });
+      await cliquer('#reglages');
+      await cliquer('[data-action=basculer-feries]');
+      const champ = await trouver('[name=ferie-date]');
+      assert.deepEqual(await app.dans("const c = document.querySelector('[name=ferie-date]'); return [c.type, c.value, c.placeholder];"),
+        ['text', '10/12/2026', 'DD/MM/YYYY']);
+      await champ.clear();
+      await champ.sendKeys('04/01/2027');
+      await (await trouver('[name=ferie-nom]')).sendKeys('Stocktaking');
+      await cliquer('[data-action=ajouter-jour]');
+      await attendre(async () => (await app.dans("const app = await import('/controleur/etat.js'); return app.acces.planning().reglages.equipe.feries_ajoutes;"))
+        .some((j) => j.date === '2027-01-04' && j.nom === 'Stocktaking'), { quoi: 'le 4 janvier, et non le 1er avril' });
+      assert.match(await app.dans("return document.querySelector('.liste-feries').textContent"), /Mon 4 Jan 2027 — Stocktaking/);
+      assert.deepEqual(await app.dans('return [...ostrelViolations]'), []);
+    } finally {
+      await app.arreter();
+    }
+  });
 });

@@ -168,3 +168,15 @@ TEST(Fermeture, quitter_libere_le_verrou_du_poste_et_termine_avec_le_code_0) {
   }
   std::filesystem::remove_all(dossier);
 }
+
+TEST(Demonstrations, la_page_apprend_le_dossier_des_demonstrations_ou_null_quand_il_est_inconnu) {
+  const auto dossier = dossier_neuf("demonstrations");
+  HoteEssai essai(dossier);
+  EXPECT_EQ(essai.appeler("dossier_demonstrations"), Json(nullptr));
+  essai.hote.dossiers.executable = dossier / "démos";
+  EXPECT_EQ(essai.appeler("dossier_demonstrations"), Json((dossier / "démos").string()));
+  // A folder name that is not UTF-8 still reaches the page as text.
+  essai.hote.dossiers.executable = dossier / "d\xe9mos";
+  EXPECT_EQ(essai.appeler("dossier_demonstrations"), Json((dossier / "d\xef\xbf\xbdmos").string()));
+  std::filesystem::remove_all(dossier);
+}

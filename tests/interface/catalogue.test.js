@@ -43,6 +43,8 @@ test('les textes à compte passent au pluriel au-delà de un, et l’anglais aus
       'Absence added for Léa: 2 tasks already placed on these days, flagged with an alert (Ctrl+Z to undo).'],
     ['pan.resultatsN', { n: 1, texte: 'cote' }, '1 tâche pour « cote », dans tout le planning. Cliquer pour y aller.',
       '1 task for “cote”, across the whole schedule. Click to go there.'],
+    ['grille.feriesSemaine', { jours: ['lun. 25 (X)'] }, 'Férié le lun. 25 (X)', 'Holiday on lun. 25 (X)'],
+    ['grille.feriesSemaine', { jours: ['a', 'b', 'c'] }, 'Fériés les a, b et c', 'Holidays on a, b and c'],
     // None: French keeps the singular, English takes the plural.
     ['imp.bouton', { n: 0, c: 0 }, 'Importer 0 tâche', 'Import 0 tasks'],
     ['tab.nTaches', { n: 0 }, '0 tâche', '0 tasks'],

@@ -44,16 +44,19 @@ test('hors de l’application, les commandes échouent sauf rouvrirDernier et le
     await assert.rejects(appel(), (e) => e === message);
   }
   assert.equal(await s.rouvrirDernier(), null);
+  assert.equal(await s.dossierDemonstrations(), null, 'hors de l’application, aucun dossier à nommer');
   assert.deepEqual(await s.lirePreferences(), {});
   assert.equal(await s.ecrirePreferences({ a: 1 }), null);
   s.surFermeture(() => true); // ne fait rien, n’échoue pas
 });
 
 test('dans l’application, chaque fonction envoie sa commande avec ses arguments nommés', async () => {
-  const hote = faussesCommandes({ version: '2.1.0' });
+  const hote = faussesCommandes({ version: '2.1.0', dossier_demonstrations: '/opt/ostrel/demonstrations' });
   const s = await charger(hote);
   assert.equal(s.disponible, true);
   assert.equal(await s.version(), '2.1.0');
+  assert.equal(await s.dossierDemonstrations(), '/opt/ostrel/demonstrations');
+  assert.deepEqual(hote.appels.pop(), ['dossier_demonstrations', {}]);
   await s.enregistrer('{}');
   await s.enregistrerSous('{}', 'Équipe.ostrel');
   await s.confirmerOuverture();

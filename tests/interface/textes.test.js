@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { choisirLangue } from '../../interface/i18n/i18n.js';
 import {
-  court, jourTexte, dateLongue, jourMois, moisCourt, nombreTexte, heuresTexte, numeroSemaine, intervalle,
+  court, dateEnSaisie, jourTexte, dateLongue, dateLongueAnnee, jourMois, moisCourt, nombreTexte, heuresTexte, numeroSemaine, intervalle,
   joursTravaillesTexte, prenom, textePeriode, heureDeTexte,
 } from '../../interface/rendu/textes.js';
 
@@ -19,8 +19,13 @@ function dansLesDeuxLangues(cas) {
 test('les dates s’écrivent dans la langue courante', () => {
   dansLesDeuxLangues([
     ['court garde les deux chiffres', () => court('2026-12-08'), '08/12', '08/12'],
+    ['dateEnSaisie : le jour d’abord, comme dateSaisie le relit', () => dateEnSaisie('2027-01-04'), '04/01/2027', '04/01/2027'],
+    ['dateEnSaisie sans date', () => dateEnSaisie(null), '', ''],
     ['jourTexte sans zéro', () => jourTexte('2026-12-08'), 'mar. 8', 'Tue 8'],
     ['dateLongue', () => dateLongue('2026-12-08'), 'mar. 8 déc.', 'Tue 8 Dec'],
+    ['dateLongueAnnee de l’année de ce jour', () => dateLongueAnnee('2026-12-08', '2026-01-01'), 'mar. 8 déc.', 'Tue 8 Dec'],
+    ['dateLongueAnnee d’une autre année', () => dateLongueAnnee('2027-01-01', '2026-12-10'), 'ven. 1 janv. 2027', 'Fri 1 Jan 2027'],
+    ['dateLongueAnnee d’une année passée', () => dateLongueAnnee('2025-12-31', '2026-01-02'), 'mer. 31 déc. 2025', 'Wed 31 Dec 2025'],
     ['jourMois', () => jourMois('2027-01-03'), '3 janv.', '3 Jan'],
     ['moisCourt d’une date', () => moisCourt('2026-08-31'), 'août', 'Aug'],
     ['moisCourt d’un numéro', () => moisCourt(2), 'févr.', 'Feb'],

@@ -4,6 +4,7 @@
 import { describe, test, beforeEach } from 'node:test';
 import assert from 'node:assert/strict';
 import { suiteNavigateur, ouvrirInterface, auditer } from './outils.js';
+import { JOUR_ESSAI } from '../date-essai.js';
 import {
   adopterEquipe, planning, texteDe, messageAffiche, edition, toutFermer, ouvrirReglages, ouvrirFiche, saisir,
 } from './essai-edition.js';
@@ -577,10 +578,16 @@ describe('édition en place et réglages', () => {
   test('au clavier seul, une absence et un jour à elle s’ajoutent depuis la fiche d’une personne', async () => {
     const ids = await adopterEquipe(page);
     await ouvrirFiche(page, 'personne', ids.alice);
-    // The calendar fields are the browser's own; from the type menu on, the keyboard alone.
-    await page.fill('[name=absence-debut]', ids.mardi);
-    await page.fill('[name=absence-fin]', ids.mardi);
-    await page.focus('[name=absence-type]');
+    // The dates are typed as people write them: day, month, and the year only when it is not this one.
+    const jourMois = (date) => `${Number(date.slice(8, 10))}/${Number(date.slice(5, 7))}${date.slice(0, 4) === JOUR_ESSAI.slice(0, 4) ? '' : `/${date.slice(0, 4)}`}`;
+    await page.focus('[name=absence-debut]');
+    for (const nom of ['absence-debut', 'absence-fin']) {
+      assert.equal(await page.evaluate(() => document.activeElement.name), nom);
+      await page.keyboard.press('Control+a');
+      await page.keyboard.type(jourMois(ids.mardi));
+      await page.keyboard.press('Tab');
+    }
+    assert.equal(await page.evaluate(() => document.activeElement.name), 'absence-type');
     await page.keyboard.press('ArrowDown');
     await page.keyboard.press('Tab');
     await page.keyboard.type('médecin');
@@ -597,8 +604,10 @@ describe('édition en place et réglages', () => {
     // The list of holidays unfolds with Enter; a day of her own is added from the keyboard.
     await page.focus('[data-action=basculer-feries]');
     await page.keyboard.press('Enter');
-    await page.fill('[name=ferie-date]', ids.mardi);
-    await page.focus('[name=ferie-nom]');
+    await page.focus('[name=ferie-date]');
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type(jourMois(ids.mardi));
+    await page.keyboard.press('Tab');
     await page.keyboard.type('Récupération');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.dataset.action), 'ajouter-jour-personne');
@@ -667,5 +676,100 @@ describe('édition en place et réglages', () => {
         await page.keyboard.press('Escape');
       }
     }
+  });
+});
+
+// In December the holiday list runs into next year: one list in date order, holidays and added
+// days together, and a date of next year says its year.
+describe('la liste des jours fériés en fin d’année', () => {
+  const suite = suiteNavigateur();
+
+  test('les jours fériés et les jours ajoutés se suivent par date, ceux de l’an prochain avec leur année, dans les deux langues', async () => {
+    const page = await suite.nouvellePage({ instant: new Date(2026, 11, 10, 10, 0) });
+    await ouvrirInterface(page, suite.adresse);
+    const ids = await adopterEquipe(page);
+    await page.evaluate(async (alice) => {
+      const app = await import('/controleur/etat.js');
+      const p = structuredClone(app.acces.planning());
+      p.reglages.equipe.feries_ajoutes.push({ date: '2026-11-02', nom: 'Pont' }, { date: '2026-12-24', nom: 'Veille de Noël' },
+        { date: '2027-01-04', nom: 'Inventaire' });
+      p.personnes.find((x) => x.id === alice).absences.push({ debut: '2026-12-31', fin: '2027-01-05', demi_journee: null, motif: '' });
+      app.adopter(p);
+      app.etat.feriesOuverts = true;
+      app.rendre();
+    }, ids.alice);
+    const quand = () => page.locator('#panneau .liste-feries .quand').allTextContents();
+    const attendus = {
+      fr: ['lun. 2 nov. — Pont', 'jeu. 24 déc. — Veille de Noël', 'ven. 25 déc. — Noël', 'ven. 1 janv. 2027 — Jour de l\'an',
+        'lun. 4 janv. 2027 — Inventaire', 'lun. 29 mars 2027 — Lundi de Pâques'],
+      en: ['Mon 2 Nov — Pont', 'Thu 24 Dec — Veille de Noël', 'Fri 25 Dec — Christmas Day', 'Fri 1 Jan 2027 — New Year\'s Day',
+        'Mon 4 Jan 2027 — Inventaire', 'Mon 29 Mar 2027 — Easter Monday'],
+    };
+    const absence = { fr: 'du jeu. 31 déc. au mar. 5 janv. 2027', en: 'from Thu 31 Dec to Tue 5 Jan 2027' };
+    for (const langue of ['fr', 'en']) {
+      await page.evaluate(async (l) => {
+        (await import('/i18n/i18n.js')).choisirLangue(l);
+        (await import('/rendu/textes.js')).traduirePage(document);
+      }, langue);
+      await toutFermer(page);
+      await ouvrirReglages(page);
+      const lus = await quand();
+      assert.deepEqual(lus.slice(0, 6), attendus[langue], langue);
+      assert.equal(lus.length, 12 + 3, `${langue} : douze fériés et les trois jours ajoutés`);
+      const dates = await page.locator('#panneau .liste-feries li').evaluateAll((lignes) => lignes.map((l) =>
+        l.querySelector('[data-valeur]')?.dataset.valeur));
+      assert.deepEqual(dates, [...dates].sort(), `${langue} : dans l’ordre des dates`);
+      assert.deepEqual(await auditer(page, { contexte: '#panneau' }), [], `réglages (${langue})`);
+      await ouvrirFiche(page, 'personne', ids.alice);
+      assert.equal(await page.locator('#panneau .liste-absences .quand').textContent(), absence[langue]);
+      assert.equal((await quand())[0], attendus[langue][0], `${langue} : la fiche de la personne suit le même ordre`);
+    }
+  });
+
+  // The browser's date input orders day and month by the system's locale (month first under
+  // en_US): the fields are text fields that write and read the day first, in both languages.
+  test('les champs de date montrent et lisent le jour avant le mois, dans les deux langues', async () => {
+    const page = await suite.nouvellePage({ instant: new Date(2026, 11, 10, 10, 0), langue: 'en-US' });
+    await ouvrirInterface(page, suite.adresse);
+    const ids = await adopterEquipe(page);
+    const cas = [
+      // [langue, texte tapé, date lue]
+      ['fr', '4/1/27', '2027-01-04'],
+      ['en', '05/01/2027', '2027-01-05'],
+      ['en', '24.12', '2026-12-24'],
+    ];
+    for (const [langue, tape, lue] of cas) {
+      await page.evaluate(async (l) => {
+        (await import('/i18n/i18n.js')).choisirLangue(l);
+        (await import('/rendu/textes.js')).traduirePage(document);
+        const app = await import('/controleur/etat.js');
+        app.etat.feriesOuverts = true;
+      }, langue);
+      await toutFermer(page);
+      await ouvrirReglages(page);
+      const champ = page.locator('[name=ferie-date]');
+      assert.deepEqual(await champ.evaluate((c) => [c.type, c.value, c.placeholder]),
+        ['text', '10/12/2026', langue === 'fr' ? 'JJ/MM/AAAA' : 'DD/MM/YYYY'], langue);
+      await champ.fill(tape);
+      await page.fill('[name=ferie-nom]', `Jour ${tape}`);
+      await page.click('[data-action=ajouter-jour]');
+      assert.ok((await planning(page)).reglages.equipe.feries_ajoutes.some((j) => j.date === lue && j.nom === `Jour ${tape}`), `${langue} : ${tape}`);
+      assert.deepEqual(await auditer(page, { contexte: '#panneau' }), [], `réglages (${langue})`);
+      await ouvrirFiche(page, 'personne', ids.alice);
+      assert.deepEqual(await page.locator('[name=absence-debut], [name=absence-fin]').evaluateAll((l) => l.map((c) => c.value)),
+        ['10/12/2026', '10/12/2026']);
+    }
+    // The deadline of the task card: shown day first when its field opens, read day first.
+    await toutFermer(page);
+    await page.click(`#plateau .postit[data-id="${ids.tache}"]`);
+    await page.click('[data-editer=echeance]');
+    assert.equal(await page.inputValue('[data-saisie=echeance]'), '');
+    await page.fill('[data-saisie=echeance]', '02/03/2027');
+    await page.press('[data-saisie=echeance]', 'Enter');
+    assert.equal((await planning(page)).taches[0].echeance, '2027-03-02');
+    await page.click('[data-editer=echeance]');
+    assert.equal(await page.inputValue('[data-saisie=echeance]'), '02/03/2027');
+    assert.deepEqual(await auditer(page, { contexte: '#panneau' }), [], 'fiche, échéance ouverte');
+    await page.keyboard.press('Escape');
   });
 });

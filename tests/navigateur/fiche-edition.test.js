@@ -177,12 +177,12 @@ describe('la fiche de la tâche se modifie en place', () => {
       assert.equal(await edition(page), null);
       assert.equal(JSON.stringify(await planning(page)), avant, `${nom} : rien n’a changé`);
     }
-    // A date half typed in the calendar field is refused, not read as "no deadline".
+    // A date half typed is refused, not read as "no deadline".
     await page.click('[data-editer=echeance]');
     await page.focus('[data-saisie=echeance]');
     await page.keyboard.type('12');
     await page.keyboard.press('Enter');
-    assert.equal(await messageAffiche(page), 'Date attendue (calendrier, ou JJ/MM/AAAA).');
+    assert.equal(await messageAffiche(page), 'Date attendue (JJ/MM/AAAA, ou JJ/MM pour cette année).');
     assert.equal(await edition(page), 'echeance');
     await page.keyboard.press('Escape');
     // A dependency that would close a loop is refused with its reason.

@@ -24,6 +24,7 @@ function installerHote(page, reglage = {}) {
         await new Promise((fait) => setTimeout(fait, r.delai ?? 0));
         switch (commande) {
           case 'version': return '9.9.9';
+          case 'dossier_demonstrations': return repondre(r.demonstrations ?? null);
           case 'lire_preferences': return '{}';
           case 'rouvrir_dernier': case 'ouvrir_demande': return null;
           case 'enregistrer': return repondre(r.enregistrer ?? 'Essai.ostrel');
@@ -109,6 +110,25 @@ describe('le parcours du fichier et les écrans du panneau, hôte simulé', () =
   }, titre);
   const panneau = () => page.evaluate(() => document.getElementById('panneau').innerText);
   const enregistre = () => page.waitForFunction(() => /^enregistré à /.test(document.getElementById('etat-fichier').textContent));
+
+  test('l’accueil nomme le dossier des démonstrations que donne l’hôte, ou dit seulement qu’il est celui d’Ostrel’', async () => {
+    const debut = {
+      fr: 'Nouveau planning, pas encore enregistré : « Enregistrer sous… » pour le garder, ou ⚙ → Ouvrir… pour un planning existant. ',
+      en: 'New schedule, not saved yet: “Save as…” to keep it, or ⚙ → Open… for an existing schedule. ',
+    };
+    const cas = [
+      ['fr-FR', '/opt/ostrel/démos', `${debut.fr}Les fichiers de démonstration sont dans le dossier « /opt/ostrel/démos ».`],
+      ['en-GB', '/opt/ostrel/démos', `${debut.en}The demonstration files are in the folder “/opt/ostrel/démos”.`],
+      ['fr-FR', null, `${debut.fr}Les fichiers de démonstration sont dans le dossier d'Ostrel'.`],
+      ['en-GB', 'échec:commande inconnue', `${debut.en}The demonstration files are in Ostrel's folder.`],
+    ];
+    for (const [langue, demonstrations, attendu] of cas) {
+      await demarrer({ demonstrations }, langue);
+      await page.waitForFunction(() => document.getElementById('message').textContent !== '');
+      assert.equal(await texte('#message'), attendu, `${langue}, ${demonstrations}`);
+      await suite.fermerPage(page);
+    }
+  });
 
   test('l’état du fichier, à côté du nom, dans chaque état, avec sa classe et son info-bulle', async () => {
     await demarrer({ delai: 300 });

@@ -35,6 +35,20 @@ describe('le panneau latéral : listes et fiche', () => {
     await sansFaute('onglet À planifier');
   });
 
+  test('la liste des tâches sans date garde le nom du bouton de la barre pendant la revue d’une réunion, dans les deux langues', async () => {
+    const nomOnglet = async () => (await texte('#panneau [role=tab][data-valeur=afaire]')).replace(/\s*\d+$/, '');
+    for (const [langue, nom] of [['fr', 'À planifier'], ['en', 'To schedule']]) {
+      await ouvrirApplication(page, suite.adresse, essai, { langue });
+      assert.equal(await nomOnglet(), nom, `${langue} : hors revue`);
+      await page.click('#bouton-reunion');
+      await page.click(`#panneau [data-action=revoir-reunion][data-valeur="${ids.derniere}"]`);
+      await page.click('#panneau [role=tab][data-valeur=afaire]');
+      assert.equal(await nomOnglet(), nom, `${langue} : pendant la revue`);
+      assert.equal((await texte('#bouton-afaire')).replace(/\s*\d+$/, ''), nom, `${langue} : le bouton de la barre`);
+      await sansFaute(`onglet sans date pendant la revue (${langue})`);
+    }
+  });
+
   test('les alertes mènent à leur case ; la ligne choisie est marquée', async () => {
     await page.click('[data-action=onglet][data-valeur=alertes]');
     const lignes = await textes('#panneau [data-action=aller-alerte]');

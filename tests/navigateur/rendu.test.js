@@ -6,6 +6,7 @@ import { servir, lancerNavigateur, nouvellePage } from './outils.js';
 import { pagesRendu, ouvrirPageRendu } from './pages/page-rendu.js';
 import { planningEquipe, JOUR, LUNDI } from '../fixtures/equipe.js';
 import { choisirLangue, nombre } from '../../interface/i18n/i18n.js';
+import { EN } from '../../interface/i18n/en.js';
 import { nouvelleTache, nouveauProjet, placementJour } from '../../interface/noyau/modele.js';
 import { jourTexte } from '../../interface/rendu/textes.js';
 import { ajouterJours, joursDe } from '../../interface/noyau/calendrier.js';
@@ -146,9 +147,9 @@ test('à l’échelle semaine chaque case montre les post-its de la semaine avec
   }
   const semaineDeLucas = `[data-cible="semaine"][data-ligne="${lucas.id}"][data-debut="${LUNDI}"]`;
   assert.deepEqual(await page.$eval(semaineDeLucas, (c) => [...c.querySelectorAll('.indispo-texte')].map((e) => e.textContent)),
-    ['Absent · 0,5 j', 'Férié · jeu. 14, ven. 15']);
+    ['Absent · 0,5 j', 'Fériés les jeu. 14 (Ascension) et ven. 15 (Pont de l\'Ascension)']);
   assert.equal(await texte(`[data-cible="semaine"][data-ligne="${sarah.id}"][data-debut="2026-05-18"] .indispo-texte`), 'Absent · 5 j');
-  assert.equal(await texte(`[data-cible="semaine"][data-ligne="${sarah.id}"][data-debut="2026-05-25"] .indispo-texte`), 'Férié · lun. 25');
+  assert.equal(await texte(`[data-cible="semaine"][data-ligne="${sarah.id}"][data-debut="2026-05-25"] .indispo-texte`), 'Férié le lun. 25 (Lundi de Pentecôte)');
   const longue = planning.taches.find((t) => t.titre === 'Campagne d\'essais longue durée');
   assert.equal(await texte(`.postit[data-id="${longue.id}"] .jour-prevu`), 'mar. 12');
 });
@@ -565,8 +566,12 @@ test('en anglais la grille parle anglais', async () => {
   const demi = planning.taches.find((t) => t.duree_h === 0.5 && t.placement?.date === LUNDI)
     ?? planning.taches.find((t) => t.duree_h === 0.5 && t.placement?.type === 'jour' && t.placement.date <= ajouterJours(LUNDI, 6));
   if (demi) assert.equal(await texte(`.postit[data-id="${demi.id}"] .duree`), '0.5 h');
+  // A whole-day absence is worded by the catalogue, like the half days.
+  assert.equal(await texte(`${cas(ines.id, LUNDI)} .indispo-texte`), EN['grille.absent']);
   await afficher({ vue: 'equipe', echelle: 'semaine' }, { langue: 'en' });
-  assert.equal(await texte(`[data-cible="semaine"][data-ligne="${lucas.id}"][data-debut="${LUNDI}"] .indispo-texte`), 'Absent · 0.5 d');
+  assert.deepEqual(await textes(`[data-cible="semaine"][data-ligne="${lucas.id}"][data-debut="${LUNDI}"] .indispo-texte`),
+    ['Absent · 0.5 d', 'Holidays on Thu 14 (Ascension Day) and Fri 15 (Pont de l\'Ascension)']);
+  assert.equal(await texte(`[data-cible="semaine"][data-ligne="${sarah.id}"][data-debut="2026-05-25"] .indispo-texte`), 'Holiday on Mon 25 (Whit Monday)');
 });
 
 test('les styles passent par la feuille et les propriétés, la police est chargée, rien n’est refusé', async () => {

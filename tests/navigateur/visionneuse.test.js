@@ -294,7 +294,7 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
     return [...saisies, ...new Set(commandes.filter((c) => !COMMANDES_DU_PANNEAU.has(c)))];
   }
 
-  test('le panneau montre ses listes en lecture seule : non planifiées, alertes, changements et résultats', async () => {
+  test('le panneau montre ses listes en lecture seule : à planifier, alertes, changements et résultats', async () => {
     const page = await ouvrir(navigateur, exports.adresse('equipe.html'));
     const onglet = async (nom) => {
       await cliquer(page, 'onglet', nom);
@@ -307,6 +307,8 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
     const sansDate = planning.taches.filter((x) => x.placement === null);
     const liste = await onglet('afaire');
     assert.match(liste, /Tâches sans date/);
+    assert.equal(await texte(page, '[data-valeur=afaire][role=tab]'), `À planifier ${sansDate.length}`, 'l’onglet porte le nom de l’application');
+    assert.equal(await texte(page, '#bouton-afaire'), `À planifier ${sansDate.length}`);
     assert.deepEqual(await titres(page, '#panneau'), sansDate.map((x) => x.titre).sort());
     assert.equal(await texte(page, '[data-valeur=afaire] .compte'), String(sansDate.length));
     assert.doesNotMatch(liste, /Nouvelle tâche|Glissez/);
@@ -477,6 +479,12 @@ describe('la visionneuse d’une page exportée, dans Chromium', () => {
     assert.equal(await texte(page, '#periode'), 'W20–W23 · 11 May – 7 Jun');
     assert.equal(await texte(page, '.ligne-export'), 'Exported on 12 May 2026 at 10:30 · read-only');
     assert.equal(await page.getAttribute('#recherche', 'placeholder'), 'Search (Ctrl+F)');
+    // The list of tasks without a date has one name, in the bar, the panel and the Project grid.
+    const sansDate = String(planning.taches.filter((x) => x.placement === null).length);
+    await cliquer(page, 'onglet', 'afaire');
+    assert.equal(await texte(page, '#bouton-afaire'), `To schedule ${sansDate}`);
+    assert.equal(await texte(page, '[data-valeur=afaire][role=tab]'), `To schedule ${sansDate}`);
+    assert.equal(await texte(page, '#plateau .entete-afaire'), 'To schedule');
     assert.deepEqual(await auditerVisionneuse(page), []);
     await fermer(page);
   });
