@@ -11,6 +11,10 @@ export function basculerPresentation() {
   document.body.classList.toggle('presentation', presentation);
   etat.panneauOuvert = !presentation;
   rendre();
+  // What the mode hides (the panel, export, undo) cannot keep the focus: the button that leaves
+  // the mode takes it, rather than the page.
+  const actif = document.activeElement;
+  if (presentation && actif && actif !== document.body && actif.checkVisibility?.() === false) document.getElementById('presentation').focus();
   if (stockage.disponible) stockage.pleinEcran(presentation).catch((e) => message(t('app.pleinEcranImpossible', { e })));
   else if (presentation) document.documentElement.requestFullscreen?.().catch(() => {});
   else if (document.fullscreenElement) document.exitFullscreen?.().catch(() => {});

@@ -762,7 +762,7 @@ export const EN = {
   'app.importImpossible': ({ e }) => `Could not import: ${e}.`,
   'app.csvVide': 'This file contains no tasks (only the heading row).',
   'app.aucuneLigne': 'No row can be imported.',
-  'app.importees': ({ n, j }) => `${n} task${n !== 1 ? 's' : ''} imported${j ? `, ${j} project${j !== 1 ? 's' : ''} created` : ''}: they are in “To schedule” (Ctrl+Z to undo everything).`,
+  'app.importees': ({ n, j }) => `${n} task${n !== 1 ? 's' : ''} imported${j ? `, ${j} project${j !== 1 ? 's' : ''} created` : ''}: ${n !== 1 ? 'they are' : 'it is'} in “To schedule” (Ctrl+Z to undo everything).`,
   'app.reunionEnregistree': ({ nom, n }) => `“${nom}” saved: snapshot of ${n} task${n !== 1 ? 's' : ''}. Changes are counted from now on. Click the name to edit it (Ctrl+Z to undo).`,
   'app.rienAClore': ({ nom }) => `Nothing has changed since “${nom}”: no new meeting is closed.`,
   'app.retourActuel': ({ nom }) => `Back to the current schedule (after “${nom}”).`,

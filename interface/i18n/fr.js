@@ -762,7 +762,7 @@ export const FR = {
   'app.importImpossible': ({ e }) => `Import impossible : ${e}.`,
   'app.csvVide': 'Ce fichier ne contient aucune tâche (seulement la ligne des titres).',
   'app.aucuneLigne': 'Aucune ligne importable.',
-  'app.importees': ({ n, j }) => `${n} tâche${n > 1 ? 's' : ''} importée${n > 1 ? 's' : ''}${j ? `, ${j} projet${j > 1 ? 's' : ''} créé${j > 1 ? 's' : ''}` : ''} : elles sont dans « À planifier » (Ctrl+Z pour tout annuler).`,
+  'app.importees': ({ n, j }) => `${n} tâche${n > 1 ? 's' : ''} importée${n > 1 ? 's' : ''}${j ? `, ${j} projet${j > 1 ? 's' : ''} créé${j > 1 ? 's' : ''}` : ''} : ${n > 1 ? 'elles sont' : 'elle est'} dans « À planifier » (Ctrl+Z pour tout annuler).`,
   'app.reunionEnregistree': ({ nom, n }) => `« ${nom} » enregistrée : ${n} tâche${n > 1 ? 's' : ''} photographiée${n > 1 ? 's' : ''}. Les changements sont comptés à partir de maintenant. Cliquez sur le nom pour le modifier (Ctrl+Z pour annuler).`,
   'app.rienAClore': ({ nom }) => `Rien n'a changé depuis « ${nom} » : aucune nouvelle réunion n'est close.`,
   'app.retourActuel': ({ nom }) => `Retour au planning actuel (après « ${nom} »).`,

@@ -45,6 +45,10 @@ test('les textes à compte passent au pluriel au-delà de un, et l’anglais aus
       '1 task for “cote”, across the whole schedule. Click to go there.'],
     ['grille.feriesSemaine', { jours: ['lun. 25 (X)'] }, 'Férié le lun. 25 (X)', 'Holiday on lun. 25 (X)'],
     ['grille.feriesSemaine', { jours: ['a', 'b', 'c'] }, 'Fériés les a, b et c', 'Holidays on a, b and c'],
+    ['app.importees', { n: 1, j: 0 }, '1 tâche importée : elle est dans « À planifier » (Ctrl+Z pour tout annuler).',
+      '1 task imported: it is in “To schedule” (Ctrl+Z to undo everything).'],
+    ['app.importees', { n: 2, j: 1 }, '2 tâches importées, 1 projet créé : elles sont dans « À planifier » (Ctrl+Z pour tout annuler).',
+      '2 tasks imported, 1 project created: they are in “To schedule” (Ctrl+Z to undo everything).'],
     // None: French keeps the singular, English takes the plural.
     ['imp.bouton', { n: 0, c: 0 }, 'Importer 0 tâche', 'Import 0 tasks'],
     ['tab.nTaches', { n: 0 }, '0 tâche', '0 tasks'],

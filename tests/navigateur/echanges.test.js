@@ -128,7 +128,7 @@ describe('les échanges du contrôleur avec un hôte simulé', () => {
       await ouvrir();
       assert.equal(await page.isVisible('[role=tab][data-valeur=afaire]'), false, 'un écran tient le panneau');
       await page.click('[data-action=valider-import]');
-      await attendreMessage(/^1 tâche importée : elles sont dans « À planifier »/u);
+      await attendreMessage(/^1 tâche importée : elle est dans « À planifier »/u);
       await page.waitForSelector('[role=tab][data-valeur=afaire][aria-selected=true]');
       assert.match(await page.textContent('#panneau [role=tabpanel]'), /Câbler le banc/u);
       assert.equal(await page.evaluate(() => document.activeElement.dataset.valeur), 'afaire', 'le focus passe à l’onglet montré');

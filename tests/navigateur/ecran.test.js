@@ -93,6 +93,21 @@ describe('autour de la grille, dans un navigateur sans hôte', () => {
     assert.deepEqual(await visibles(caches), caches.map(() => true));
   });
 
+  // F11 hides what has the focus (the export button, the panel): the focus goes to the button
+  // that leaves the mode instead of dropping to the page.
+  for (const [quoi, focaliser] of [
+    ['le bouton d’export', () => page.focus('#exporter')],
+    ['un contrôle du panneau', async () => { await page.click('#reglages'); await page.focus('#panneau button'); }],
+  ]) {
+    test(`F11 avec le focus sur ${quoi} le donne au bouton du mode présentation`, async () => {
+      await ouvrir();
+      await focaliser();
+      await page.keyboard.press('F11');
+      await page.waitForFunction(() => document.body.classList.contains('presentation'));
+      assert.equal(await page.evaluate(() => document.activeElement?.id), 'presentation');
+    });
+  }
+
   for (const [ecran, ouvrirEcran] of [
     ['l’écran des réglages', () => page.click('#reglages')],
     ['la fiche d’une tâche', () => page.click('#plateau .postit')],
