@@ -7,7 +7,7 @@ import { aujourdhui } from '../noyau/calendrier.js';
 const champDuPanneau = (nom) => document.querySelector(`#panneau [name="${nom}"]`);
 export const valeurDe = (nom) => champDuPanneau(nom)?.value ?? '';
 // A date input holding a half-typed date reads as empty: it is no date.
-export const dateDe = (nom) => (champDuPanneau(nom)?.validity?.badInput ? INVALIDE : dateSaisie(valeurDe(nom), aujourdhui().slice(0, 4)));
+export const dateDe = (nom) => dateSaisie(valeurDe(nom), aujourdhui().slice(0, 4));
 
 // The day typed to add as not worked, and its name ("Non travaillé" when none is given).
 export function jourSaisi() {

@@ -81,7 +81,7 @@ export function restaurerFocus(note) {
   } finally {
     enRestauration = false;
   }
-  if (voulu?.choisir && typeof element.select === 'function' && element.type !== 'date') element.select();
+  if (voulu?.choisir && typeof element.select === 'function') element.select();
 }
 
 // The window gives its focus away (a native file dialog, another window) and gets it back:

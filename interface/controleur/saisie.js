@@ -72,8 +72,6 @@ export function validerEdition() {
     rendre();
     return true;
   }
-  // A date input holding a half-typed date reads as empty: it must not clear the date.
-  if (champ.validity?.badInput) return refuserSaisie(champ, t('app.s.date'));
   const ouverts = { tache: tacheSelectionnee(), projet: projetOuvert(), personne: personneOuverte() };
   const effet = lireSaisie(planning(), ouverts, nom, champ.value, aujourdhui().slice(0, 4));
   if (effet.refus !== undefined) return refuserSaisie(champ, effet.refus);
