@@ -63,6 +63,7 @@ export function construireLeContexte() {
     revue: acces.revue()?.reunion ?? null,
     lectureSeule: acces.revue() !== null,
     onglet: etat.onglet, ongletAffiche: ongletAffiche(), apropos: etat.apropos, edition: etat.edition,
+    resultatsMontres: etat.resultatsMontres, menuDependances: etat.menuDependances,
     projetOuvert: etat.projetOuvert, personneOuverte: etat.personneOuverte, voirAnciens: etat.voirAnciens,
     decoupe: etat.decoupe, feriesOuverts: etat.feriesOuverts, sauvegardes: etat.sauvegardes,
     exporter: etat.exporter, voirInactifs: etat.voirInactifs, champsProjetOuverts: etat.champsProjetOuverts,

@@ -19,6 +19,27 @@ export function quitterDecoupe() {
   focusSiPerdu('#panneau [data-action=decouper]');
 }
 
+// The dependency menu offers its candidates while it has the focus, and is filled as it
+// gets it: before a click opens its list, before a key moves through it. Once the focus has
+// gone elsewhere, it is emptied again.
+const MENU_DEPENDANCES = '#panneau [data-choix="dependance.ajout"]';
+
+export function installerMenuDependances() {
+  document.addEventListener('focusin', (e) => {
+    if (etat.menuDependances || !(e.target instanceof Element) || !e.target.matches(MENU_DEPENDANCES)) return;
+    etat.menuDependances = true;
+    rendre();
+  });
+  document.addEventListener('focusout', (e) => {
+    if (!(e.target instanceof Element) || !e.target.matches(MENU_DEPENDANCES)) return;
+    setTimeout(() => {
+      if (!etat.menuDependances || document.activeElement?.matches(MENU_DEPENDANCES)) return;
+      etat.menuDependances = false;
+      rendre();
+    });
+  });
+}
+
 // The changes the core computes, or null once the reason it refused them is said.
 function changementsOuRefus(calcul, cleRefus) {
   try {

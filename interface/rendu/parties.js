@@ -46,6 +46,23 @@ function nomDe(noeud) {
 const CHAMPS = new Set(['INPUT', 'SELECT', 'TEXTAREA', 'OPTION']);
 const memeChamp = (a, b) => a.value === b.value && a.checked === b.checked && a.outerHTML === b.outerHTML;
 
+// The same attributes in the same order, else false: the markup must read as drawn. The
+// values that differ are written, unless `egales` asks for the same values too.
+function accorderAttributs(ancien, nouveau, egales) {
+  const noms = nouveau.getAttributeNames();
+  const avant = ancien.getAttributeNames();
+  if (noms.length !== avant.length) return false;
+  for (let i = 0; i < noms.length; i++) if (noms[i] !== avant[i]) return false;
+  for (const nom of noms) {
+    const valeur = nouveau.getAttribute(nom);
+    if (ancien.getAttribute(nom) === valeur) continue;
+    if (egales) return false;
+    if (nom === 'style') ancien.style.cssText = nouveau.style.cssText;
+    else ancien.setAttribute(nom, valeur);
+  }
+  return true;
+}
+
 // `ancien` (in the page) made to read as `nouveau` (just drawn): the node kept when it can be,
 // with only what differs written; otherwise `nouveau` itself. Answers the node to keep.
 export function accorderNoeud(ancien, nouveau) {
@@ -58,20 +75,19 @@ export function accorderNoeud(ancien, nouveau) {
     if (ancien.nodeValue !== nouveau.nodeValue) ancien.nodeValue = nouveau.nodeValue;
     return ancien;
   }
-  if (CHAMPS.has(ancien.nodeName)) return memeChamp(ancien, nouveau) ? ancien : nouveau;
-  if (avecEcouteurs.has(nouveau) || avecEcouteurs.has(ancien) || ancien.namespaceURI !== nouveau.namespaceURI) return nouveau;
-  // The same attributes in the same order, else the new node: the markup must read as drawn.
-  const noms = nouveau.getAttributeNames();
-  const avant = ancien.getAttributeNames();
-  if (noms.length !== avant.length) return nouveau;
-  for (let i = 0; i < noms.length; i++) if (noms[i] !== avant[i]) return nouveau;
-  for (const nom of noms) {
-    const valeur = nouveau.getAttribute(nom);
-    if (ancien.getAttribute(nom) === valeur) continue;
-    if (nom === 'style') ancien.style.cssText = nouveau.style.cssText;
-    else ancien.setAttribute(nom, valeur);
+  const ecoute = avecEcouteurs.has(nouveau) || avecEcouteurs.has(ancien);
+  // A menu is kept, its options brought to the new ones and its choice to the new one's: it
+  // may have the focus, or be opening its list, while its options change.
+  if (ancien.nodeName === 'SELECT' && !ecoute) {
+    if (!accorderAttributs(ancien, nouveau, true)) return nouveau;
+    accorderEnfants(ancien, [...nouveau.childNodes]);
+    if (ancien.selectedIndex !== nouveau.selectedIndex) ancien.selectedIndex = nouveau.selectedIndex;
+  } else if (CHAMPS.has(ancien.nodeName)) {
+    return memeChamp(ancien, nouveau) ? ancien : nouveau;
+  } else {
+    if (ecoute || ancien.namespaceURI !== nouveau.namespaceURI || !accorderAttributs(ancien, nouveau, false)) return nouveau;
+    accorderEnfants(ancien, [...nouveau.childNodes]);
   }
-  accorderEnfants(ancien, [...nouveau.childNodes]);
   // It now shows what the new one shows, and goes by its key.
   if (cle === undefined) cles.delete(ancien);
   else cles.set(ancien, cle);
