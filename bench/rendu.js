@@ -46,7 +46,15 @@ try {
     const page = await nouvellePage(navigateur);
     await page.goto(`${serveur.adresse}/index.html`);
     await page.waitForFunction(() => document.getElementById('message').textContent !== '');
-    return (corps, ...args) => page.evaluate(`(async (...args) => { ${corps} })(...${JSON.stringify(args)})`);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    return {
+      dans: (corps, ...args) => page.evaluate(`(async (...args) => { ${corps} })(...${JSON.stringify(args)})`),
+      compteurs: async () => {
+        const m = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((x) => [x.name, x.value]));
+        return { styles: m.RecalcStyleCount, mises: m.LayoutCount };
+      },
+    };
   }, { moteur: 'Chromium' });
   for (const ligne of lignes) console.log(ligne);
 } finally {
