@@ -272,7 +272,10 @@ function rendreLesFiltres() {
   const cle = JSON.stringify([langue(), filtres], (_, v) => (v instanceof Set ? [...v] : v));
   if (cle === cleFiltres && !entier) return;
   cleFiltres = cle;
-  $('filtres').replaceChildren(...rendreFiltres(filtres, { symboles: true }));
+  // Brought onto the row on screen: a chip that changes only its marks keeps its node.
+  const enfants = rendreFiltres(filtres, { symboles: true });
+  if (entier) $('filtres').replaceChildren(...enfants);
+  else accorderEnfants($('filtres'), enfants);
 }
 
 // Set for one render: every region is drawn anew, nothing kept from the previous one.

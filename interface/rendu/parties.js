@@ -11,9 +11,53 @@ export const partie = (cle, dessiner) => ({ cle, dessiner });
 // The key a node was drawn under, if any.
 export const cleDe = (noeud) => cles.get(noeud);
 
+// While a part is drawn to be brought onto the one on screen, what it draws under a key is
+// only reserved: an empty stand-in, drawn for real only where the screen holds nothing under
+// that key (most post-its of a row that changed are the same as before).
+const reserves = new WeakMap();
+let enReserve = false;
+let reservesEnAttente = 0;
+
 export function dessinerSous(cle, dessiner) {
+  if (enReserve) {
+    const reserve = document.createComment('');
+    cles.set(reserve, cle);
+    reserves.set(reserve, dessiner);
+    reservesEnAttente += 1;
+    return reserve;
+  }
   const noeud = dessiner();
   cles.set(noeud, cle);
+  return noeud;
+}
+
+function dessinerEnReserve(dessiner) {
+  const avant = enReserve;
+  enReserve = true;
+  try { return dessiner(); } finally { enReserve = avant; }
+}
+
+// The node a stand-in holds the place of, drawn now.
+function realiser(reserve) {
+  const dessiner = reserves.get(reserve);
+  reserves.delete(reserve);
+  reservesEnAttente -= 1;
+  const avant = enReserve;
+  enReserve = false;
+  try {
+    const noeud = dessiner();
+    cles.set(noeud, cles.get(reserve));
+    return noeud;
+  } finally { enReserve = avant; }
+}
+
+// A node about to be put on screen as drawn: the stand-ins inside it are drawn for real.
+function realiserDans(noeud) {
+  if (reservesEnAttente === 0 || noeud.nodeType !== 1) return reserves.has(noeud) ? realiser(noeud) : noeud;
+  const trouvees = [];
+  const parcours = document.createTreeWalker(noeud, NodeFilter.SHOW_COMMENT);
+  for (let c = parcours.nextNode(); c; c = parcours.nextNode()) if (reserves.has(c)) trouvees.push(c);
+  for (const reserve of trouvees) reserve.replaceWith(realiser(reserve));
   return noeud;
 }
 
@@ -70,6 +114,12 @@ export function accorderNoeud(ancien, nouveau) {
   // Drawn under the same key: the same content, kept whole without a look inside.
   const cle = cles.get(nouveau);
   if (cle !== undefined && cles.get(ancien) === cle) return ancien;
+  if (reserves.has(nouveau)) return accorderNoeud(ancien, realiser(nouveau));
+  const garde = accorderPareils(ancien, nouveau, cle);
+  return garde === nouveau ? realiserDans(nouveau) : garde;
+}
+
+function accorderPareils(ancien, nouveau, cle) {
   if (ancien.nodeType !== nouveau.nodeType || ancien.nodeName !== nouveau.nodeName) return nouveau;
   if (ancien.nodeType !== 1) {
     if (ancien.nodeValue !== nouveau.nodeValue) ancien.nodeValue = nouveau.nodeValue;
@@ -105,7 +155,30 @@ export function accorderEnfants(parent, noeuds) {
     else if (!nommes.has(nom)) nommes.set(nom, enfant);
   }
   let rang = 0;
-  const gardes = noeuds.map((noeud) => {
+  let parCle = null;
+  const pris = new Set();
+  const gardes = noeuds.map((donne) => {
+    let noeud = donne;
+    if (reserves.has(noeud)) {
+      // A stand-in takes the child drawn under its key, else is drawn for real.
+      if (parCle === null) {
+        parCle = new Map();
+        for (const enfant of parent.childNodes) {
+          const cle = cles.get(enfant);
+          if (cle !== undefined && !parCle.has(cle)) parCle.set(cle, enfant);
+        }
+      }
+      const garde = parCle.get(cles.get(noeud));
+      if (garde !== undefined && !pris.has(garde)) {
+        pris.add(garde);
+        reserves.delete(noeud);
+        reservesEnAttente -= 1;
+        const nom = nomDe(garde);
+        if (nom !== null && nommes.get(nom) === garde) nommes.delete(nom);
+        return garde;
+      }
+      noeud = realiser(noeud);
+    }
     const nom = nomDe(noeud);
     let ancien;
     if (nom === null) ancien = anonymes[rang++];
@@ -113,7 +186,9 @@ export function accorderEnfants(parent, noeuds) {
       ancien = nommes.get(nom);
       nommes.delete(nom);
     }
-    return ancien === undefined ? noeud : accorderNoeud(ancien, noeud);
+    if (ancien !== undefined && pris.has(ancien)) ancien = undefined;
+    if (ancien !== undefined) pris.add(ancien);
+    return ancien === undefined ? realiserDans(noeud) : accorderNoeud(ancien, noeud);
   });
   poserEnfants(parent, gardes);
 }
@@ -135,13 +210,15 @@ export function accorder(parent, parties) {
       anciens.delete(cle);
       return garde;
     }
-    const neuf = dessinerSous(cle, dessiner);
     const ancien = enPlace[i];
-    if (ancien === undefined || demandees.has(cles.get(ancien)) || !anciens.has(cles.get(ancien))) return neuf;
+    if (ancien === undefined || demandees.has(cles.get(ancien)) || !anciens.has(cles.get(ancien))) return dessinerSous(cle, dessiner);
+    const neuf = dessinerSous(cle, () => dessinerEnReserve(dessiner));
     anciens.delete(cles.get(ancien));
     const garde2 = accorderNoeud(ancien, neuf);
     cles.set(garde2, cle);
     return garde2;
   });
   poserEnfants(parent, noeuds);
+  // Stand-ins left in a drawing that gave way whole to the node on screen are dropped with it.
+  reservesEnAttente = 0;
 }
