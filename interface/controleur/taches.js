@@ -7,7 +7,7 @@ import {
 import { aujourdhui } from '../noyau/calendrier.js';
 import { etat, acces, executer, message, rendre } from './etat.js';
 import { tacheSelectionnee } from './ecrans.js';
-import { focusSiPerdu } from './focus.js';
+import { focusSiPerdu, pendantRendu, pendantRestauration } from './focus.js';
 import { enCommandes } from './commandes.js';
 import { messageNouvellePlace } from './annonces.js';
 
@@ -25,9 +25,13 @@ export function quitterDecoupe() {
 const MENU_DEPENDANCES = '#panneau [data-choix="dependance.ajout"]';
 
 export function installerMenuDependances() {
+  // A focus the render gives back changes nothing here; any other focus says whether the menu
+  // has it (the menu may also have gone from the page with the focus, without a focusout).
   document.addEventListener('focusin', (e) => {
-    if (etat.menuDependances || !(e.target instanceof Element) || !e.target.matches(MENU_DEPENDANCES)) return;
-    etat.menuDependances = true;
+    if (pendantRendu() || pendantRestauration()) return;
+    const surMenu = e.target instanceof Element && e.target.matches(MENU_DEPENDANCES);
+    if (surMenu === etat.menuDependances) return;
+    etat.menuDependances = surMenu;
     rendre();
   });
   document.addEventListener('focusout', (e) => {
