@@ -7,7 +7,8 @@
 //      one 16 ms frame; then where it goes, and the floor of its layout: the same tree made of
 //      plain blocks.
 //   3. the gestures of a user (bench/communs/gestes.js) at 10 people with 500 tasks and at 50 with
-//      10 000, against the floor measured in the same page.
+//      10 000, against the floor measured in the same page, each with the most style
+//      recalculations and layouts the engine counted for one of them.
 // Run with: node bench/rendu.js [gestes]   (gestes: the third part alone)
 import { mesurerGestes } from './communs/gestes.js';
 import { servir, lancerNavigateur, nouvellePage } from '../tests/navigateur/outils.js';
@@ -46,7 +47,15 @@ try {
     const page = await nouvellePage(navigateur);
     await page.goto(`${serveur.adresse}/index.html`);
     await page.waitForFunction(() => document.getElementById('message').textContent !== '');
-    return (corps, ...args) => page.evaluate(`(async (...args) => { ${corps} })(...${JSON.stringify(args)})`);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable');
+    return {
+      dans: (corps, ...args) => page.evaluate(`(async (...args) => { ${corps} })(...${JSON.stringify(args)})`),
+      compteurs: async () => {
+        const m = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((x) => [x.name, x.value]));
+        return { styles: m.RecalcStyleCount, mises: m.LayoutCount };
+      },
+    };
   }, { moteur: 'Chromium' });
   for (const ligne of lignes) console.log(ligne);
 } finally {

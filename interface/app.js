@@ -11,7 +11,7 @@ import { appliquerPreferences } from './controleur/preferences.js';
 import { COMMANDES as ANNULATION } from './controleur/annulation.js';
 import { installerSaisie } from './controleur/saisie.js';
 import { installerCreation, COMMANDES as CREATION } from './controleur/creation.js';
-import { COMMANDES as TACHES } from './controleur/taches.js';
+import { installerMenuDependances, COMMANDES as TACHES } from './controleur/taches.js';
 import { COMMANDES as FICHES } from './controleur/fiches.js';
 import { COMMANDES as REGLAGES } from './controleur/reglages.js';
 import { COMMANDES as ECHANGES } from './controleur/echanges.js';
@@ -38,6 +38,7 @@ function installerEcouteurs() {
   installerCreation();
   installerAffichage();
   installerFiltres();
+  installerMenuDependances();
   installerRetourDeFenetre();
 }
 

@@ -52,6 +52,8 @@ function pageGestes() {
   };
   let commandes = null;
   let etat = null;
+  let enCours = null;
+  let contexteUn = null;
 
   // Each gesture: `avant` sets the scene untimed, `geste` is timed, `apres` tidies untimed.
   const gestes = {
@@ -152,6 +154,26 @@ function pageGestes() {
       await image();
       return durees;
     },
+    // One gesture alone, in three steps, for an engine that counts its style and layout
+    // passes from outside the page between the second step's start and its end.
+    async avantUn(nom, i) {
+      if (i === 0) contexteUn = nom === 'glisser' ? glisse.avant() : {};
+      enCours = gestes[nom](i, contexteUn);
+      enCours.avant?.();
+      await image();
+      return true;
+    },
+    faireUn() {
+      enCours.geste();
+      miseEnPage();
+      return true;
+    },
+    async apresUn(nom, dernier) {
+      enCours.apres?.();
+      if (dernier && nom === 'glisser') glisse.apres();
+      await image();
+      return true;
+    },
     // The floor: the planning area's tree made of plain blocks, laid out; then the page again.
     async plancher(fois) {
       const durees = [];
@@ -184,16 +206,38 @@ function pageGestes() {
   };
 }
 
+// The style recalculations and layouts of one gesture, the most seen over a few of them: a
+// render that reads the layout between two writes shows two.
+const FOIS_COMPTEES = 6;
+async function compter(dans, compteurs, nom) {
+  let styles = 0;
+  let mises = 0;
+  for (let i = 0; i < FOIS_COMPTEES; i++) {
+    await dans('return window.gestesBanc.avantUn(args[0], args[1]);', nom, i);
+    const avant = await compteurs();
+    await dans('return window.gestesBanc.faireUn();');
+    const apres = await compteurs();
+    await dans('return window.gestesBanc.apresUn(args[0], args[1]);', nom, i === FOIS_COMPTEES - 1);
+    styles = Math.max(styles, apres.styles - avant.styles);
+    mises = Math.max(mises, apres.mises - avant.mises);
+  }
+  await dans('window.gestesBanc.remettre(); return true;');
+  return `, ${styles} calcul de style et ${mises} mise en page au plus`;
+}
+
 const mediane = (v) => { const t = [...v].sort((a, b) => a - b); return t.length % 2 ? t[t.length >> 1] : (t[t.length / 2 - 1] + t[t.length / 2]) / 2; };
 const centile = (v, c) => { const t = [...v].sort((a, b) => a - b); return t[Math.min(t.length - 1, Math.ceil((c / 100) * t.length) - 1)]; };
 
 // `dans(corps, ...args)` runs `corps` as an async function body in a fresh page of the
-// application, with `args`; `ouvrir()` gives such a runner for each size.
+// application, with `args`; `ouvrir()` gives such a runner for each size, and with it, where
+// the engine counts them, `compteurs()`: its style recalculations and layouts so far.
 export async function mesurerGestes(ouvrir, { tours = 20, moteur }) {
   const lignes = [];
   const resultats = {};
   for (const taille of TAILLES) {
-    const dans = await ouvrir();
+    const ouverte = await ouvrir();
+    const dans = ouverte.dans ?? ouverte;
+    const compteurs = ouverte.compteurs ?? null;
     await dans(`(${pageGestes.toString()})(); window.lundiBanc = args[1]; return true;`, null, LUNDI);
     const page = await dans('return window.gestesBanc.preparer(args[0], args[1]);', taille.planning(), LUNDI);
     const plancher = await dans('return window.gestesBanc.plancher(args[0]);', tours);
@@ -204,10 +248,11 @@ export async function mesurerGestes(ouvrir, { tours = 20, moteur }) {
     for (const [nom, texte] of GESTES) {
       const durees = await dans('return window.gestesBanc.mesurer(args[0], args[1]);', nom, tours);
       await dans('window.gestesBanc.remettre(); return true;');
+      const passes = compteurs ? await compter(dans, compteurs, nom) : '';
       const med = mediane(durees);
       resultats[taille.nom].gestes[nom] = { mediane: med, p95: centile(durees, 95) };
       lignes.push(`  ${texte.padEnd(42)} médiane ${med.toFixed(1).padStart(6)} ms, 95e centile ${centile(durees, 95).toFixed(1).padStart(6)} ms, `
-        + `rapport au plancher ${(med / m).toFixed(2)}`);
+        + `rapport au plancher ${(med / m).toFixed(2)}${passes}`);
     }
   }
   // The summary: the gestures of one frame (all but the period and the view), their worst

@@ -63,6 +63,7 @@ export function construireLeContexte() {
     revue: acces.revue()?.reunion ?? null,
     lectureSeule: acces.revue() !== null,
     onglet: etat.onglet, ongletAffiche: ongletAffiche(), apropos: etat.apropos, edition: etat.edition,
+    resultatsMontres: etat.resultatsMontres, menuDependances: etat.menuDependances,
     projetOuvert: etat.projetOuvert, personneOuverte: etat.personneOuverte, voirAnciens: etat.voirAnciens,
     decoupe: etat.decoupe, feriesOuverts: etat.feriesOuverts, sauvegardes: etat.sauvegardes,
     exporter: etat.exporter, voirInactifs: etat.voirInactifs, champsProjetOuverts: etat.champsProjetOuverts,
@@ -271,7 +272,10 @@ function rendreLesFiltres() {
   const cle = JSON.stringify([langue(), filtres], (_, v) => (v instanceof Set ? [...v] : v));
   if (cle === cleFiltres && !entier) return;
   cleFiltres = cle;
-  $('filtres').replaceChildren(...rendreFiltres(filtres, { symboles: true }));
+  // Brought onto the row on screen: a chip that changes only its marks keeps its node.
+  const enfants = rendreFiltres(filtres, { symboles: true });
+  if (entier) $('filtres').replaceChildren(...enfants);
+  else accorderEnfants($('filtres'), enfants);
 }
 
 // Set for one render: every region is drawn anew, nothing kept from the previous one.

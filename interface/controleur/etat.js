@@ -18,7 +18,7 @@ export const etat = {
   couleurPar: { ...COULEURS_PAR_DEFAUT },
   edition: null, projetOuvert: null, voirInactifs: false, personneOuverte: null, decoupe: false,
   feriesOuverts: false, sauvegardes: null, dernierProjet: null, voirAnciens: false, champsProjetOuverts: true,
-  recherche: '', exporter: null, vueAvantPersonne: null, reunionRef: null, presentation: false,
+  recherche: '', resultatsMontres: null, menuDependances: false, exporter: null, vueAvantPersonne: null, reunionRef: null, presentation: false,
   // Asked by « Aujourd'hui »: the next render shows the period from its first day even when
   // the period is the same; the drawing clears it.
   debutAMontrer: false,

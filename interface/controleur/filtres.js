@@ -1,9 +1,13 @@
 // What the planning shows of itself: the colouring, the project filter, the person of the
 // Kanban board, and the search. The rules are the shared ones of the display
 // (noyau/affichage.js); this flow applies them and renders.
-import { colorerPar, tousLesProjets, basculerProjet, filtrerPersonneKanban, chercher as recherche } from '../noyau/affichage.js';
+import {
+  colorerPar, tousLesProjets, basculerProjet, filtrerPersonneKanban, chercher as recherche, resultatsSuivants,
+  RESULTATS_PAR_LOT,
+} from '../noyau/affichage.js';
 import { etat, acces, rendre } from './etat.js';
 import { enCommandes, lancer } from './commandes.js';
+import { focusApres } from './focus.js';
 
 const champ = () => document.getElementById('recherche');
 
@@ -38,6 +42,12 @@ export const COMMANDES = [
     'basculer-projet': (id) => changer(basculerProjet(etat, id)),
     'couleur-par': (valeur) => changer(colorerPar(etat, valeur)),
     'filtre-personne-kanban': (id) => changer(filtrerPersonneKanban(etat, id)),
+    // The focus goes on to the first line the button brought, the button itself may go.
+    'resultats-suivants': () => {
+      const premier = acces.ctx().recherche?.resultats[etat.resultatsMontres ?? RESULTATS_PAR_LOT];
+      if (premier) focusApres([`#panneau [data-action=aller-resultat][data-valeur="${CSS.escape(premier.id)}"]`]);
+      changer(resultatsSuivants(etat));
+    },
     'chercher-etiquette': (etiquette) => {
       champ().value = etiquette;
       etat.selection = null;

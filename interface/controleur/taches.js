@@ -7,7 +7,7 @@ import {
 import { aujourdhui } from '../noyau/calendrier.js';
 import { etat, acces, executer, message, rendre } from './etat.js';
 import { tacheSelectionnee } from './ecrans.js';
-import { focusSiPerdu } from './focus.js';
+import { focusSiPerdu, pendantRendu, pendantRestauration } from './focus.js';
 import { enCommandes } from './commandes.js';
 import { messageNouvellePlace } from './annonces.js';
 
@@ -17,6 +17,31 @@ const planning = () => acces.planning();
 export function quitterDecoupe() {
   etat.decoupe = false;
   focusSiPerdu('#panneau [data-action=decouper]');
+}
+
+// The dependency menu offers its candidates while it has the focus, and is filled as it
+// gets it: before a click opens its list, before a key moves through it. Once the focus has
+// gone elsewhere, it is emptied again.
+const MENU_DEPENDANCES = '#panneau [data-choix="dependance.ajout"]';
+
+export function installerMenuDependances() {
+  // A focus the render gives back changes nothing here; any other focus says whether the menu
+  // has it (the menu may also have gone from the page with the focus, without a focusout).
+  document.addEventListener('focusin', (e) => {
+    if (pendantRendu() || pendantRestauration()) return;
+    const surMenu = e.target instanceof Element && e.target.matches(MENU_DEPENDANCES);
+    if (surMenu === etat.menuDependances) return;
+    etat.menuDependances = surMenu;
+    rendre();
+  });
+  document.addEventListener('focusout', (e) => {
+    if (!(e.target instanceof Element) || !e.target.matches(MENU_DEPENDANCES)) return;
+    setTimeout(() => {
+      if (!etat.menuDependances || document.activeElement?.matches(MENU_DEPENDANCES)) return;
+      etat.menuDependances = false;
+      rendre();
+    });
+  });
 }
 
 // The changes the core computes, or null once the reason it refused them is said.

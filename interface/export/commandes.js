@@ -4,8 +4,8 @@
 import { aujourdhui } from '../noyau/calendrier.js';
 import {
   basculerFaites, basculerPanneau, basculerProjet, chercher as changerRecherche, choisirEchelle, choisirMode, choisirPersonne,
-  choisirVue, colorerPar, decaler, filtrerPersonneKanban, montrerOnglet, montrerTache, revenirA, tableauPersonne, tableauProjet,
-  tousLesProjets, voirPersonne, voirPersonneRapide,
+  choisirVue, colorerPar, decaler, filtrerPersonneKanban, montrerOnglet, montrerTache, resultatsSuivants, revenirA, tableauPersonne,
+  tableauProjet, tousLesProjets, voirPersonne, voirPersonneRapide,
 } from '../noyau/affichage.js';
 import { optionsVersAlerte, optionsVersTache, evidenceDe } from '../rendu/disposition.js';
 import { rendre } from './page.js';
@@ -99,6 +99,7 @@ const COMMANDES = {
   onglet: changer((etat, onglet) => montrerOnglet(onglet)),
   'couleur-par': changer(colorerPar),
   'tous-projets': changer(tousLesProjets),
+  'resultats-suivants': changer(resultatsSuivants),
   'basculer-projet': changer(basculerProjet),
   'masquer-faites': changer(basculerFaites),
   'choisir-personne': changer(choisirPersonne),

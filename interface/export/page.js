@@ -87,6 +87,7 @@ function contexte({ planning, etat, reunion, reunions, ligne }) {
     ongletChangements: reunion !== null,
     onglet: ongletMontre(etat),
     ongletAffiche: ongletAffiche(etat),
+    resultatsMontres: etat.resultatsMontres,
     champsProjetOuverts: etat.champsProjetOuverts,
     panneauOuvert: etat.panneauOuvert,
     reunions, rappelReunion: false, revue: null, edition: null, decoupe: false, etiquettes: [],

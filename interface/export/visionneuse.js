@@ -47,6 +47,7 @@ export function etatInitial(exportation, planning, jour) {
     panneauOuvert: true,
     champsProjetOuverts: true,
     recherche: '',
+    resultatsMontres: null,
     vueAvantPersonne: null,
   };
 }

@@ -371,6 +371,7 @@ export const EN = {
   'pan.semaineN': ({ n }) => `week ${n}`,
   'pan.resultatsN': ({ n, texte }) => `${n} task${n !== 1 ? 's' : ''} for “${texte}”, across the whole schedule. Click to go there.`,
   'pan.aucunResultat': ({ texte }) => `No task for “${texte}” (title, description, project, project fields, person, tags).`,
+  'pan.resultatsSuivants': ({ n, reste }) => `Show ${n} more result${n !== 1 ? 's' : ''} (${reste} not shown)`,
   'pan.triSansDate': 'Tasks without a date: chosen order, then priority, then deadline',
   'pan.toutesPlanifiees': 'All tasks are scheduled.',
   'pan.aideAfaire': 'Tasks without a date. Drag a post-it onto the schedule to place it, or bring it back here to remove its date. Double-click a cell of the schedule: new task at that spot.',

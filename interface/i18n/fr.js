@@ -371,6 +371,7 @@ export const FR = {
   'pan.semaineN': ({ n }) => `semaine ${n}`,
   'pan.resultatsN': ({ n, texte }) => `${n} tâche${n > 1 ? 's' : ''} pour « ${texte} », dans tout le planning. Cliquer pour y aller.`,
   'pan.aucunResultat': ({ texte }) => `Aucune tâche pour « ${texte} » (titre, description, projet, champs du projet, personne, étiquettes).`,
+  'pan.resultatsSuivants': ({ n, reste }) => `Afficher ${n} résultat${n > 1 ? 's' : ''} de plus (${reste} non affiché${reste > 1 ? 's' : ''})`,
   'pan.triSansDate': 'Tâches sans date : ordre choisi, puis priorité, puis échéance',
   'pan.toutesPlanifiees': 'Toutes les tâches sont planifiées.',
   'pan.aideAfaire': 'Tâches sans date. Glissez un post-it sur le planning pour le placer, ou ramenez-le ici pour retirer sa date. Double-clic sur une case du planning : nouvelle tâche à cet endroit.',

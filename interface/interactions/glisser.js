@@ -63,11 +63,14 @@ export function installerGlisser({
     suivre(glisse.x0, glisse.y0);
   }
 
+  // What is under the pointer and near which edge is read before the ghost moves and the
+  // target lights up: a read after those writes would lay the page out a second time.
   function suivre(x, y) {
+    const cible = lireCible(x, y);
+    defiler(x, y, glisse.id);
     glisse.fantome.style.setProperty('left', `${x - glisse.dx}px`);
     glisse.fantome.style.setProperty('top', `${y - glisse.dy}px`);
-    eclairer(lireCible(x, y), glisse.id);
-    defiler(x, y, glisse.id);
+    eclairer(cible, glisse.id);
   }
 
   function nettoyer() {

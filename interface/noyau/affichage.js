@@ -91,10 +91,15 @@ export const montrerOnglet = (onglet) => ({ onglet, panneauOuvert: true, selecti
 // The button of the tab shown closes the panel; any other shows its tab.
 export const basculerPanneau = (etat, onglet) => (ongletAffiche(etat) === onglet ? { panneauOuvert: false } : montrerOnglet(onglet));
 
+// The results list shows its lines by batches: thousands of lines would cost every keystroke
+// their drawing and layout, for a list nobody reads past its first screens.
+export const RESULTATS_PAR_LOT = 200;
+export const resultatsSuivants = (etat) => ({ resultatsMontres: (etat.resultatsMontres ?? RESULTATS_PAR_LOT) + RESULTATS_PAR_LOT });
+
 // The first letters typed open the results, unless a card or a screen holds the panel; an
 // emptied search gives the results tab back to `repli`.
 export function chercher(etat, texte, repli) {
-  const changees = { recherche: texte };
+  const changees = { recherche: texte, resultatsMontres: RESULTATS_PAR_LOT };
   const avant = !rechercheVide(etat);
   const maintenant = texte.trim() !== '';
   if (!avant && maintenant && !etat.selection && !etat.apropos) Object.assign(changees, { onglet: 'resultats', panneauOuvert: true });

@@ -23,11 +23,26 @@ function textePersonne(personne) {
   return personne ? normaliser(`${personne.nom}\n${personne.initiales}`) : '';
 }
 
+// The normal forms of the tasks' own texts, kept from one search to the next: each key typed
+// searches the same texts again. Bounded, so that a long session does not keep every text
+// it ever searched.
+const normalisesRetenus = new Map();
+const RETENUS_MAX = 20_000;
+function normaliserRetenu(texte) {
+  let forme = normalisesRetenus.get(texte);
+  if (forme === undefined) {
+    if (normalisesRetenus.size >= RETENUS_MAX) normalisesRetenus.clear();
+    forme = normaliser(texte);
+    normalisesRetenus.set(texte, forme);
+  }
+  return forme;
+}
+
 // The parts are joined by line breaks, which no term can hold, so a term never straddles two
 // fields. A line break is its own normal form (and an absent part joins as empty), so each
 // group of parts is normalised in one go.
 function texteTache(tache, projets, personnes) {
-  const propres = normaliser([tache.titre, tache.description, ...(tache.etiquettes ?? [])].join('\n'));
+  const propres = normaliserRetenu([tache.titre, tache.description, ...(tache.etiquettes ?? [])].join('\n'));
   const personne = tache.personne === null || tache.personne === undefined ? '' : personnes.get(tache.personne) ?? '';
   return `${propres}\n${projets.get(tache.projet) ?? ''}\n${personne}`;
 }

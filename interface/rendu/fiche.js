@@ -10,7 +10,7 @@ import { el, classes, bouton as controle, point, valeurEnPlace, champDate } from
 import { placementCalcule } from './disposition.js';
 import { avatar, bandeDe, avecSymboles } from './postit.js';
 import { court, dateEnSaisie, dateLongue, heuresTexte, intervalle, numeroSemaine } from './textes.js';
-import { candidatsDependance } from './candidats.js';
+import { aDesCandidats, candidatsDependance } from './candidats.js';
 
 const BOUTONS_PRIORITE = [['haute', '▲'], ['moyenne', '●'], ['basse', '▼']];
 const BOUTONS_STATUT = [['a_faire', ''], ['en_cours', '◔'], ['bloque', '⛔'], ['fait', '✓']];
@@ -125,8 +125,10 @@ function dependances(ctx, tache) {
       !lecture && controle({ 'data-action': 'retirer-dependance', 'data-valeur': dep.id, class: 'fermer', title: t('pan.plusDependre', { titre: dep.titre }),
         'aria-label': t('pan.retirerDependance', { titre: dep.titre }) }, '✕')));
   if (lecture) return liens.length > 0 ? liens : [t('tab.aucune')];
-  const groupes = candidatsDependance(ctx, tache);
-  if (groupes.length > 0) {
+  // The candidates, thousands in a big planning, are the menu's options only while it is in
+  // use (`menuDependances`): until then it holds its first line alone.
+  if (aDesCandidats(ctx, tache)) {
+    const groupes = ctx.menuDependances ? candidatsDependance(ctx, tache) : [];
     liens.push(el('select', { 'data-choix': 'dependance.ajout', 'aria-label': t('pan.ajouterDependance'), class: 'menu-dependance' },
       el('option', { value: '', selected: true }, t(tache.dependances.length === 0 ? 'pan.tacheAvant' : 'pan.autreTache')),
       groupes.map(({ projet, taches }) => el('optgroup', { label: projet.nom }, taches.map((x) =>

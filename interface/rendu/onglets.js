@@ -4,6 +4,7 @@
 import { t } from '../i18n/i18n.js';
 import { ecartJours } from '../noyau/calendrier.js';
 import { categories, texteEcart } from '../noyau/reunions.js';
+import { RESULTATS_PAR_LOT } from '../noyau/affichage.js';
 import { el, classes, bouton as controle, point } from './dom.js';
 import { postit } from './postit.js';
 import { dessinerSous } from './parties.js';
@@ -96,12 +97,17 @@ function listeAlertes(ctx) {
 
 // ── List "Results" ──
 
+// The first lines of the list, then a button that shows the next batch.
 function listeResultats(ctx) {
   const { texte, resultats } = ctx.recherche;
   const n = resultats.length;
+  const montres = Math.max(ctx.resultatsMontres ?? RESULTATS_PAR_LOT, RESULTATS_PAR_LOT);
+  const reste = n - montres;
   return el('div', { class: 'liste-resultats' },
     el('p', { class: 'legende-tri' }, t(n === 0 ? 'pan.aucunResultat' : 'pan.resultatsN', { n, texte })),
-    resultats.map((tache) => lienTache(ctx, tache, ouEst(ctx, tache))));
+    resultats.slice(0, montres).map((tache) => lienTache(ctx, tache, ouEst(ctx, tache))),
+    reste > 0 && controle({ 'data-action': 'resultats-suivants', class: 'ajout' },
+      t('pan.resultatsSuivants', { n: Math.min(reste, RESULTATS_PAR_LOT), reste })));
 }
 
 // ── List "Changes" ──

@@ -11,9 +11,53 @@ export const partie = (cle, dessiner) => ({ cle, dessiner });
 // The key a node was drawn under, if any.
 export const cleDe = (noeud) => cles.get(noeud);
 
+// While a part is drawn to be brought onto the one on screen, what it draws under a key is
+// only reserved: an empty stand-in, drawn for real only where the screen holds nothing under
+// that key (most post-its of a row that changed are the same as before).
+const reserves = new WeakMap();
+let enReserve = false;
+let reservesEnAttente = 0;
+
 export function dessinerSous(cle, dessiner) {
+  if (enReserve) {
+    const reserve = document.createComment('');
+    cles.set(reserve, cle);
+    reserves.set(reserve, dessiner);
+    reservesEnAttente += 1;
+    return reserve;
+  }
   const noeud = dessiner();
   cles.set(noeud, cle);
+  return noeud;
+}
+
+function dessinerEnReserve(dessiner) {
+  const avant = enReserve;
+  enReserve = true;
+  try { return dessiner(); } finally { enReserve = avant; }
+}
+
+// The node a stand-in holds the place of, drawn now.
+function realiser(reserve) {
+  const dessiner = reserves.get(reserve);
+  reserves.delete(reserve);
+  reservesEnAttente -= 1;
+  const avant = enReserve;
+  enReserve = false;
+  try {
+    const noeud = dessiner();
+    cles.set(noeud, cles.get(reserve));
+    return noeud;
+  } finally { enReserve = avant; }
+}
+
+// A node about to be put on screen as drawn: the stand-ins inside it are drawn for real.
+function realiserDans(noeud) {
+  if (reservesEnAttente === 0 || noeud.nodeType !== 1) return reserves.has(noeud) ? realiser(noeud) : noeud;
+  const trouvees = [];
+  const parcours = document.createTreeWalker(noeud, NodeFilter.SHOW_COMMENT);
+  for (let c = parcours.nextNode(); c; c = parcours.nextNode()) if (reserves.has(c)) trouvees.push(c);
+  for (const reserve of trouvees) reserve.replaceWith(realiser(reserve));
   return noeud;
 }
 
@@ -46,6 +90,23 @@ function nomDe(noeud) {
 const CHAMPS = new Set(['INPUT', 'SELECT', 'TEXTAREA', 'OPTION']);
 const memeChamp = (a, b) => a.value === b.value && a.checked === b.checked && a.outerHTML === b.outerHTML;
 
+// The same attributes in the same order, else false: the markup must read as drawn. The
+// values that differ are written, unless `egales` asks for the same values too.
+function accorderAttributs(ancien, nouveau, egales) {
+  const noms = nouveau.getAttributeNames();
+  const avant = ancien.getAttributeNames();
+  if (noms.length !== avant.length) return false;
+  for (let i = 0; i < noms.length; i++) if (noms[i] !== avant[i]) return false;
+  for (const nom of noms) {
+    const valeur = nouveau.getAttribute(nom);
+    if (ancien.getAttribute(nom) === valeur) continue;
+    if (egales) return false;
+    if (nom === 'style') ancien.style.cssText = nouveau.style.cssText;
+    else ancien.setAttribute(nom, valeur);
+  }
+  return true;
+}
+
 // `ancien` (in the page) made to read as `nouveau` (just drawn): the node kept when it can be,
 // with only what differs written; otherwise `nouveau` itself. Answers the node to keep.
 export function accorderNoeud(ancien, nouveau) {
@@ -53,25 +114,30 @@ export function accorderNoeud(ancien, nouveau) {
   // Drawn under the same key: the same content, kept whole without a look inside.
   const cle = cles.get(nouveau);
   if (cle !== undefined && cles.get(ancien) === cle) return ancien;
+  if (reserves.has(nouveau)) return accorderNoeud(ancien, realiser(nouveau));
+  const garde = accorderPareils(ancien, nouveau, cle);
+  return garde === nouveau ? realiserDans(nouveau) : garde;
+}
+
+function accorderPareils(ancien, nouveau, cle) {
   if (ancien.nodeType !== nouveau.nodeType || ancien.nodeName !== nouveau.nodeName) return nouveau;
   if (ancien.nodeType !== 1) {
     if (ancien.nodeValue !== nouveau.nodeValue) ancien.nodeValue = nouveau.nodeValue;
     return ancien;
   }
-  if (CHAMPS.has(ancien.nodeName)) return memeChamp(ancien, nouveau) ? ancien : nouveau;
-  if (avecEcouteurs.has(nouveau) || avecEcouteurs.has(ancien) || ancien.namespaceURI !== nouveau.namespaceURI) return nouveau;
-  // The same attributes in the same order, else the new node: the markup must read as drawn.
-  const noms = nouveau.getAttributeNames();
-  const avant = ancien.getAttributeNames();
-  if (noms.length !== avant.length) return nouveau;
-  for (let i = 0; i < noms.length; i++) if (noms[i] !== avant[i]) return nouveau;
-  for (const nom of noms) {
-    const valeur = nouveau.getAttribute(nom);
-    if (ancien.getAttribute(nom) === valeur) continue;
-    if (nom === 'style') ancien.style.cssText = nouveau.style.cssText;
-    else ancien.setAttribute(nom, valeur);
+  const ecoute = avecEcouteurs.has(nouveau) || avecEcouteurs.has(ancien);
+  // A menu is kept, its options brought to the new ones and its choice to the new one's: it
+  // may have the focus, or be opening its list, while its options change.
+  if (ancien.nodeName === 'SELECT' && !ecoute) {
+    if (!accorderAttributs(ancien, nouveau, true)) return nouveau;
+    accorderEnfants(ancien, [...nouveau.childNodes]);
+    if (ancien.selectedIndex !== nouveau.selectedIndex) ancien.selectedIndex = nouveau.selectedIndex;
+  } else if (CHAMPS.has(ancien.nodeName)) {
+    return memeChamp(ancien, nouveau) ? ancien : nouveau;
+  } else {
+    if (ecoute || ancien.namespaceURI !== nouveau.namespaceURI || !accorderAttributs(ancien, nouveau, false)) return nouveau;
+    accorderEnfants(ancien, [...nouveau.childNodes]);
   }
-  accorderEnfants(ancien, [...nouveau.childNodes]);
   // It now shows what the new one shows, and goes by its key.
   if (cle === undefined) cles.delete(ancien);
   else cles.set(ancien, cle);
@@ -89,7 +155,30 @@ export function accorderEnfants(parent, noeuds) {
     else if (!nommes.has(nom)) nommes.set(nom, enfant);
   }
   let rang = 0;
-  const gardes = noeuds.map((noeud) => {
+  let parCle = null;
+  const pris = new Set();
+  const gardes = noeuds.map((donne) => {
+    let noeud = donne;
+    if (reserves.has(noeud)) {
+      // A stand-in takes the child drawn under its key, else is drawn for real.
+      if (parCle === null) {
+        parCle = new Map();
+        for (const enfant of parent.childNodes) {
+          const cle = cles.get(enfant);
+          if (cle !== undefined && !parCle.has(cle)) parCle.set(cle, enfant);
+        }
+      }
+      const garde = parCle.get(cles.get(noeud));
+      if (garde !== undefined && !pris.has(garde)) {
+        pris.add(garde);
+        reserves.delete(noeud);
+        reservesEnAttente -= 1;
+        const nom = nomDe(garde);
+        if (nom !== null && nommes.get(nom) === garde) nommes.delete(nom);
+        return garde;
+      }
+      noeud = realiser(noeud);
+    }
     const nom = nomDe(noeud);
     let ancien;
     if (nom === null) ancien = anonymes[rang++];
@@ -97,7 +186,9 @@ export function accorderEnfants(parent, noeuds) {
       ancien = nommes.get(nom);
       nommes.delete(nom);
     }
-    return ancien === undefined ? noeud : accorderNoeud(ancien, noeud);
+    if (ancien !== undefined && pris.has(ancien)) ancien = undefined;
+    if (ancien !== undefined) pris.add(ancien);
+    return ancien === undefined ? realiserDans(noeud) : accorderNoeud(ancien, noeud);
   });
   poserEnfants(parent, gardes);
 }
@@ -119,13 +210,15 @@ export function accorder(parent, parties) {
       anciens.delete(cle);
       return garde;
     }
-    const neuf = dessinerSous(cle, dessiner);
     const ancien = enPlace[i];
-    if (ancien === undefined || demandees.has(cles.get(ancien)) || !anciens.has(cles.get(ancien))) return neuf;
+    if (ancien === undefined || demandees.has(cles.get(ancien)) || !anciens.has(cles.get(ancien))) return dessinerSous(cle, dessiner);
+    const neuf = dessinerSous(cle, () => dessinerEnReserve(dessiner));
     anciens.delete(cles.get(ancien));
     const garde2 = accorderNoeud(ancien, neuf);
     cles.set(garde2, cle);
     return garde2;
   });
   poserEnfants(parent, noeuds);
+  // Stand-ins left in a drawing that gave way whole to the node on screen are dropped with it.
+  reservesEnAttente = 0;
 }

@@ -1,7 +1,8 @@
 // The whole application by keyboard alone, in the real window: from the empty planning, two
 // people and a project made in the settings, three tasks created on chosen cells of the grid, one
-// moved to the other person's next day, its card opened and closed, the move undone, then "save
-// as"; no mouse or pointer event reaches the page, and the file read back holds it all.
+// moved to the other person's next day, its card opened, a dependency chosen in its menu and the
+// card closed, both undone, then "save as"; no mouse or pointer event reaches the page, and the
+// file read back holds it all.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
@@ -107,11 +108,27 @@ describe('l’application au clavier seul, dans la fenêtre', () => {
       assert.deepEqual((await planning()).taches[0].placement, { type: 'jour', date: mardi });
       await attendreFocus('postit:Câbler le banc');
 
-      // Its card, opened and closed; the move undone.
+      // Its card, opened; its dependency menu reached by Tab holds the candidates, and an arrow
+      // key chooses the first one. The card closed, the dependency then the move undone.
       await touche(Key.ENTER);
       await attendre(async () => app.dans("return document.activeElement.closest('#panneau .fiche') !== null"), { quoi: 'le focus dans la fiche' });
+      const menu = '#panneau [data-choix="dependance.ajout"]';
+      const options = () => app.dans('return [...document.querySelectorAll(arguments[0])].map((o) => o.textContent)', `${menu} option`);
+      assert.deepEqual(await options(), ['+ tâche à finir avant…']);
+      await tabJusqua(menu);
+      assert.deepEqual(await options(), ['+ tâche à finir avant…', 'Monter le carter', 'Régler la pompe']);
+      await touche(Key.ARROW_DOWN);
+      const carter = p.taches[2].id;
+      await attendre(async () => (await planning()).taches[0].dependances.includes(carter), { quoi: 'la dépendance ajoutée' });
+      await attendre(async () => (await focus()) === 'select', { quoi: 'le focus resté sur le menu' });
+      assert.deepEqual(await options(), ['+ autre tâche…', 'Régler la pompe']);
+      // Left for another control of the card, the menu holds its first line alone again.
+      await tabJusqua('#panneau [data-action=retirer-dependance]');
+      await attendre(async () => (await options()).length === 1, { quoi: 'le menu vidé' });
       await touche(Key.ESCAPE);
       await attendreFocus('postit:Câbler le banc');
+      await touche(Key.chord(Key.CONTROL, 'z'));
+      await attendre(async () => (await planning()).taches[0].dependances.length === 0, { quoi: 'l’annulation de la dépendance' });
       await touche(Key.chord(Key.CONTROL, 'z'));
       await attendre(async () => (await planning()).taches[0].personne === alice, { quoi: 'l’annulation' });
 

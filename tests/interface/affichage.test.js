@@ -8,6 +8,7 @@ import {
   COULEURS_PAR_DEFAUT, kanbanSeul, ongletAffiche, choisirVue, choisirEchelle, choisirMode, decaler, revenirA,
   choisirPersonne, voirPersonneRapide, voirPersonne, filtrerPersonneKanban, tableauPersonne, tableauProjet, colorerPar,
   tousLesProjets, basculerProjet, basculerFaites, montrerTache, montrerOnglet, basculerPanneau, chercher, filtresDe,
+  RESULTATS_PAR_LOT, resultatsSuivants,
 } from '../../interface/noyau/affichage.js';
 
 const etat = (autres = {}) => ({
@@ -91,7 +92,7 @@ test('le panneau montre un onglet de liste seulement sans fiche ni écran, et so
   assert.deepEqual(montrerOnglet('afaire'), { onglet: 'afaire', panneauOuvert: true, selection: null, apropos: false, exporter: null });
 });
 
-test('la recherche ouvre ses résultats aux premières lettres et rend l’onglet en se vidant', () => {
+test('la recherche ouvre ses résultats aux premières lettres, rend l’onglet en se vidant et repart du premier lot de lignes', () => {
   for (const [autres, texte, attendu] of [
     [{ panneauOuvert: false }, 'an', { recherche: 'an', onglet: 'resultats', panneauOuvert: true }],
     [{ recherche: 'an', onglet: 'afaire' }, 'ana', { recherche: 'ana' }],
@@ -100,7 +101,12 @@ test('la recherche ouvre ses résultats aux premières lettres et rend l’ongle
     [{}, '   ', { recherche: '   ' }],
     [{ recherche: 'an', onglet: 'resultats' }, '', { recherche: '', onglet: 'afaire' }],
     [{ recherche: 'an', onglet: 'alertes' }, ' ', { recherche: ' ' }],
-  ]) assert.deepEqual(chercher(etat(autres), texte, 'afaire'), attendu, `${JSON.stringify(autres)} « ${texte} »`);
+  ]) {
+    assert.deepEqual(chercher(etat({ resultatsMontres: 3 * RESULTATS_PAR_LOT, ...autres }), texte, 'afaire'),
+      { ...attendu, resultatsMontres: RESULTATS_PAR_LOT }, `${JSON.stringify(autres)} « ${texte} »`);
+  }
+  assert.deepEqual(resultatsSuivants(etat({})), { resultatsMontres: 2 * RESULTATS_PAR_LOT });
+  assert.deepEqual(resultatsSuivants(etat({ resultatsMontres: 2 * RESULTATS_PAR_LOT })), { resultatsMontres: 3 * RESULTATS_PAR_LOT });
 });
 
 test('la ligne des filtres : une puce par personne active selon la vue, les projets actifs, les projets hors filtre estompés', () => {

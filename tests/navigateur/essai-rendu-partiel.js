@@ -1,7 +1,7 @@
 // Shared by the Chromium and the real-window tests of the partial render: random sequences
 // of a user's gestures, from a seed, on the team planning; every few gestures the page as the
 // renders left it is compared with the same page drawn whole, once, from the same state.
-import { planningEquipe, LUNDI } from '../fixtures/equipe.js';
+import { planningEquipe, planningVolumineux, LUNDI } from '../fixtures/equipe.js';
 
 // Runs in the page: installs window.essaiPartiel. Its source is sent as text, so it imports
 // nothing from here and finds the page's modules from the page's own address.
@@ -55,6 +55,14 @@ function pagePartiel() {
     onglet: () => un(tous('#panneau [data-action=onglet]'))?.click(),
     alerte: () => un(tous('#panneau [data-action=aller-alerte]'))?.click(),
     fermer: () => touche('Escape'),
+    // The dependency menu of the card taken by the focus, which fills it, or left for the
+    // search field, which empties it again.
+    menu: () => {
+      const menu = $('panneau').querySelector('[data-choix="dependance.ajout"]');
+      if (menu && document.activeElement !== menu) menu.focus();
+      else $('recherche').focus();
+    },
+    suivants: () => $('panneau').querySelector('[data-action=resultats-suivants]')?.click(),
     // A post-it dropped on another day cell of the planning.
     deposer: () => {
       const source = un(tous('#plateau [data-cible=jour] .postit[data-id]'));
@@ -119,12 +127,15 @@ function pagePartiel() {
       return { faits };
     },
     texte,
+    premierDuLotSuivant: () => modules.etat.acces.ctx().recherche.resultats[200].id,
     rendreEnEntier: () => modules.affichage.rendreEnEntier(),
   };
 }
 
 export const SOURCE_PAGE = `(${pagePartiel.toString()})();`;
 export const planningPartiel = () => planningEquipe();
+// Enough tasks for a search to find more lines than the list shows at first.
+export const planningNombreux = () => planningVolumineux(450, { proches: 0.25 });
 export { LUNDI };
 
 // Where two serialisations part, with a little of what comes before.

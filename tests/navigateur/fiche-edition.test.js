@@ -100,7 +100,10 @@ describe('la fiche de la tâche se modifie en place', () => {
         async () => assert.equal(await page.getAttribute('#panneau [data-action=statut][data-valeur=en_cours]', 'aria-pressed'), 'true')],
       ['priorité', sur([['priorite', 'haute']]), (x) => x.priorite, 'moyenne', 'haute',
         async () => assert.equal(await page.getAttribute('#panneau [data-action=priorite][data-valeur=haute]', 'aria-pressed'), 'true')],
-      ['dépendance', () => page.selectOption('[data-choix="dependance.ajout"]', autre), (x) => x.dependances, [], [autre],
+      ['dépendance', async () => {
+        await page.focus('[data-choix="dependance.ajout"]');
+        await page.selectOption('[data-choix="dependance.ajout"]', autre);
+      }, (x) => x.dependances, [], [autre],
         async () => assert.equal(await page.locator(`#panneau [data-action=retirer-dependance][data-valeur="${autre}"]`).count(), 1)],
     ];
     for (const [nom, faire, lire, avant, apres, verifier] of cas) {

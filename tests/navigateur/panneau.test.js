@@ -156,9 +156,17 @@ describe('le panneau latéral : listes et fiche', () => {
     assert.deepEqual(await textes('#panneau [data-choix=projet] option'), ['Moteur', 'Site']);
     assert.deepEqual(await textes('#panneau [data-choix=personne] option'), ['Non affectée', 'Alice Martin', 'Bruno Petit']);
     assert.equal(await page.inputValue('#panneau [data-choix=personne]'), ids.alice);
-    // The dependency menu offers neither the task, nor its dependency.
-    const candidats = await page.locator('#panneau [data-choix="dependance.ajout"] option').allTextContents();
+    // The dependency menu offers neither the task, nor its dependency; its candidates are its
+    // options once it has the focus, and only while it keeps it.
+    const menuDependances = '#panneau [data-choix="dependance.ajout"]';
+    assert.deepEqual(await textes(`${menuDependances} option`), ['+ autre tâche…']);
+    await page.focus(menuDependances);
+    const candidats = await page.locator(`${menuDependances} option`).allTextContents();
     assert.deepEqual(candidats, ['+ autre tâche…', 'Commander les vis', 'Écrire le rapport', 'Relire la notice', 'Maquette', 'Vieux dossier']);
+    await sansFaute('menu des dépendances rempli');
+    await page.focus('#panneau [data-action=priorite][data-valeur=moyenne]');
+    await page.waitForFunction((s) => document.querySelectorAll(`${s} option`).length === 1, menuDependances);
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.valeur), 'moyenne', 'le focus reste où il est allé');
     assert.equal(await page.getAttribute('#panneau [data-action=priorite][data-valeur=moyenne]', 'aria-pressed'), 'true');
     await sansFaute('fiche');
 
@@ -166,7 +174,8 @@ describe('le panneau latéral : listes et fiche', () => {
     // leaves out the task that depends on it (a loop).
     await page.click(`#panneau [data-action=aller-resultat][data-valeur="${ids.carter}"]`);
     assert.match(await panneau(), /Bloque\s*Régler le banc/);
-    const menu = await page.locator('#panneau [data-choix="dependance.ajout"] option').allTextContents();
+    await page.focus(menuDependances);
+    const menu = await page.locator(`${menuDependances} option`).allTextContents();
     assert.ok(!menu.includes('Régler le banc'), menu.join(' | '));
     assert.equal(menu[0], '+ tâche à finir avant…');
     assert.deepEqual(await textes('#panneau [data-action=chercher-etiquette]'), ['atelier', 'urgent']);

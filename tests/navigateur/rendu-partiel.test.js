@@ -4,24 +4,60 @@
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { suiteNavigateur, ouvrirInterface } from './outils.js';
-import { SOURCE_PAGE, planningPartiel, LUNDI, ecart } from './essai-rendu-partiel.js';
+import { SOURCE_PAGE, planningPartiel, planningNombreux, LUNDI, ecart } from './essai-rendu-partiel.js';
 
 describe('le rendu partiel donne la page du rendu entier', () => {
   const suite = suiteNavigateur();
 
-  test('des suites de gestes au hasard, graines fixées', async () => {
+  // Hundreds of tasks: the search lists more lines than its first batch.
+  for (const [nom, planning, graines, pas] of [
+    ['le planning de l’équipe', planningPartiel, [1, 2, 3, 4, 5, 6], 60],
+    ['des centaines de tâches', planningNombreux, [7, 8], 40],
+  ]) test(`des suites de gestes au hasard, graines fixées : ${nom}`, async () => {
     const page = await suite.nouvellePage({ largeur: 1600, hauteur: 1000 });
     await page.clock.setFixedTime(new Date('2026-05-12T10:00:00'));
     await ouvrirInterface(page, suite.adresse);
     await page.evaluate(SOURCE_PAGE);
-    await page.evaluate(([p, lundi]) => window.essaiPartiel.preparer(p, lundi), [planningPartiel(), LUNDI]);
-    for (const graine of [1, 2, 3, 4, 5, 6]) {
-      const r = await page.evaluate((g) => window.essaiPartiel.jouer(g, 60, 2), graine);
+    await page.evaluate(([p, lundi]) => window.essaiPartiel.preparer(p, lundi), [planning(), LUNDI]);
+    for (const graine of graines) {
+      const r = await page.evaluate(([g, n]) => window.essaiPartiel.jouer(g, n, 2), [graine, pas]);
       assert.ok(r.partiel === undefined, `graine ${graine}, après ${r.faits.join(' ')} : ${r.partiel && ecart(r.partiel, r.entier)}`);
       // What is read out: the accessibility tree of the page, partial then whole.
       const lu = await page.locator('body').ariaSnapshot();
       await page.evaluate(() => window.essaiPartiel.rendreEnEntier());
       assert.equal(lu, await page.locator('body').ariaSnapshot(), `graine ${graine} : noms accessibles`);
     }
+  });
+
+  test('la liste des résultats montre un premier lot de lignes, puis le suivant, comme le rendu entier', async () => {
+    const page = await suite.nouvellePage({ largeur: 1600, hauteur: 1000 });
+    await page.clock.setFixedTime(new Date('2026-05-12T10:00:00'));
+    await ouvrirInterface(page, suite.adresse);
+    await page.evaluate(SOURCE_PAGE);
+    await page.evaluate(([p, lundi]) => window.essaiPartiel.preparer(p, lundi), [planningNombreux(), LUNDI]);
+    const lignes = () => page.locator('#panneau [data-action=aller-resultat]').count();
+    const comparer = async (quoi) => {
+      const partiel = await page.evaluate(() => window.essaiPartiel.texte());
+      await page.evaluate(() => window.essaiPartiel.rendreEnEntier());
+      const entier = await page.evaluate(() => window.essaiPartiel.texte());
+      assert.ok(partiel === entier, `${quoi} : ${partiel !== entier && ecart(partiel, entier)}`);
+    };
+    await page.fill('#recherche', 'Tâche');
+    const total = Number((await page.textContent('#panneau .liste-resultats .legende-tri')).match(/\d+/)[0]);
+    assert.ok(total > 200 && total < 400, `${total} résultats`);
+    assert.equal(await lignes(), 200);
+    assert.equal(await page.textContent('[data-action=resultats-suivants]'),
+      `Afficher ${total - 200} résultats de plus (${total - 200} non affichés)`);
+    await comparer('premier lot');
+    const premierNouveau = await page.evaluate(() => window.essaiPartiel.premierDuLotSuivant());
+    await page.click('[data-action=resultats-suivants]');
+    assert.equal(await lignes(), total);
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.valeur), premierNouveau, 'le focus va à la première ligne apportée');
+    assert.equal(await page.locator('[data-action=resultats-suivants]').count(), 0);
+    await comparer('tout le reste');
+    // A new search starts again from the first batch.
+    await page.fill('#recherche', 'Tâch');
+    assert.equal(await lignes(), 200);
+    await comparer('nouvelle recherche');
   });
 });
