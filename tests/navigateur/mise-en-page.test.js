@@ -46,15 +46,16 @@ async function ouvrirDemonstration(suite, langue, fichier) {
   return page;
 }
 
-// Every control of the bar, the filter row and the status line, each by its box in whole
-// pixels. (The planning area gives room to the frame of a conflict: that one is meant to move.)
-const boites = (page) => page.evaluate(() => {
-  const elements = [...document.querySelectorAll('.barre > .groupe, .barre button, .ligne-filtres, .pied-page')];
-  return Object.fromEntries(elements.map((e, i) => {
+// Every control of the bar and the status line, and, unless told, the filter row, each by its
+// box in whole pixels. (The planning area gives room to the frame of a conflict: that one is
+// meant to move; the filter row holds other filters in another view.)
+const boites = (page, { filtres = true } = {}) => page.evaluate((filtres) => {
+  const elements = [...document.querySelectorAll(`.barre > .groupe, .barre button, .pied-page${filtres ? ', .ligne-filtres' : ''}`)];
+  return Object.fromEntries(elements.map((e) => {
     const r = e.getBoundingClientRect();
-    return [`${i} ${e.id || e.className || e.textContent}`, [r.x, r.y, r.width, r.height].map(Math.round).join(',')];
+    return [e.id || e.dataset.vue || e.dataset.echelle || e.dataset.mode || e.getAttribute('aria-label') || e.className, [r.x, r.y, r.width, r.height].map(Math.round).join(',')];
   }));
-});
+}, filtres);
 
 // A change of the planning through the controller, saved at once when `enregistrer` is set.
 const modifier = (page, { enregistrer = true } = {}) => page.evaluate(async (enregistrer) => {
@@ -74,34 +75,34 @@ const CONFLIT = {
 };
 
 // What changes the texts of the bar and of the status line, by the paths the user takes; the
-// file status each leaves (null: not looked at).
+// file status each leaves (null: not looked at); whether the filter row stays as it was.
 const CHANGEMENTS = [
-  ['« Enregistrer sous… »', null, async (page) => {
+  ['« Enregistrer sous… »', null, true, async (page) => {
     await page.evaluate(async () => (await import('/controleur/fichiers.js')).enregistrerSous());
   }],
-  ['une modification pas encore enregistrée', 'modifie', (page) => modifier(page, { enregistrer: false })],
-  ['un enregistrement qui n’a pas encore répondu', 'enregistrement', async (page) => {
+  ['une modification pas encore enregistrée', 'modifie', true, (page) => modifier(page, { enregistrer: false })],
+  ['un enregistrement qui n’a pas encore répondu', 'enregistrement', true, async (page) => {
     await regler(page, 'attente');
     await modifier(page);
   }],
-  ['l’enregistrement fini', 'enregistre', async (page) => {
+  ['l’enregistrement fini', 'enregistre', true, async (page) => {
     await page.evaluate(() => {
       window.hoteEssai.r.enregistrer = 'Essai.ostrel';
       window.hoteEssai.r.finir();
     });
     await page.waitForFunction(() => document.getElementById('etat-fichier').classList.contains('enregistre'));
   }],
-  ['un conflit, avec son long message', 'conflit', async (page) => {
+  ['un conflit, avec son long message', 'conflit', true, async (page) => {
     await regler(page, CONFLIT);
     await modifier(page);
     await page.waitForFunction(() => document.getElementById('conflit'));
   }],
-  ['un enregistrement refusé par l’hôte', 'erreur', async (page) => {
+  ['un enregistrement refusé par l’hôte', 'erreur', true, async (page) => {
     await regler(page, 'echec');
     await modifier(page);
     await page.waitForFunction(() => document.getElementById('etat-fichier').classList.contains('erreur'));
   }],
-  ['six tâches de plus à planifier', null, (page) => page.evaluate(async () => {
+  ['six tâches de plus à planifier', null, true, (page) => page.evaluate(async () => {
     const app = await import('/controleur/etat.js');
     const m = await import('/noyau/modele.js');
     const { creerObjet } = await import('/noyau/historique.js');
@@ -110,11 +111,11 @@ const CHANGEMENTS = [
       app.executer('créer', creerObjet('taches', m.nouvelleTache({ titre: `En plus ${i}`, projet: p.projets[0].id, duree_h: 1 })));
     }
   })],
-  ['la semaine suivante', null, (page) => page.click('#suivant')],
-  ['l’échelle Semaine', null, (page) => page.click('[data-echelle=semaine]')],
-  ['le mode Calculé', null, (page) => page.click('[data-mode=calcule]')],
-  ['la vue Projet', null, (page) => page.click('[data-vue=projet]')],
-  ['le Kanban', null, (page) => page.click('[data-vue=kanban]')],
+  ['la semaine suivante', null, true, (page) => page.click('#suivant')],
+  ['l’échelle Semaine', null, false, (page) => page.click('[data-echelle=semaine]')],
+  ['le mode Calculé', null, false, (page) => page.click('[data-mode=calcule]')],
+  ['la vue Projet', null, false, (page) => page.click('[data-vue=projet]')],
+  ['le Kanban', null, false, (page) => page.click('[data-vue=kanban]')],
 ];
 
 describe('à 1280 × 800, dans les deux langues', () => {
@@ -125,12 +126,12 @@ describe('à 1280 × 800, dans les deux langues', () => {
       const page = await ouvrirDemonstration(suite, langue, fichier);
       const reference = await boites(page);
       const ecarts = [];
-      for (const [nom, statut, faire] of CHANGEMENTS) {
+      for (const [nom, statut, filtres, faire] of CHANGEMENTS) {
         await faire(page);
         if (statut) assert.equal(await page.getAttribute('#etat-fichier', 'class'), `etat-fichier ${statut}`, nom);
-        const apres = await boites(page);
-        for (const [cle, boite] of Object.entries(reference)) {
-          if (apres[cle] !== boite) ecarts.push(`${nom} : ${cle} ${boite} → ${apres[cle]}`);
+        const apres = await boites(page, { filtres });
+        for (const [cle, boite] of Object.entries(apres)) {
+          if (reference[cle] !== boite) ecarts.push(`${nom} : ${cle} ${reference[cle]} → ${boite}`);
         }
       }
       assert.deepEqual(ecarts, []);
