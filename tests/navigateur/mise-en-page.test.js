@@ -144,6 +144,21 @@ describe('à 1280 × 800, dans les deux langues', () => {
       assert.deepEqual(await auditer(page), []);
     });
 
+    test(`${langue} : les onglets du panneau tiennent sur une ligne et restent à leur place d’un onglet à l’autre`, async () => {
+      const page = await ouvrirDemonstration(suite, langue, fichier);
+      const onglets = () => page.$$eval('#panneau .onglets > .onglet', (os) => os.map((o) => {
+        const r = o.getBoundingClientRect();
+        return { onglet: o.dataset.valeur, boite: [r.x, r.y, r.width, r.height].map(Math.round).join(',') };
+      }));
+      const reference = await onglets();
+      assert.equal(reference.length, 3);
+      assert.equal(new Set(reference.map(({ boite }) => boite.split(',')[1])).size, 1, `une ligne : ${JSON.stringify(reference)}`);
+      for (const onglet of ['alertes', 'changements', 'afaire']) {
+        await page.click(`#panneau .onglet[data-valeur=${onglet}]`);
+        assert.deepEqual(await onglets(), reference, onglet);
+      }
+    });
+
     test(`${langue} : les boutons de priorité et de statut de la fiche ne laissent jamais un bouton seul sur une ligne`, async () => {
       const page = await ouvrirDemonstration(suite, langue, fichier);
       await page.click('#plateau .postit');
