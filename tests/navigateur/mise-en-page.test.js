@@ -118,23 +118,36 @@ const CHANGEMENTS = [
   ['le Kanban', null, false, (page) => page.click('[data-vue=kanban]')],
 ];
 
+// In presentation mode, its larger type, the views one after the other.
+const EN_PRESENTATION = [
+  ['le Kanban', null, false, (page) => page.click('[data-vue=kanban]')],
+  ['la vue Personne', null, false, (page) => page.click('[data-vue=personne]')],
+  ['l’échelle Semaine', null, false, (page) => page.click('[data-echelle=semaine]')],
+];
+
+// What moved in the bar (and the rest `boites` looks at) along `changements`, from where it was
+// before the first.
+async function mouvements(page, changements) {
+  const reference = await boites(page);
+  const ecarts = [];
+  for (const [nom, statut, filtres, faire] of changements) {
+    await faire(page);
+    if (statut) assert.equal(await page.getAttribute('#etat-fichier', 'class'), `etat-fichier ${statut}`, nom);
+    const apres = await boites(page, { filtres });
+    for (const [cle, boite] of Object.entries(apres)) {
+      if (reference[cle] !== boite) ecarts.push(`${nom} : ${cle} ${reference[cle]} → ${boite}`);
+    }
+  }
+  return ecarts;
+}
+
 describe('à 1280 × 800, dans les deux langues', () => {
   const suite = suiteNavigateur();
 
   for (const [langue, fichier] of LANGUES) {
     test(`${langue} : aucun contrôle de la barre ne bouge quand l’état du fichier, un compte ou la période change`, async () => {
       const page = await ouvrirDemonstration(suite, langue, fichier);
-      const reference = await boites(page);
-      const ecarts = [];
-      for (const [nom, statut, filtres, faire] of CHANGEMENTS) {
-        await faire(page);
-        if (statut) assert.equal(await page.getAttribute('#etat-fichier', 'class'), `etat-fichier ${statut}`, nom);
-        const apres = await boites(page, { filtres });
-        for (const [cle, boite] of Object.entries(apres)) {
-          if (reference[cle] !== boite) ecarts.push(`${nom} : ${cle} ${reference[cle]} → ${boite}`);
-        }
-      }
-      assert.deepEqual(ecarts, []);
+      assert.deepEqual(await mouvements(page, CHANGEMENTS), []);
       // The whole status stays readable beside the planning's name, and the whole message in
       // the status line.
       for (const selecteur of ['#etat-fichier', '#message']) {
@@ -142,6 +155,13 @@ describe('à 1280 × 800, dans les deux langues', () => {
           && e.getBoundingClientRect().right <= window.innerWidth), selecteur);
       }
       assert.deepEqual(await auditer(page), []);
+    });
+
+    test(`${langue} : en présentation non plus, aucun contrôle de la barre ne bouge d’une vue à l’autre`, async () => {
+      const page = await ouvrirDemonstration(suite, langue, fichier);
+      await page.click('#presentation');
+      await page.waitForFunction(() => document.body.classList.contains('presentation'));
+      assert.deepEqual(await mouvements(page, EN_PRESENTATION), []);
     });
 
     test(`${langue} : les onglets du panneau tiennent sur une ligne et restent à leur place d’un onglet à l’autre`, async () => {
