@@ -148,9 +148,9 @@ describe('à 1280 × 800, dans les deux langues', () => {
     test(`${langue} : aucun contrôle de la barre ne bouge quand l’état du fichier, un compte ou la période change`, async () => {
       const page = await ouvrirDemonstration(suite, langue, fichier);
       assert.deepEqual(await mouvements(page, CHANGEMENTS), []);
-      // The whole status stays readable beside the planning's name, and the whole message in
-      // the status line.
-      for (const selecteur of ['#etat-fichier', '#message']) {
+      // The whole status stays readable beside the planning's name, the whole period (the
+      // Kanban's, the longest) and the whole message in the status line.
+      for (const selecteur of ['#etat-fichier', '#periode', '#message']) {
         assert.ok(await page.$eval(selecteur, (e) => e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight + 1
           && e.getBoundingClientRect().right <= window.innerWidth), selecteur);
       }
