@@ -6,6 +6,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { suiteNavigateur, auditer } from './outils.js';
+import { INSTANT_ESSAI } from '../date-essai.js';
 
 const DEMONSTRATIONS = new URL('../../demonstrations/', import.meta.url);
 const LANGUES = [['fr-FR', 'Démonstration - atelier.ostrel'], ['en-GB', 'Demonstration - design studio.ostrel']];
@@ -33,9 +34,13 @@ function installerHote(page) {
   });
 }
 
+// The page's clock is the test's: `arreterHorloge` stops it once the planning is shown, so
+// that a save waits for no timer but the ones the test runs and the status line keeps its
+// message (axe-core needs it running again).
 async function ouvrirDemonstration(suite, langue, fichier) {
   const page = await suite.nouvellePage({ langue, largeur: 1280, hauteur: 800 });
   await installerHote(page);
+  await page.clock.install({ time: INSTANT_ESSAI });
   await page.goto(`${suite.adresse}/index.html`);
   const contenu = await readFile(new URL(fichier, DEMONSTRATIONS), 'utf8');
   const ouvert = await page.evaluate(async ({ nom, contenu }) => {
@@ -45,6 +50,8 @@ async function ouvrirDemonstration(suite, langue, fichier) {
   assert.equal(ouvert, true);
   return page;
 }
+
+const arreterHorloge = async (page) => page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
 
 // Every control of the bar and the status line, and, unless told, the filter row, each by its
 // box in whole pixels. (The planning area gives room to the frame of a conflict: that one is
@@ -57,14 +64,16 @@ const boites = (page, { filtres = true } = {}) => page.evaluate((filtres) => {
   }));
 }, filtres);
 
-// A change of the planning through the controller, saved at once when `enregistrer` is set.
+// A change of the planning through the controller. `enregistrer`: saved at once, and waited
+// for unless it is 'lancer'.
 const modifier = (page, { enregistrer = true } = {}) => page.evaluate(async (enregistrer) => {
   const app = await import('/controleur/etat.js');
   const { modifierTache } = await import('/noyau/historique.js');
   const p = app.contexte().planning;
   app.executer('renommer', modifierTache(p, p.taches[0].id, { titre: `${p.taches[0].titre} !` }));
   const fichiers = await import('/controleur/fichiers.js');
-  if (enregistrer) fichiers.enregistrerMaintenant();
+  if (enregistrer === 'lancer') fichiers.enregistrerMaintenant();
+  else if (enregistrer) await fichiers.enregistrerMaintenant();
 }, enregistrer);
 
 const regler = (page, valeur) => page.evaluate((v) => { window.hoteEssai.r.enregistrer = v; }, valeur);
@@ -83,24 +92,23 @@ const CHANGEMENTS = [
   ['une modification pas encore enregistrée', 'modifie', true, (page) => modifier(page, { enregistrer: false })],
   ['un enregistrement qui n’a pas encore répondu', 'enregistrement', true, async (page) => {
     await regler(page, 'attente');
-    await modifier(page);
+    await modifier(page, { enregistrer: 'lancer' });
   }],
   ['l’enregistrement fini', 'enregistre', true, async (page) => {
-    await page.evaluate(() => {
+    await page.evaluate(async () => {
       window.hoteEssai.r.enregistrer = 'Essai.ostrel';
       window.hoteEssai.r.finir();
+      await (await import('/controleur/fichiers.js')).enregistrerMaintenant();
     });
-    await page.waitForFunction(() => document.getElementById('etat-fichier').classList.contains('enregistre'));
   }],
   ['un conflit, avec son long message', 'conflit', true, async (page) => {
     await regler(page, CONFLIT);
     await modifier(page);
-    await page.waitForFunction(() => document.getElementById('conflit'));
+    assert.ok(await page.$('#conflit'));
   }],
   ['un enregistrement refusé par l’hôte', 'erreur', true, async (page) => {
     await regler(page, 'echec');
     await modifier(page);
-    await page.waitForFunction(() => document.getElementById('etat-fichier').classList.contains('erreur'));
   }],
   ['six tâches de plus à planifier', null, true, (page) => page.evaluate(async () => {
     const app = await import('/controleur/etat.js');
@@ -147,6 +155,7 @@ describe('à 1280 × 800, dans les deux langues', () => {
   for (const [langue, fichier] of LANGUES) {
     test(`${langue} : aucun contrôle de la barre ne bouge quand l’état du fichier, un compte ou la période change`, async () => {
       const page = await ouvrirDemonstration(suite, langue, fichier);
+      await arreterHorloge(page);
       assert.deepEqual(await mouvements(page, CHANGEMENTS), []);
       // The whole status stays readable beside the planning's name, the whole period (the
       // Kanban's, the longest) and the whole message in the status line.
@@ -154,6 +163,7 @@ describe('à 1280 × 800, dans les deux langues', () => {
         assert.ok(await page.$eval(selecteur, (e) => e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight + 1
           && e.getBoundingClientRect().right <= window.innerWidth), selecteur);
       }
+      await page.clock.resume();
       assert.deepEqual(await auditer(page), []);
     });
 
