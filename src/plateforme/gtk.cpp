@@ -720,6 +720,9 @@ void Coquille::ouvrir_dialogue(const DemandeDialogue& demande, FinDialogue fin) 
                                           : GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
   GtkFileChooserNative* dialogue =
       gtk_file_chooser_native_new(demande.titre.c_str(), GTK_WINDOW(fenetre_), action, nullptr, nullptr);
+  // Modal, as file dialogs are on every desktop: an edit made behind the dialog would belong to
+  // the planning the answer may replace (a new planning, another file opened) and be lost.
+  gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialogue), TRUE);
   GtkFileChooser* choix = GTK_FILE_CHOOSER(dialogue);
   gtk_file_chooser_set_local_only(choix, TRUE);
   if (action == GTK_FILE_CHOOSER_ACTION_SAVE) {

@@ -205,12 +205,14 @@ describe('la fenêtre de l’application', () => {
     }
   });
 
-  test('un dialogue encore ouvert quand la page se recharge est annulé : un choix tardif ne touche pas l’hôte', async () => {
+  test('un dialogue natif est modal à la fenêtre ; encore ouvert quand la page se recharge, il est annulé : un choix tardif ne touche pas l’hôte', async () => {
     const app = await lancerApplication(ecran, { dialogues: null });
     const dialogueOuvert = async () => (await app.titresFenetres()).includes('Ouvrir un planning');
     try {
       await app.dans("ostrelHote.invoquer('ouvrir').catch(() => {}); return true");
       await attendre(dialogueOuvert, { quoi: 'le dialogue d’ouverture' });
+      // Modal to the window: nothing is edited behind it, so nothing is lost when it returns.
+      assert.match(await app.proprietesDe('Ouvrir un planning', '_NET_WM_STATE'), /_NET_WM_STATE_MODAL/);
       await app.session.navigate().refresh();
       await attendre(() => app.dans("return document.readyState === 'complete' && typeof ostrelHote === 'object'"), { quoi: 'la page rechargée' });
       await attendre(async () => !(await dialogueOuvert()), { quoi: 'la fermeture du dialogue' });

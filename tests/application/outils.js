@@ -173,17 +173,20 @@ export async function lancerApplication(ecran, {
     fermerFenetre() { return executer('wmctrl', ['-c', "Ostrel'"], { env }); },
     // The window's state as the window manager has written it (_NET_WM_STATE).
     etatFenetre() { return app.proprietes('_NET_WM_STATE'); },
-    // Properties of the main window (its title ends with the application's name), as xprop
-    // prints them.
+    // Properties of the main window (its title ends with the application's name), or of the
+    // window titled `titre`, as xprop prints them.
     async proprietes(...noms) {
-      const ligne = await app.fenetre();
-      if (!ligne) throw new Error('aucune fenêtre Ostrel’');
+      return app.proprietesDe(null, ...noms);
+    },
+    async proprietesDe(titre, ...noms) {
+      const ligne = await app.fenetre(titre);
+      if (!ligne) throw new Error(`aucune fenêtre ${titre ?? 'Ostrel’'}`);
       const { stdout } = await executer('xprop', ['-id', ligne.split(/\s+/)[0], ...noms], { env, maxBuffer: 1 << 24 });
       return stdout.trim();
     },
-    async fenetre() {
+    async fenetre(titre = null) {
       const { stdout } = await executer('wmctrl', ['-lG'], { env });
-      return stdout.split('\n').find((l) => l.endsWith("Ostrel'")) ?? null;
+      return stdout.split('\n').find((l) => (titre === null ? l.endsWith("Ostrel'") : l.split(/\s+/).slice(7).join(' ') === titre)) ?? null;
     },
     // The titles of every window on the screen (the application's dialogs among them).
     async titresFenetres() {
