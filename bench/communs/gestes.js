@@ -231,7 +231,9 @@ const centile = (v, c) => { const t = [...v].sort((a, b) => a - b); return t[Mat
 // `dans(corps, ...args)` runs `corps` as an async function body in a fresh page of the
 // application, with `args`; `ouvrir()` gives such a runner for each size, and with it, where
 // the engine counts them, `compteurs()`: its style recalculations and layouts so far.
+// OSTREL_GESTES=filtre,selection times those gestures alone, without the summary.
 export async function mesurerGestes(ouvrir, { tours = 20, moteur }) {
+  const choisis = process.env.OSTREL_GESTES?.split(',') ?? null;
   const lignes = [];
   const resultats = {};
   for (const taille of TAILLES) {
@@ -246,6 +248,7 @@ export async function mesurerGestes(ouvrir, { tours = 20, moteur }) {
     lignes.push(`  plancher (les mêmes éléments en blocs nus, style et mise en page) : médiane ${m.toFixed(1)} ms, 95e centile ${centile(plancher, 95).toFixed(1)} ms`);
     resultats[taille.nom] = { plancher: m, gestes: {} };
     for (const [nom, texte] of GESTES) {
+      if (choisis && !choisis.includes(nom)) continue;
       const durees = await dans('return window.gestesBanc.mesurer(args[0], args[1]);', nom, tours);
       await dans('window.gestesBanc.remettre(); return true;');
       const passes = compteurs ? await compter(dans, compteurs, nom) : '';
@@ -255,6 +258,7 @@ export async function mesurerGestes(ouvrir, { tours = 20, moteur }) {
         + `rapport au plancher ${(med / m).toFixed(2)}${passes}`);
     }
   }
+  if (choisis) return { lignes, resultats };
   // The summary: the gestures of one frame (all but the period and the view), their worst
   // ratio to the floor at the small size, and their longest median at the large one.
   const [petit, grand] = TAILLES.map((t) => resultats[t.nom]);
