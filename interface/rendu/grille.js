@@ -70,7 +70,10 @@ function cellule(ctx, sorte, ligne, date, colonne, marques, ...contenu) {
 
 // A cell of a row, under the key of all it shows (its highlight aside, which `marquerEtats`
 // writes): a row drawn again keeps its cells whose key is the same.
-const uneCase = (cle, dessiner) => ({ cle, dessiner });
+// The keys of its post-its go in as they are, without being quoted again.
+const uneCase = (parties, dessiner) => ({
+  cle: parties.map((p) => (typeof p === 'string' ? p : JSON.stringify(p))).join('\u001f'), dessiner,
+});
 const cleCharge = (c) => `${c.heures}/${c.capacite}/${c.surcharge ? 1 : 0}`;
 const clesCartes = (ctx, taches, options) => taches.map((tache) => clePostit(ctx, tache, options)).join(',');
 const clesSuites = (ctx, suites) => suites.map((s) => cleMorceau(ctx, s)).join(',');
@@ -163,7 +166,7 @@ function casesPersonne(ctx, personne, colonnes) {
     const bande = index.bande(id, debut);
     const semaine = charge.semaine(id, debut);
     const colonneBande = { index: 2, etendue: colonnes.length };
-    cases.push(uneCase(JSON.stringify(['bande', id, debut, colonneBande, clesCartes(ctx, bande, { compact: true }), cleCharge(semaine)]),
+    cases.push(uneCase(['bande', id, debut, colonneBande, clesCartes(ctx, bande, { compact: true }), cleCharge(semaine)],
       () => cellule(ctx, 'bande', id, debut, colonneBande, [],
         el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
         el('div', { class: 'bande-postits' }, bande.map((tache) => carte(ctx, tache, { compact: true }))),
@@ -174,8 +177,8 @@ function casesPersonne(ctx, personne, colonnes) {
       const suites = index.suites(id, date);
       const jour = charge.jour(id, date);
       const colonne = { index: 2 + i };
-      cases.push(uneCase(JSON.stringify(['jour', id, date, colonne, date === ctx.jour, indispo, clesCartes(ctx, taches),
-        clesSuites(ctx, suites), cleCharge(jour)]),
+      cases.push(uneCase(['jour', id, date, colonne, date === ctx.jour, indispo, clesCartes(ctx, taches),
+        clesSuites(ctx, suites), cleCharge(jour)],
       () => cellule(ctx, 'jour', id, date, colonne,
         [date === ctx.jour && 'aujourdhui', indispo && (indispo.partielle ? 'demi-indispo' : 'indispo')],
         indispo && el('span', { class: 'indispo-texte' }, libelleIndispo(indispo, date)),
@@ -199,8 +202,8 @@ function casesPersonne(ctx, personne, colonnes) {
     const suites = index.suitesSemaine(id, debut);
     const semaine = charge.semaine(id, debut);
     const colonne = { index: 2 + i };
-    cases.push(uneCase(JSON.stringify(['semaine', id, debut, colonne, courante, absences, feries, clesCartes(ctx, taches, { jour: true }),
-      clesSuites(ctx, suites), cleCharge(semaine)]),
+    cases.push(uneCase(['semaine', id, debut, colonne, courante, absences, feries, clesCartes(ctx, taches, { jour: true }),
+      clesSuites(ctx, suites), cleCharge(semaine)],
     () => cellule(ctx, 'semaine', id, debut, colonne, [courante && 'aujourdhui'],
       (absences > 0 || feries.length > 0) && el('div', { class: 'indispo-semaine' },
         absences > 0 && el('span', { class: 'indispo-texte absence' }, t('grille.absentJours', { n: nombreTexte(absences) })),
@@ -251,7 +254,7 @@ function casesProjet(ctx, projet, colonnes) {
   const cases = [];
   const afaire = index.afaire(id);
   const colonneAfaire = { index: 2 };
-  cases.push(uneCase(JSON.stringify(['afaire', id, colonneAfaire, clesCartes(ctx, afaire, { compact: true, qui: true })]),
+  cases.push(uneCase(['afaire', id, colonneAfaire, clesCartes(ctx, afaire, { compact: true, qui: true })],
     () => cellule(ctx, 'afaire', id, null, colonneAfaire, [],
       el('div', { class: 'case-postits' }, afaire.map((tache) => carte(ctx, tache, { compact: true, qui: true }))))));
   if (affichage.echelle === 'jour') {
@@ -260,7 +263,7 @@ function casesProjet(ctx, projet, colonnes) {
     const bande = index.bande(id, debut);
     const heuresBande = heuresCase(ctx, index.semaine(id, debut), index.suitesSemaine(id, debut), debut, fin);
     const colonneBande = { index: 3, etendue: colonnes.length };
-    cases.push(uneCase(JSON.stringify(['bande', id, debut, colonneBande, clesCartes(ctx, bande, { compact: true, qui: true }), heuresBande]),
+    cases.push(uneCase(['bande', id, debut, colonneBande, clesCartes(ctx, bande, { compact: true, qui: true }), heuresBande],
       () => cellule(ctx, 'bande', id, debut, colonneBande, [],
         el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
         el('div', { class: 'bande-postits' }, bande.map((tache) => carte(ctx, tache, { compact: true, qui: true }))),
@@ -271,8 +274,8 @@ function casesProjet(ctx, projet, colonnes) {
       const suites = index.suites(id, date);
       const somme = heuresCase(ctx, taches, suites, date, date);
       const colonne = { index: 3 + i };
-      cases.push(uneCase(JSON.stringify(['jour', id, date, colonne, date === ctx.jour, indispo, clesCartes(ctx, taches, qui),
-        clesSuites(ctx, suites), somme]),
+      cases.push(uneCase(['jour', id, date, colonne, date === ctx.jour, indispo, clesCartes(ctx, taches, qui),
+        clesSuites(ctx, suites), somme],
       () => cellule(ctx, 'jour', id, date, colonne, [date === ctx.jour && 'aujourdhui', indispo && 'indispo'],
         indispo?.type === 'ferie' && el('span', { class: 'indispo-texte' }, t('grille.ferie', { nom: indispo.nom })),
         el('div', { class: 'case-postits' },
@@ -289,8 +292,8 @@ function casesProjet(ctx, projet, colonnes) {
     const courante = dansLaSemaine(debut, ctx.jour);
     const somme = heuresCase(ctx, taches, suites, debut, fin);
     const colonne = { index: 3 + i };
-    cases.push(uneCase(JSON.stringify(['semaine', id, debut, colonne, courante, clesCartes(ctx, taches, { jour: true, qui: true }),
-      clesSuites(ctx, suites), somme]),
+    cases.push(uneCase(['semaine', id, debut, colonne, courante, clesCartes(ctx, taches, { jour: true, qui: true }),
+      clesSuites(ctx, suites), somme],
     () => cellule(ctx, 'semaine', id, debut, colonne, [courante && 'aujourdhui'],
       el('div', { class: 'case-postits grille-postits' },
         taches.map((tache) => carte(ctx, tache, { jour: true, qui: true })),
