@@ -10,7 +10,7 @@
 // Then the gestures of a user (bench/communs/gestes.js) at 10 people with 500 tasks and at 50 with
 // 10 000, against the floor measured in the same window.
 // Run: make, then node bench/rendu-fenetre.js [rounds] [gestes]   (gestes: those alone;
-// OSTREL_BINAIRE for another build)
+// OSTREL_BINAIRE for another build; OSTREL_GESTES=filtre,statut for some gestures only)
 import { mesurerGestes } from './communs/gestes.js';
 import { execFileSync } from 'node:child_process';
 import { fileURLToPath } from 'node:url';

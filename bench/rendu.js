@@ -9,7 +9,8 @@
 //   3. the gestures of a user (bench/communs/gestes.js) at 10 people with 500 tasks and at 50 with
 //      10 000, against the floor measured in the same page, each with the most style
 //      recalculations and layouts the engine counted for one of them.
-// Run with: node bench/rendu.js [gestes]   (gestes: the third part alone)
+// Run with: node bench/rendu.js [gestes]   (gestes: the third part alone; OSTREL_GESTES=filtre,statut
+// for some gestures only)
 import { mesurerGestes } from './communs/gestes.js';
 import { servir, lancerNavigateur, nouvellePage } from '../tests/navigateur/outils.js';
 import { pagesRendu, ouvrirPageRendu } from '../tests/navigateur/pages/page-rendu.js';

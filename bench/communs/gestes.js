@@ -4,7 +4,8 @@
 // opening a card from the list, a status change, undoing a small edit, the pointer moving
 // during a drag, a change of period and a change of view. They go through the page as a user
 // would: DOM events and the command table. The floor of the same run: the planning's nodes
-// re-laid as plain blocks without any class.
+// re-laid as plain blocks without any class. For the filter chip, the engine's share alone:
+// the same post-its taken away and brought back without any render.
 import { planningVolumineux, LUNDI } from '../../tests/fixtures/equipe.js';
 
 // Same number of post-its per person on screen at both sizes.
@@ -174,6 +175,33 @@ function pageGestes() {
       await image();
       return true;
     },
+    // The engine's own share of the filter chip, as the gesture takes turns: the post-its a chip
+    // takes away (all but its project's), then brings back, already built, removed and put back
+    // where they were, each time with the style and layout that follow. No render can do less
+    // and leave the page a full render draws.
+    async moteurFiltre(fois) {
+      const durees = [];
+      const projetDe = new Map(etat.affiche().taches.map((tache) => [tache.id, tache.projet]));
+      const puces = [...document.querySelectorAll('[data-action=basculer-projet]')];
+      let partis = [];
+      for (let i = 0; i < fois; i++) {
+        await image();
+        const t0 = performance.now();
+        if (i % 2 === 0) {
+          const projet = puces[Math.floor(i / 2) % puces.length].dataset.valeur;
+          partis = [...$('plateau').querySelectorAll('.postit[data-id], .morceau[data-valeur]')]
+            .filter((p) => projetDe.get(p.dataset.id ?? p.dataset.valeur) !== projet)
+            .map((p) => [p, p.parentNode, p.nextSibling]);
+          for (const [p] of partis) p.remove();
+        } else {
+          for (const [p, parent, suivant] of partis.reverse()) parent.insertBefore(p, suivant);
+        }
+        miseEnPage();
+        durees.push(performance.now() - t0);
+      }
+      await image();
+      return durees;
+    },
     // The floor: the planning area's tree made of plain blocks, laid out; then the page again.
     async plancher(fois) {
       const durees = [];
@@ -231,7 +259,9 @@ const centile = (v, c) => { const t = [...v].sort((a, b) => a - b); return t[Mat
 // `dans(corps, ...args)` runs `corps` as an async function body in a fresh page of the
 // application, with `args`; `ouvrir()` gives such a runner for each size, and with it, where
 // the engine counts them, `compteurs()`: its style recalculations and layouts so far.
+// OSTREL_GESTES=filtre,selection times those gestures alone, without the summary.
 export async function mesurerGestes(ouvrir, { tours = 20, moteur }) {
+  const choisis = process.env.OSTREL_GESTES?.split(',') ?? null;
   const lignes = [];
   const resultats = {};
   for (const taille of TAILLES) {
@@ -246,6 +276,7 @@ export async function mesurerGestes(ouvrir, { tours = 20, moteur }) {
     lignes.push(`  plancher (les mêmes éléments en blocs nus, style et mise en page) : médiane ${m.toFixed(1)} ms, 95e centile ${centile(plancher, 95).toFixed(1)} ms`);
     resultats[taille.nom] = { plancher: m, gestes: {} };
     for (const [nom, texte] of GESTES) {
+      if (choisis && !choisis.includes(nom)) continue;
       const durees = await dans('return window.gestesBanc.mesurer(args[0], args[1]);', nom, tours);
       await dans('window.gestesBanc.remettre(); return true;');
       const passes = compteurs ? await compter(dans, compteurs, nom) : '';
@@ -253,8 +284,15 @@ export async function mesurerGestes(ouvrir, { tours = 20, moteur }) {
       resultats[taille.nom].gestes[nom] = { mediane: med, p95: centile(durees, 95) };
       lignes.push(`  ${texte.padEnd(42)} médiane ${med.toFixed(1).padStart(6)} ms, 95e centile ${centile(durees, 95).toFixed(1).padStart(6)} ms, `
         + `rapport au plancher ${(med / m).toFixed(2)}${passes}`);
+      if (nom === 'filtre') {
+        const moteur = await dans('return window.gestesBanc.moteurFiltre(args[0]);', tours);
+        const mm = mediane(moteur);
+        lignes.push(`    dont le moteur seul (les post-it ôtés puis remis, déjà construits) : médiane ${mm.toFixed(1)} ms, `
+          + `95e centile ${centile(moteur, 95).toFixed(1)} ms, rapport au plancher ${(mm / m).toFixed(2)}`);
+      }
     }
   }
+  if (choisis) return { lignes, resultats };
   // The summary: the gestures of one frame (all but the period and the view), their worst
   // ratio to the floor at the small size, and their longest median at the large one.
   const [petit, grand] = TAILLES.map((t) => resultats[t.nom]);

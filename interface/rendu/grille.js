@@ -51,7 +51,9 @@ function enEvidence(ctx, ligne, sorte, date) {
 const carte = (ctx, tache, options) => dessinerSous(clePostit(ctx, tache, options), () => postit(ctx, tache, options));
 const suiteDe = (ctx, suite) => dessinerSous(cleMorceau(ctx, suite), () => morceau(ctx, suite));
 
-function cellule(ctx, sorte, ligne, date, marques, ...contenu) {
+// `colonne`: where a reader pairs the cell with its heading, and the number of time columns
+// the week band spans.
+function cellule(ctx, sorte, ligne, date, colonne, marques, ...contenu) {
   return el('div', {
     class: classes('case', sorte, ...marques, enEvidence(ctx, ligne, sorte, date) && 'evidence'),
     role: 'gridcell',
@@ -61,8 +63,20 @@ function cellule(ctx, sorte, ligne, date, marques, ...contenu) {
     'data-ligne': ligne,
     'data-date': sorte === 'jour' ? date : null,
     'data-debut': sorte === 'bande' || sorte === 'semaine' ? date : null,
+    'aria-colindex': String(colonne.index),
+    'aria-colspan': colonne.etendue ? String(colonne.etendue) : null,
   }, ...contenu);
 }
+
+// A cell of a row, under the key of all it shows (its highlight aside, which `marquerEtats`
+// writes): a row drawn again keeps its cells whose key is the same.
+// The keys of its post-its go in as they are, without being quoted again.
+const uneCase = (parties, dessiner) => ({
+  cle: parties.map((p) => (typeof p === 'string' ? p : JSON.stringify(p))).join('\u001f'), dessiner,
+});
+const cleCharge = (c) => `${c.heures}/${c.capacite}/${c.surcharge ? 1 : 0}`;
+const clesCartes = (ctx, taches, options) => taches.map((tache) => clePostit(ctx, tache, options)).join(',');
+const clesSuites = (ctx, suites) => suites.map((s) => cleMorceau(ctx, s)).join(',');
 
 // ── Header ──
 
@@ -149,23 +163,33 @@ function casesPersonne(ctx, personne, colonnes) {
   const cases = [];
   if (affichage.echelle === 'jour') {
     const debut = colonnes[0];
-    cases.push(cellule(ctx, 'bande', id, debut, [],
-      el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
-      el('div', { class: 'bande-postits' }, index.bande(id, debut).map((tache) => carte(ctx, tache, { compact: true }))),
-      jauge(charge.semaine(id, debut), t('barre.semaine'))));
-    for (const date of colonnes) {
+    const bande = index.bande(id, debut);
+    const semaine = charge.semaine(id, debut);
+    const colonneBande = { index: 2, etendue: colonnes.length };
+    cases.push(uneCase(['bande', id, debut, colonneBande, clesCartes(ctx, bande, { compact: true }), cleCharge(semaine)],
+      () => cellule(ctx, 'bande', id, debut, colonneBande, [],
+        el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
+        el('div', { class: 'bande-postits' }, bande.map((tache) => carte(ctx, tache, { compact: true }))),
+        jauge(semaine, t('barre.semaine')))));
+    colonnes.forEach((date, i) => {
       const indispo = indisponibilite(planning, personne, date);
-      cases.push(cellule(ctx, 'jour', id, date,
+      const taches = index.jour(id, date);
+      const suites = index.suites(id, date);
+      const jour = charge.jour(id, date);
+      const colonne = { index: 2 + i };
+      cases.push(uneCase(['jour', id, date, colonne, date === ctx.jour, indispo, clesCartes(ctx, taches),
+        clesSuites(ctx, suites), cleCharge(jour)],
+      () => cellule(ctx, 'jour', id, date, colonne,
         [date === ctx.jour && 'aujourdhui', indispo && (indispo.partielle ? 'demi-indispo' : 'indispo')],
         indispo && el('span', { class: 'indispo-texte' }, libelleIndispo(indispo, date)),
         el('div', { class: 'case-postits' },
-          index.jour(id, date).map((tache) => carte(ctx, tache)),
-          index.suites(id, date).map((suite) => suiteDe(ctx, suite))),
-        jauge(charge.jour(id, date))));
-    }
+          taches.map((tache) => carte(ctx, tache)),
+          suites.map((suite) => suiteDe(ctx, suite))),
+        jauge(jour))));
+    });
     return cases;
   }
-  for (const debut of colonnes) {
+  colonnes.forEach((debut, i) => {
     let absences = 0;
     const feries = [];
     for (const date of joursDe(debut, 7)) {
@@ -174,15 +198,21 @@ function casesPersonne(ctx, personne, colonnes) {
       else if (indispo?.type === 'ferie') feries.push(`${jourTexte(date)} (${indispo.nom})`);
     }
     const courante = dansLaSemaine(debut, ctx.jour);
-    cases.push(cellule(ctx, 'semaine', id, debut, [courante && 'aujourdhui'],
+    const taches = index.semaine(id, debut);
+    const suites = index.suitesSemaine(id, debut);
+    const semaine = charge.semaine(id, debut);
+    const colonne = { index: 2 + i };
+    cases.push(uneCase(['semaine', id, debut, colonne, courante, absences, feries, clesCartes(ctx, taches, { jour: true }),
+      clesSuites(ctx, suites), cleCharge(semaine)],
+    () => cellule(ctx, 'semaine', id, debut, colonne, [courante && 'aujourdhui'],
       (absences > 0 || feries.length > 0) && el('div', { class: 'indispo-semaine' },
         absences > 0 && el('span', { class: 'indispo-texte absence' }, t('grille.absentJours', { n: nombreTexte(absences) })),
         feries.length > 0 && el('span', { class: 'indispo-texte ferie' }, t('grille.feriesSemaine', { jours: feries }))),
       el('div', { class: 'case-postits grille-postits' },
-        index.semaine(id, debut).map((tache) => carte(ctx, tache, { jour: true })),
-        index.suitesSemaine(id, debut).map((suite) => suiteDe(ctx, suite))),
-      jauge(charge.semaine(id, debut))));
-  }
+        taches.map((tache) => carte(ctx, tache, { jour: true })),
+        suites.map((suite) => suiteDe(ctx, suite))),
+      jauge(semaine))));
+  });
   return cases;
 }
 
@@ -222,39 +252,54 @@ function casesProjet(ctx, projet, colonnes) {
   const id = projet.id;
   const qui = { qui: true };
   const cases = [];
-  cases.push(cellule(ctx, 'afaire', id, null, [],
-    el('div', { class: 'case-postits' }, index.afaire(id).map((tache) => carte(ctx, tache, { compact: true, qui: true })))));
+  const afaire = index.afaire(id);
+  const colonneAfaire = { index: 2 };
+  cases.push(uneCase(['afaire', id, colonneAfaire, clesCartes(ctx, afaire, { compact: true, qui: true })],
+    () => cellule(ctx, 'afaire', id, null, colonneAfaire, [],
+      el('div', { class: 'case-postits' }, afaire.map((tache) => carte(ctx, tache, { compact: true, qui: true }))))));
   if (affichage.echelle === 'jour') {
     const debut = colonnes[0];
     const fin = ajouterJours(debut, 6);
-    cases.push(cellule(ctx, 'bande', id, debut, [],
-      el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
-      el('div', { class: 'bande-postits' }, index.bande(id, debut).map((tache) => carte(ctx, tache, { compact: true, qui: true }))),
-      total(heuresCase(ctx, index.semaine(id, debut), index.suitesSemaine(id, debut), debut, fin), t('barre.semaine'))));
-    for (const date of colonnes) {
+    const bande = index.bande(id, debut);
+    const heuresBande = heuresCase(ctx, index.semaine(id, debut), index.suitesSemaine(id, debut), debut, fin);
+    const colonneBande = { index: 3, etendue: colonnes.length };
+    cases.push(uneCase(['bande', id, debut, colonneBande, clesCartes(ctx, bande, { compact: true, qui: true }), heuresBande],
+      () => cellule(ctx, 'bande', id, debut, colonneBande, [],
+        el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
+        el('div', { class: 'bande-postits' }, bande.map((tache) => carte(ctx, tache, { compact: true, qui: true }))),
+        total(heuresBande, t('barre.semaine')))));
+    colonnes.forEach((date, i) => {
       const indispo = indisponibiliteEquipe(planning, date);
       const taches = index.jour(id, date);
       const suites = index.suites(id, date);
-      cases.push(cellule(ctx, 'jour', id, date, [date === ctx.jour && 'aujourdhui', indispo && 'indispo'],
+      const somme = heuresCase(ctx, taches, suites, date, date);
+      const colonne = { index: 3 + i };
+      cases.push(uneCase(['jour', id, date, colonne, date === ctx.jour, indispo, clesCartes(ctx, taches, qui),
+        clesSuites(ctx, suites), somme],
+      () => cellule(ctx, 'jour', id, date, colonne, [date === ctx.jour && 'aujourdhui', indispo && 'indispo'],
         indispo?.type === 'ferie' && el('span', { class: 'indispo-texte' }, t('grille.ferie', { nom: indispo.nom })),
         el('div', { class: 'case-postits' },
           taches.map((tache) => carte(ctx, tache, qui)),
           suites.map((suite) => suiteDe(ctx, suite))),
-        total(heuresCase(ctx, taches, suites, date, date))));
-    }
+        total(somme))));
+    });
     return cases;
   }
-  for (const debut of colonnes) {
+  colonnes.forEach((debut, i) => {
     const fin = ajouterJours(debut, 6);
     const taches = index.semaine(id, debut);
     const suites = index.suitesSemaine(id, debut);
     const courante = dansLaSemaine(debut, ctx.jour);
-    cases.push(cellule(ctx, 'semaine', id, debut, [courante && 'aujourdhui'],
+    const somme = heuresCase(ctx, taches, suites, debut, fin);
+    const colonne = { index: 3 + i };
+    cases.push(uneCase(['semaine', id, debut, colonne, courante, clesCartes(ctx, taches, { jour: true, qui: true }),
+      clesSuites(ctx, suites), somme],
+    () => cellule(ctx, 'semaine', id, debut, colonne, [courante && 'aujourdhui'],
       el('div', { class: 'case-postits grille-postits' },
         taches.map((tache) => carte(ctx, tache, { jour: true, qui: true })),
         suites.map((suite) => suiteDe(ctx, suite))),
-      total(heuresCase(ctx, taches, suites, debut, fin))));
-  }
+      total(somme))));
+  });
   return cases;
 }
 
@@ -276,19 +321,22 @@ function gabarit(ctx, colonnes) {
 
 // Each row is a wrapper around its cells: transparent to the grid on screen, a block of its
 // own on paper, where it is kept whole and laid on the same columns (see the style sheet).
-// Each cell names its column, so that a reader pairs it with its heading: the week band, laid
-// above the days, spans their columns.
+// Each cell names its column, so that a reader pairs it with its heading: the cells of the
+// time columns bring theirs (the week band, laid above the days, spans their columns); the
+// headings and the row's head before them are numbered in order.
 function ligne(...cellules) {
   const rangee = el('div', { class: 'ligne-grille', role: 'row' }, cellules);
-  const cases = [...rangee.children];
-  const temps = cases.filter((c) => c.matches('.case.jour, .case.semaine')).length;
   let colonne = 1;
-  for (const c of cases) {
-    c.setAttribute('aria-colindex', String(colonne));
-    if (c.matches('.case.bande')) c.setAttribute('aria-colspan', String(temps));
-    else colonne += 1;
-  }
+  for (const c of rangee.children) if (!c.hasAttribute('aria-colindex')) c.setAttribute('aria-colindex', String(colonne++));
   return rangee;
+}
+
+// A row of a person or a project: its head and its cells, under the key of all they show
+// beyond the grid's own key (the period, the view, the scale, the mode, the colouring, today,
+// the language and the team's settings).
+function partieLigne(cleTete, tete, cases) {
+  return partie([cleTete, ...cases.map((c) => c.cle)].join('\n'),
+    () => ligne(tete(), cases.map((c) => dessinerSous(c.cle, c.dessiner))));
 }
 
 function aide(texte) {
@@ -312,59 +360,6 @@ function titreImpression(ctx) {
     el('span', {}, textePeriode(ctx.affichage)),
     el('span', {}, t('grille.vueImprimee', { vue: nomVue(ctx.affichage.vue) })),
     el('span', {}, quand));
-}
-
-// The key of what a row shows beyond the grid's own key (the period, the view, the scale,
-// the mode, the colouring, today, the language and the team's settings): its person or
-// project, and in each cell its post-its (`clePostit`), continuations and load.
-const cleCharge = (c) => `${c.heures}/${c.capacite}/${c.surcharge ? 1 : 0}`;
-
-function cleLignePersonne(ctx, personne, colonnes) {
-  const { index, charge, affichage } = ctx;
-  const id = personne.id;
-  const parties = [JSON.stringify(personne)];
-  const suites = (liste) => liste.map((s) => cleMorceau(ctx, s)).join(',');
-  if (affichage.echelle === 'jour') {
-    parties.push(index.bande(id, colonnes[0]).map((tache) => clePostit(ctx, tache, { compact: true })).join(','),
-      cleCharge(charge.semaine(id, colonnes[0])));
-    for (const date of colonnes) {
-      parties.push(index.jour(id, date).map((tache) => clePostit(ctx, tache)).join(','), suites(index.suites(id, date)),
-        cleCharge(charge.jour(id, date)));
-    }
-  } else {
-    for (const debut of colonnes) {
-      parties.push(index.semaine(id, debut).map((tache) => clePostit(ctx, tache, { jour: true })).join(','),
-        suites(index.suitesSemaine(id, debut)), cleCharge(charge.semaine(id, debut)));
-    }
-  }
-  return parties.join('\n');
-}
-
-function cleLigneProjet(ctx, projet, compte, colonnes) {
-  const { index, affichage } = ctx;
-  const id = projet.id;
-  const qui = { qui: true };
-  const suites = (liste) => liste.map((s) => cleMorceau(ctx, s)).join(',');
-  const parties = [JSON.stringify(projet), compte.n, compte.heures,
-    index.afaire(id).map((tache) => clePostit(ctx, tache, { compact: true, qui: true })).join(',')];
-  if (affichage.echelle === 'jour') {
-    const debut = colonnes[0];
-    parties.push(index.bande(id, debut).map((tache) => clePostit(ctx, tache, { compact: true, qui: true })).join(','),
-      heuresCase(ctx, index.semaine(id, debut), index.suitesSemaine(id, debut), debut, ajouterJours(debut, 6)));
-    for (const date of colonnes) {
-      const taches = index.jour(id, date);
-      const s = index.suites(id, date);
-      parties.push(taches.map((tache) => clePostit(ctx, tache, qui)).join(','), suites(s), heuresCase(ctx, taches, s, date, date));
-    }
-  } else {
-    for (const debut of colonnes) {
-      const taches = index.semaine(id, debut);
-      const s = index.suitesSemaine(id, debut);
-      parties.push(taches.map((tache) => clePostit(ctx, tache, { jour: true, qui: true })).join(','), suites(s),
-        heuresCase(ctx, taches, s, debut, ajouterJours(debut, 6)));
-    }
-  }
-  return parties.join('\n');
 }
 
 // The grid's own key: what its element, its headings and its legend show. Its rows are parts
@@ -400,8 +395,7 @@ export function partiesGrille(ctx) {
     }
     for (const projet of projets) {
       const n = compte.get(projet.id) ?? { n: 0, heures: 0 };
-      parties.push(partie(cleLigneProjet(ctx, projet, n, colonnes),
-        () => ligne(teteProjet(ctx, projet, n), casesProjet(ctx, projet, colonnes))));
+      parties.push(partieLigne(JSON.stringify([projet, n.n, n.heures]), () => teteProjet(ctx, projet, n), casesProjet(ctx, projet, colonnes)));
     }
   } else {
     const personnes = vue === 'personne'
@@ -409,8 +403,7 @@ export function partiesGrille(ctx) {
       : planning.personnes.filter((p) => !p.archivee);
     if (personnes.length === 0) aideSous(ctx.lectureSeule ? 'grille.aucunePersonne' : 'grille.aucunePersonneAide');
     for (const personne of personnes) {
-      parties.push(partie(cleLignePersonne(ctx, personne, colonnes),
-        () => ligne(tetePersonne(ctx, personne), casesPersonne(ctx, personne, colonnes))));
+      parties.push(partieLigne(JSON.stringify(personne), () => tetePersonne(ctx, personne), casesPersonne(ctx, personne, colonnes)));
     }
   }
   parties.push(partie('legende', () => el('div', { class: 'legende-impression' }, legendeSymboles())));

@@ -37,13 +37,15 @@ function dessinerEnReserve(dessiner) {
   try { return dessiner(); } finally { enReserve = avant; }
 }
 
-// The node a stand-in holds the place of, drawn now.
-function realiser(reserve) {
+// The node a stand-in holds the place of, drawn now. Drawn to be brought onto a node on screen
+// (`aComparer`), what it draws under a key is itself only reserved: a cell drawn again takes
+// the post-its it still shows from the one it replaces.
+function realiser(reserve, aComparer = false) {
   const dessiner = reserves.get(reserve);
   reserves.delete(reserve);
   reservesEnAttente -= 1;
   const avant = enReserve;
-  enReserve = false;
+  enReserve = aComparer;
   try {
     const noeud = dessiner();
     cles.set(noeud, cles.get(reserve));
@@ -114,7 +116,7 @@ export function accorderNoeud(ancien, nouveau) {
   // Drawn under the same key: the same content, kept whole without a look inside.
   const cle = cles.get(nouveau);
   if (cle !== undefined && cles.get(ancien) === cle) return ancien;
-  if (reserves.has(nouveau)) return accorderNoeud(ancien, realiser(nouveau));
+  if (reserves.has(nouveau)) return accorderNoeud(ancien, realiser(nouveau, true));
   const garde = accorderPareils(ancien, nouveau, cle);
   return garde === nouveau ? realiserDans(nouveau) : garde;
 }
@@ -175,9 +177,11 @@ export function accorderEnfants(parent, noeuds) {
         reservesEnAttente -= 1;
         const nom = nomDe(garde);
         if (nom !== null && nommes.get(nom) === garde) nommes.delete(nom);
+        // An unnamed child kept holds its place among the unnamed.
+        else if (nom === null) rang += 1;
         return garde;
       }
-      noeud = realiser(noeud);
+      noeud = realiser(noeud, true);
     }
     const nom = nomDe(noeud);
     let ancien;
