@@ -148,6 +148,7 @@ export async function lancerApplication(ecran, {
     const abandon = new Promise((resoudre) => { minuteur = setTimeout(resoudre, 40000, null); });
     session = await Promise.race([creation, abandon]).finally(() => clearTimeout(minuteur));
     if (session) break;
+    process.stderr.write(`# la session WebKitWebDriver ne s'est pas ouverte en 40 s (essai ${essai}) : pilote et programme arrêtés\n`);
     creation.catch(() => {});
     const pid = await readFile(fichierPid, 'utf8').then(Number, () => null);
     if (pid) for (const [p] of [[pid], ...await descendants(pid).catch(() => [])]) try { process.kill(p, 'SIGKILL'); } catch { /* déjà fini */ }
@@ -158,9 +159,16 @@ export async function lancerApplication(ecran, {
   const app = {
     session, dossier, configuration: xdg, env,
     // Runs `corps` in the page as an async function body and returns its value.
+    // The page's own scripts time out after 30 s in the driver; a driver or window that no
+    // longer answers at all fails here after a minute, saying which script it was given.
     async dans(corps, ...args) {
-      return session.executeAsyncScript(`const fin = arguments[arguments.length - 1];
+      let minuteur;
+      const muet = new Promise((_, refuser) => {
+        minuteur = setTimeout(() => refuser(new Error(`le pilote ne répond plus depuis 60 s à : ${corps.trim().slice(0, 120)}`)), 60000);
+      });
+      const script = session.executeAsyncScript(`const fin = arguments[arguments.length - 1];
         (async (...args) => { ${corps} })(...Array.from(arguments).slice(0, -1)).then(fin, (e) => fin({ echec: String(e) }));`, ...args);
+      return Promise.race([script, muet]).finally(() => clearTimeout(minuteur));
     },
     commande(nom, args = {}) {
       return app.dans('try { return { valeur: await ostrelHote.invoquer(args[0], args[1]) }; } catch (e) { return { echec: e }; }', nom, args);
