@@ -6,7 +6,7 @@ import { aujourdhui } from '../noyau/calendrier.js';
 
 const champDuPanneau = (nom) => document.querySelector(`#panneau [name="${nom}"]`);
 export const valeurDe = (nom) => champDuPanneau(nom)?.value ?? '';
-// A date input holding a half-typed date reads as empty: it is no date.
+// The date typed in a field, day first: null when empty, INVALIDE when it reads as no date.
 export const dateDe = (nom) => dateSaisie(valeurDe(nom), aujourdhui().slice(0, 4));
 
 // The day typed to add as not worked, and its name ("Non travaillé" when none is given).

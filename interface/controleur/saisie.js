@@ -1,7 +1,6 @@
 // In-place editing: a value shown with `data-editer` becomes an input (`data-saisie`) while it
 // is edited; Enter or leaving the field checks what was typed and applies it as one undoable
 // edit, Escape gives up. What was typed and refused stays in the field across renders.
-import { t } from '../i18n/i18n.js';
 import { VALEURS_TACHE, VALEURS_REGLAGES, lireSaisie } from '../noyau/valeurs.js';
 import { aujourdhui } from '../noyau/calendrier.js';
 import { etat, acces, executer, message, rendre, installer } from './etat.js';
