@@ -113,7 +113,7 @@ class TourDEcriture {
  public:
   explicit TourDEcriture(const fs::path& planning) : chemin_(avec_suffixe(planning, ".ecriture")) {}
   ~TourDEcriture() {
-    if (pris_) ::unlink(chemin_.c_str());
+    if (pris_) retirer(chemin_);
   }
   TourDEcriture(const TourDEcriture&) = delete;
   TourDEcriture& operator=(const TourDEcriture&) = delete;
@@ -277,7 +277,7 @@ Resultat garder_notre_version(Hote& hote, const std::string& contenu, const std:
   auto r = enregistrer_planning(hote, contenu, horodatage);
   // Our copy holds nothing the planning does not now hold: it goes.
   if (r && r->is_string())
-    if (auto copie = lire_entier_code(c->conflit->copie); copie && *copie == contenu) ::unlink(c->conflit->copie.c_str());
+    if (auto copie = lire_entier_code(c->conflit->copie); copie && *copie == contenu) retirer(c->conflit->copie);
   return r;
 }
 

@@ -263,6 +263,14 @@ std::optional<std::string> detenteur(const fs::path& planning) {
 
 }  // namespace
 
+int retirer(const fs::path& chemin) {
+  for (int essai = 0;; ++essai) {
+    if (::unlink(chemin.c_str()) == 0 || errno == ENOENT) return 0;
+    if ((errno != EBUSY && errno != ETXTBSY) || essai + 1 >= ESSAIS_RENOMMAGE) return errno;
+    ::usleep(100'000);
+  }
+}
+
 std::string erreur_systeme(int code) { return std::generic_category().message(code); }
 
 std::string extrait(std::string_view texte) {
@@ -491,8 +499,7 @@ void retirer_temporaires_abandonnes(const fs::path& planning, std::chrono::secon
 
 void liberer_verrou(const fs::path& planning, const std::string& identite) {
   if (detenteur(planning) == identite) {
-    std::error_code ignoree;
-    fs::remove(avec_suffixe(planning, ".verrou"), ignoree);
+    retirer(avec_suffixe(planning, ".verrou"));
   }
 }
 

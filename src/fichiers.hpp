@@ -45,6 +45,11 @@ inline constexpr int CIBLE_CHANGEE = -1000;
 // refuses it then) is retried, in tries 100 ms apart.
 inline constexpr int ESSAIS_RENOMMAGE = 20;
 
+// Removes a file: 0 when it is gone (or was never there), else the errno. An SMB share
+// refuses to remove a file for a moment after a handle on it closed (EBUSY, often this
+// instance's own read just before): retried like a refused rename.
+int retirer(const std::filesystem::path& chemin);
+
 // Writes a temporary file of its own beside `chemin` ("<chemin>.<pid>-<random>.tmp", created
 // exclusively, never through a link), flushes it, renames it over `chemin` and flushes the
 // folder, so that a reader or a power cut sees the old content or the new one, never a

@@ -170,8 +170,7 @@ std::expected<std::optional<fs::path>, std::string> copie_de_sauvegarde(const fs
   for (std::size_t i = 0; i + garder < meme_sorte.size() + 1; ++i) {
     if (sorte == SorteCopie::avant_remplacement && (!protegees_depuis || meme_sorte[i].quand >= *protegees_depuis)) continue;
     // A copy another instance pruned first is gone as wanted: not a failure.
-    if (::unlink((dossier / meme_sorte[i].nom).c_str()) != 0 && errno != ENOENT)
-      return std::unexpected(erreur_systeme(errno));
+    if (const int code = retirer(dossier / meme_sorte[i].nom)) return std::unexpected(erreur_systeme(code));
   }
   return std::optional<fs::path>{copie};
 }

@@ -123,7 +123,7 @@ TEST_F(Conflits, un_changement_de_meme_taille_est_vu_et_une_version_identique_ne
 TEST_F(Conflits, un_verrou_efface_est_repris_au_premier_enregistrement_et_le_suivant_est_prevenu) {
   instance('A').ouvrir(planning);
   const fs::path verrou = avec_suffixe(planning, ".verrou");
-  fs::remove(verrou);
+  ASSERT_EQ(retirer(verrou), 0);
   EXPECT_EQ(instance('A').enregistrer("v2 de A"), NOM);
   ASSERT_TRUE(fs::exists(verrou)) << "le verrou est repris";
   EXPECT_TRUE(lire_fichier(verrou).ends_with("(processus " + std::to_string(a->pid()) + ")"));
@@ -168,7 +168,7 @@ TEST_F(Conflits, la_version_d_un_collegue_remplacee_dans_l_heure_de_sa_copie_est
   instance('A').ouvrir(planning);
   ASSERT_EQ(instance('A').enregistrer("v2 de A"), NOM);
   a.reset();
-  fs::remove(avec_suffixe(planning, ".verrou"));
+  ASSERT_EQ(retirer(avec_suffixe(planning, ".verrou")), 0);
   // B opens v2 later in the same hour and saves: v2 is A's work and must stay somewhere.
   instance('B').ouvrir(planning);
   ASSERT_EQ(instance('B').enregistrer("v3 de B"), NOM);

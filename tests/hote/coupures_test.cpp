@@ -52,7 +52,7 @@ class Coupures : public BancFichiers {
       if (nom.ends_with(".tmp")) {
         // What the killed instance was writing: it never has a copy's name. Removed here, or
         // a thousand of them would fill the drive.
-        fs::remove(copies / nom);
+        ASSERT_EQ(retirer(copies / nom), 0);
         ++temporaires_laisses;
         continue;
       }
@@ -61,7 +61,7 @@ class Coupures : public BancFichiers {
       ASSERT_TRUE(version_entiere(copie)) << "essai " << essai << " : copie " << nom << " de " << copie.size() << " octets";
     }
     for (const auto& nom : temporaires_dans(planning.parent_path())) {
-      fs::remove(planning.parent_path() / nom);
+      ASSERT_EQ(retirer(planning.parent_path() / nom), 0);
       ++temporaires_laisses;
     }
   }

@@ -322,7 +322,7 @@ TEST_F(Exports, un_export_ne_remplace_jamais_un_fichier_que_l_extension_ajoutee_
     dialogues.repondre(sortie / c.existant);
     EXPECT_EQ(appeler(c.commande, {{"contenu", "à moi"}, {"nomPropose", "a"}}), Json(c.existant));
     EXPECT_EQ(lire_fichier(sortie / c.existant), "à moi");
-    fs::remove(sortie / c.existant);
+    ASSERT_EQ(retirer(sortie / c.existant), 0);
   }
   EXPECT_EQ(temporaires_dans(sortie), std::vector<std::string>{});
 }

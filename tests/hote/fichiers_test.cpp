@@ -183,7 +183,7 @@ TEST(EcrireAtomique, un_lien_pose_a_la_place_du_fichier_temporaire_n_est_jamais_
   for (const auto& c : cas) {
     ecrire_fichier(cible, "ancien");
     ecrire_fichier(victime, "à ne pas toucher");
-    fs::remove(absente);
+    ASSERT_EQ(retirer(absente), 0);
     fs::create_symlink(c.vers, tmp / "equipe.ostrel.tmp");
     const auto ecrit = ecrire_atomique(cible, "nouveau");
     ASSERT_TRUE(ecrit) << c.nom << " : " << ecrit.error();
@@ -193,7 +193,7 @@ TEST(EcrireAtomique, un_lien_pose_a_la_place_du_fichier_temporaire_n_est_jamais_
     EXPECT_EQ(lire_fichier(cible), "nouveau") << c.nom;
     EXPECT_TRUE(fs::is_symlink(tmp / "equipe.ostrel.tmp")) << c.nom << " : ce qui n'est pas à lui reste";
     EXPECT_EQ(temporaires_dans(tmp.chemin()), std::vector<std::string>{"equipe.ostrel.tmp"}) << c.nom;
-    fs::remove(tmp / "equipe.ostrel.tmp");
+    ASSERT_EQ(retirer(tmp / "equipe.ostrel.tmp"), 0);
   }
   // A folder in the way of the old fixed name is no obstacle either.
   ecrire_fichier(tmp / "equipe.ostrel.tmp" / "dedans.txt", "x");
@@ -292,7 +292,7 @@ TEST(Verrou, prendre_remplace_un_verrou_etranger_et_le_rapporte_sans_ses_espaces
       {std::string(1025, 'x'), std::nullopt},  // too large to be a lock
   };
   for (const auto& c : cas) {
-    fs::remove(verrou);
+    ASSERT_EQ(retirer(verrou), 0);
     if (c.avant) ecrire_fichier(verrou, *c.avant);
     EXPECT_EQ(prendre_verrou(planning, moi), c.rapporte) << c.avant.value_or("(aucun)");
     EXPECT_EQ(lire_fichier(verrou), moi) << "le verrou est pris dans tous les cas, sans fin de ligne";
@@ -312,6 +312,12 @@ TEST(Verrou, liberer_ne_supprime_que_son_propre_verrou) {
   liberer_verrou(planning, "lea@PC-1 (processus 10)");
   EXPECT_FALSE(fs::exists(verrou));
   liberer_verrou(planning, "lea@PC-1 (processus 10)");  // nothing left: no error
+  // Released right after it was read: an SMB share refuses the removal for a moment then.
+  for (int fois = 0; fois < 20; ++fois) {
+    prendre_verrou(planning, "lea@PC-1 (processus 10)");
+    liberer_verrou(planning, "lea@PC-1 (processus 10)");
+    ASSERT_FALSE(fs::exists(verrou)) << "fois " << fois;
+  }
 }
 
 TEST(Verrou, un_lien_pose_a_la_place_du_verrou_n_est_jamais_suivi) {
