@@ -221,7 +221,7 @@ int renommer_une_fois(const fs::path& de, const fs::path& vers, Remplacement rem
   // A file system without that rename (some network shares): a hard link refuses a taken
   // name as well; failing that, a last look before the plain rename.
   if (::link(de.c_str(), vers.c_str()) == 0) {
-    ::unlink(de.c_str());
+    if (retirer(de) != 0) retenir_reste(de);
     return 0;
   }
   if (errno == EEXIST) return EEXIST;
