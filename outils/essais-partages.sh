@@ -8,8 +8,12 @@
 set -u
 cd "$(dirname "$0")/.."
 build=${1:-build}
+# One server and one pair of mounts serve the whole machine: a second run (another worktree)
+# waits for the first instead of unmounting the shares under it.
+exec 9>"${OSTREL_PARTAGES:-/tmp/ostrel-partages}.verrou"
+flock 9
 raison=$(mktemp)
-if ! partages=$(outils/partage-reseau.sh monter 2>"$raison"); then
+if ! partages=$(outils/partage-reseau.sh monter 2>"$raison" 9>&-); then
   code=$?
   if [ "$code" -eq 2 ]; then
     echo "essais sur les partages réseau passés : $(tail -1 "$raison")"
