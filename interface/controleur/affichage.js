@@ -44,18 +44,37 @@ function reunionDeComparaison(p) {
 
 const ongletAffiche = () => ongletDuPanneau(etat);
 
+// What the context works out of the planning alone (its alerts, its loads, its labels…),
+// kept while the same planning stays unchanged and the day the same: a filter, a search, a
+// selection then cost none of it. A full render works everything out again.
+const LIMITE_REPRISES = 64;
+let reprises = { planning: null, revision: null, jour: null, valeurs: new Map() };
+
+function reprisesPour(p, jour) {
+  if (reprises.planning !== p || reprises.revision !== acces.revision() || reprises.jour !== jour
+    || reprises.valeurs.size > LIMITE_REPRISES) {
+    reprises = { planning: p, revision: acces.revision(), jour, valeurs: new Map() };
+  }
+  const { valeurs } = reprises;
+  return (nom, calculer) => {
+    if (!valeurs.has(nom)) valeurs.set(nom, calculer());
+    return valeurs.get(nom);
+  };
+}
+
 export function construireLeContexte() {
   const p = affiche();
   const jour = aujourdhui();
+  const reprendre = reprisesPour(p, jour);
   const c = construireContexte(p, {
     vue: etat.vue, echelle: etat.echelle, debut: etat.debut, personneVue: etat.personneVue,
     projets: etat.projets, couleurPar: etat.couleurPar[etat.vue], selection: etat.selection,
     evidence: etat.evidence, recherche: etat.recherche, reunion: reunionDeComparaison(p),
     reperes: !acces.revue() && ongletAffiche() === 'changements', tableau: etat.tableau,
     personneKanban: etat.personneKanban, mode: etat.mode,
-  }, jour);
-  const recentes = reunionsRecentes(p);
-  const derniere = derniereReunion(p);
+  }, jour, reprendre);
+  const recentes = reprendre('reunions', () => reunionsRecentes(p));
+  const derniere = reprendre('derniere reunion', () => derniereReunion(p));
   return Object.assign(c, {
     ongletChangements: true,
     reunions: recentes,
@@ -69,7 +88,7 @@ export function construireLeContexte() {
     exporter: etat.exporter, voirInactifs: etat.voirInactifs, champsProjetOuverts: etat.champsProjetOuverts,
     panneauOuvert: etat.panneauOuvert,
     paletteProjets: PALETTE_PROJETS, palettePersonnes: PALETTE_PERSONNES,
-    etiquettes: toutesLesEtiquettes(p),
+    etiquettes: reprendre(`etiquettes ${langue()}`, () => toutesLesEtiquettes(p)),
     nbTachesCsv: p.taches.filter((tache) => etat.projets === null || etat.projets.has(tache.projet)).length,
     version: infos.version,
     notices: noticesLues(),
@@ -286,6 +305,7 @@ let entier = false;
 // follows this one too.
 export function rendreEnEntier() {
   entier = true;
+  reprises = { planning: null, revision: null, jour: null, valeurs: new Map() };
   try { rendre(); } finally { entier = false; }
 }
 
