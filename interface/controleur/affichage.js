@@ -15,11 +15,11 @@ import { toutesLesEtiquettes } from '../noyau/etiquettes.js';
 import { ongletAffiche as ongletDuPanneau, kanbanSeul, filtresDe } from '../noyau/affichage.js';
 import { construireContexte } from '../rendu/contexte.js';
 import { rendreGrille, rendreResume, cleGrille, coqueGrille, partiesGrille, marquerEtats } from '../rendu/grille.js';
-import { accorder, accorderEnfants, cleDe, dessinerSous, poserEnfants } from '../rendu/parties.js';
+import { accorder, accorderDessin, cleDe, dessinerPartie, dessinerSous, poserEnfants } from '../rendu/parties.js';
 import { rendrePanneau } from '../rendu/panneau.js';
 import { rendreLicences } from '../rendu/licences.js';
 import { rendreImport } from '../rendu/importcsv.js';
-import { rendreFiltres } from '../rendu/filtres.js';
+import { partiesFiltres } from '../rendu/filtres.js';
 import { el } from '../rendu/dom.js';
 import { textePeriode, dateLongue, heureDeTexte } from '../rendu/textes.js';
 import { etat, acces, affiche, contexte, rendre, retenirContexte } from './etat.js';
@@ -260,10 +260,10 @@ function rendrePanneauLateral() {
     etat.sauvegardes !== null, etat.exporter !== null]);
   const memeEcran = ecran === ecranPanneau;
   ecranPanneau = ecran;
-  // Drawn whole, then brought onto what the panel shows: what did not change stays as it is.
-  const contenu = [rendrePanneau(acces.ctx())].flat().filter(Boolean);
-  if (entier) $('panneau').replaceChildren(...contenu);
-  else accorderEnfants($('panneau'), contenu);
+  // Drawn, then brought onto what the panel shows: what did not change stays as it is, and
+  // its lines and post-its under a key already on screen are not even drawn.
+  if (entier) $('panneau').replaceChildren(...[rendrePanneau(acces.ctx())].flat().filter(Boolean));
+  else accorderDessin($('panneau'), () => rendrePanneau(acces.ctx()));
   return memeEcran;
 }
 
@@ -291,10 +291,11 @@ function rendreLesFiltres() {
   const cle = JSON.stringify([langue(), filtres], (_, v) => (v instanceof Set ? [...v] : v));
   if (cle === cleFiltres && !entier) return;
   cleFiltres = cle;
-  // Brought onto the row on screen: a chip that changes only its marks keeps its node.
-  const enfants = rendreFiltres(filtres, { symboles: true });
-  if (entier) $('filtres').replaceChildren(...enfants);
-  else accorderEnfants($('filtres'), enfants);
+  // Brought onto the row on screen: a chip that shows the same keeps its node, one that
+  // changes only its marks has them rewritten.
+  const parties = partiesFiltres(filtres, { symboles: true });
+  if (entier) $('filtres').replaceChildren(...parties.map(dessinerPartie));
+  else accorder($('filtres'), parties);
 }
 
 // Set for one render: every region is drawn anew, nothing kept from the previous one.

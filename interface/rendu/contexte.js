@@ -2,6 +2,7 @@
 // panel reads, computed once from the planning, the display choices and today's date.
 // Nothing is kept here from one rendering to the next: what the caller's `reprendre` gives
 // back is what it kept for the same planning, unchanged, and the same day.
+import { langue } from '../i18n/i18n.js';
 import { ajouterJours, capaciteJour, capaciteSemaine } from '../noyau/calendrier.js';
 import { semaineDe, bilan, indexerCharges } from '../noyau/charge.js';
 import { calculer } from '../noyau/calcul.js';
@@ -212,6 +213,10 @@ export function construireContexte(planning, affichage, jour, reprendre = sansRe
   // 10. Change marks on the post-its.
   const marques = changements && affichage.reperes ? reperes(changements) : null;
 
+  // 11. What each card shows of its task, written once: a visible task's alerts and marks do
+  // not depend on the filter, their texts on the language.
+  const clesTaches = reprendre(`cles ${selonCalcul} ${langue()} ${marques ? reunion.id : ''}`, () => new Map());
+
   return {
     planning,
     jour,
@@ -226,6 +231,7 @@ export function construireContexte(planning, affichage, jour, reprendre = sansRe
     changements,
     indicateurs: figures,
     reperes: marques,
+    clesTaches,
     affichage: { vue, echelle, debut, personneVue, projets, personneKanban: personneKanban ?? null, tableau: Boolean(tableau) },
     alertesDe,
     texteAlerte: (alerte) => texteAlerte(planning, alerte),

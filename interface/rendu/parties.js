@@ -173,6 +173,18 @@ function accorderPareils(ancien, nouveau, cle) {
   return ancien;
 }
 
+// The children of `parent` brought to what `dessiner` draws, what it draws under a key drawn
+// only where the screen holds nothing under that key.
+export function accorderDessin(parent, dessiner) {
+  const enAttente = reservesEnAttente;
+  try {
+    accorderEnfants(parent, [dessinerEnReserve(dessiner)].flat().filter(Boolean));
+  } finally {
+    // Stand-ins left in a drawing that gave way whole to the node on screen are dropped with it.
+    reservesEnAttente = enAttente;
+  }
+}
+
 // The children of `parent` made to read as `noeuds`: a child named by its task, value or id
 // is matched by that name, the others by their place among the unnamed.
 export function accorderEnfants(parent, noeuds) {
