@@ -102,6 +102,10 @@ function marquer(element, classe, oui) {
   element.classList.toggle(classe, Boolean(oui));
 }
 
+const desactiver = (element, oui) => {
+  if (element.disabled !== oui) element.disabled = oui;
+};
+
 // A text written only when it changes: the same text written again is a change to lay out.
 function ecrire(element, texte) {
   if (element.textContent !== texte) element.textContent = texte;
@@ -116,14 +120,14 @@ function rendreBarre() {
   for (const bouton of document.querySelectorAll('[data-vue]')) marquer(bouton, 'actif', bouton.dataset.vue === etat.vue);
   for (const bouton of document.querySelectorAll('[data-echelle]')) {
     marquer(bouton, 'actif', bouton.dataset.echelle === etat.echelle);
-    bouton.disabled = kanban;
+    desactiver(bouton, kanban);
   }
   for (const bouton of document.querySelectorAll('[data-mode]')) {
     marquer(bouton, 'actif', bouton.dataset.mode === etat.mode);
-    bouton.disabled = kanban;
+    desactiver(bouton, kanban);
   }
   marquer(document.body, 'mode-calcule', etat.mode === 'calcule');
-  for (const id of ['precedent', 'aujourdhui', 'suivant']) $(id).disabled = kanban;
+  for (const id of ['precedent', 'aujourdhui', 'suivant']) desactiver($(id), kanban);
   ecrire($('periode'), textePeriode({ vue: etat.vue, echelle: etat.echelle, debut: etat.debut, tableau: etat.tableau }));
 
   ecrire($('nb-alertes'), String(ctx.alertes.length));
@@ -145,9 +149,10 @@ function rendreBarre() {
   const historique = acces.historique();
   const revue = acces.revue();
   const annuler = $('annuler');
-  annuler.disabled = revue !== null || !historique.peutAnnuler;
-  annuler.title = historique.peutAnnuler ? t('app.annulerX', { x: historique.dernierLibelle }) : t('app.rienAAnnuler');
-  $('retablir').disabled = revue !== null || !historique.peutRetablir;
+  desactiver(annuler, revue !== null || !historique.peutAnnuler);
+  const titre = historique.peutAnnuler ? t('app.annulerX', { x: historique.dernierLibelle }) : t('app.rienAAnnuler');
+  if (annuler.title !== titre) annuler.title = titre;
+  desactiver($('retablir'), revue !== null || !historique.peutRetablir);
 }
 
 let cleBandeau = null;
