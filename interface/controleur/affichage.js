@@ -289,16 +289,15 @@ function remettreDefilements({ plateau, panneau }, memeEcran) {
   reperePanneau = null;
 }
 
-// The row of filters, drawn again when what it shows changed.
+// The row of filters, drawn again when what it shows changed: the keys of its parts say it.
 let cleFiltres = null;
 function rendreLesFiltres() {
-  const filtres = filtresDe(affiche(), etat);
-  const cle = JSON.stringify([langue(), filtres], (_, v) => (v instanceof Set ? [...v] : v));
+  const parties = partiesFiltres(filtresDe(affiche(), etat), { symboles: true });
+  const cle = parties.map((p) => p.cle).join('\n');
   if (cle === cleFiltres && !entier) return;
   cleFiltres = cle;
   // Brought onto the row on screen: a chip that shows the same keeps its node, one that
   // changes only its marks has them rewritten.
-  const parties = partiesFiltres(filtres, { symboles: true });
   if (entier) $('filtres').replaceChildren(...parties.map(dessinerPartie));
   else accorder($('filtres'), parties);
 }

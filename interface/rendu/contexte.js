@@ -40,6 +40,22 @@ function chargesCalcul(planning, personnes, calcul) {
   };
 }
 
+// The loads of a day or a week, each worked out once.
+function retenues(charges) {
+  const jours = new Map();
+  const semaines = new Map();
+  const selon = (table, calculer) => (id, date) => {
+    const cle = `${id} ${date}`;
+    let bilan = table.get(cle);
+    if (bilan === undefined) {
+      bilan = calculer(id, date);
+      table.set(cle, bilan);
+    }
+    return bilan;
+  };
+  return { jour: selon(jours, charges.jour), semaine: selon(semaines, charges.semaine) };
+}
+
 // `toutVisible` says that no filter hides a task: every alert of a task is then kept without
 // looking the task up.
 function listeAlertes(planning, alertes, taches, personnes, visible, toutVisible) {
@@ -195,7 +211,8 @@ export function construireContexte(planning, affichage, jour, reprendre = sansRe
   // 5–6. Index and loads.
   const periode = { debut, fin: ajouterJours(debut, joursAffiches(echelle) - 1) };
   const index = calcul ? indexerCalcule(planning, visible, calcul, periode) : indexer(planning, visible);
-  const charge = reprendre(`charges ${selonCalcul}`, () => (calcul ? chargesCalcul(planning, personnes, calcul) : indexerCharges(planning, personnes)));
+  const charge = reprendre(`charges ${selonCalcul}`,
+    () => retenues(calcul ? chargesCalcul(planning, personnes, calcul) : indexerCharges(planning, personnes)));
 
   // 7. Search.
   const trouvees = reprendre(`recherche ${recherche ?? ''}`, () => rechercher(planning, recherche ?? ''));

@@ -10,7 +10,7 @@ import { el, classes } from './dom.js';
 import { joursAffiches } from '../noyau/affichage.js';
 import { colonnesDe, indisponibiliteEquipe, placementCalcule } from './disposition.js';
 import {
-  postit, morceau, avatar, jauge, total, legendeSymboles, clePostit, cleMorceau, classesAvecEtats,
+  postit, morceau, avatar, jauge, total, legendeSymboles, clePostit, cleMorceau, classesAvecEtats, etatsAJour,
 } from './postit.js';
 import { partie, partieComposee, dessinerPartie } from './parties.js';
 import {
@@ -438,8 +438,7 @@ function grille(ctx) {
 export function marquerEtats(element, ctx) {
   element.classList.toggle('recherche-active', Boolean(ctx.recherche));
   for (const carte of element.querySelectorAll('.postit[data-id], .morceau[data-valeur]')) {
-    const nom = classesAvecEtats(carte.className, ctx, carte.dataset.id ?? carte.dataset.valeur);
-    if (nom !== carte.className) carte.className = nom;
+    if (!etatsAJour(carte, ctx, carte.dataset.id ?? carte.dataset.valeur)) carte.className = classesAvecEtats(carte.className, ctx, carte.dataset.id ?? carte.dataset.valeur);
   }
   for (const c of element.querySelectorAll('.case')) {
     const date = c.dataset.date ?? c.dataset.debut ?? null;

@@ -282,14 +282,16 @@ export function accorder(parent, parties) {
 }
 
 function accorderParties(parent, parties) {
+  const enPlace = [];
   const anciens = new Map();
-  let parLieu = null;
-  for (const enfant of parent.childNodes) {
+  for (let enfant = parent.firstChild; enfant; enfant = enfant.nextSibling) {
+    enPlace.push(enfant);
     const cle = cles.get(enfant);
     if (cle !== undefined && !anciens.has(cle)) anciens.set(cle, enfant);
   }
-  const demandees = new Set(parties.map((p) => p.cle));
-  const enPlace = [...parent.childNodes];
+  let demandees = null;
+  const demandee = (cle) => (demandees ??= new Set(parties.map((p) => p.cle))).has(cle);
+  let parLieu = null;
   const noeuds = parties.map((p, i) => {
     const { cle, dessiner } = p;
     const garde = anciens.get(cle);
@@ -302,7 +304,7 @@ function accorderParties(parent, parties) {
     if (p.enfants !== undefined) {
       if (parLieu === null) {
         parLieu = new Map();
-        for (const enfant of parent.childNodes) {
+        for (const enfant of enPlace) {
           const lieu = lieux.get(enfant);
           if (lieu !== undefined && !parLieu.has(lieu)) parLieu.set(lieu, enfant);
         }
@@ -310,7 +312,7 @@ function accorderParties(parent, parties) {
       const meme = parLieu.get(p.lieu);
       parLieu.delete(p.lieu);
       let noeud;
-      if (meme !== undefined && anciens.get(cles.get(meme)) === meme && !demandees.has(cles.get(meme))) {
+      if (meme !== undefined && anciens.get(cles.get(meme)) === meme && !demandee(cles.get(meme))) {
         anciens.delete(cles.get(meme));
         if (coques.get(meme) === p.coque) noeud = meme;
         else {
@@ -326,15 +328,23 @@ function accorderParties(parent, parties) {
       return noeud;
     }
     const ancien = enPlace[i];
-    if (ancien === undefined || demandees.has(cles.get(ancien)) || anciens.get(cles.get(ancien)) !== ancien) return dessinerSous(cle, dessiner);
+    if (ancien === undefined || demandee(cles.get(ancien)) || anciens.get(cles.get(ancien)) !== ancien) return dessinerSous(cle, dessiner);
     const neuf = dessinerSous(cle, () => dessinerEnReserve(dessiner));
     anciens.delete(cles.get(ancien));
     const garde2 = accorderNoeud(ancien, neuf);
     cles.set(garde2, cle);
     return garde2;
   });
-  // What goes is kept aside, whole, for the next render.
+  // What goes is kept aside, whole, for the next render; what stays keeps its place.
   const gardes = new Set(noeuds);
-  for (const enfant of parent.childNodes) if (!gardes.has(enfant)) auStock(enfant);
-  poserEnfants(parent, noeuds);
+  for (const enfant of enPlace) {
+    if (gardes.has(enfant)) continue;
+    auStock(enfant);
+    enfant.remove();
+  }
+  let courant = parent.firstChild;
+  for (const noeud of noeuds) {
+    if (courant === noeud) courant = courant.nextSibling;
+    else parent.insertBefore(noeud, courant);
+  }
 }

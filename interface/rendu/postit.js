@@ -177,6 +177,13 @@ const ETATS = new Set(['selection', 'evidence', 'trouvee']);
 const etatsDe = (ctx, id) => [ctx.selection === id && 'selection', ctx.evidence?.tache === id && 'evidence',
   Boolean(ctx.recherche?.trouvees.has(id)) && 'trouvee'];
 
+// Whether a card drawn earlier already bears the states of this render, and those only.
+export function etatsAJour(carte, ctx, id) {
+  const liste = carte.classList;
+  return liste.contains('selection') === (ctx.selection === id) && liste.contains('evidence') === (ctx.evidence?.tache === id)
+    && liste.contains('trouvee') === Boolean(ctx.recherche?.trouvees.has(id));
+}
+
 // The classes of a card drawn earlier, with the states of this render.
 export function classesAvecEtats(nom, ctx, id) {
   return classes(...nom.split(' ').filter((c) => !ETATS.has(c)), ...etatsDe(ctx, id));
