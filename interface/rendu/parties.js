@@ -176,13 +176,7 @@ function accorderPareils(ancien, nouveau, cle) {
 // The children of `parent` brought to what `dessiner` draws, what it draws under a key drawn
 // only where the screen holds nothing under that key.
 export function accorderDessin(parent, dessiner) {
-  const enAttente = reservesEnAttente;
-  try {
-    accorderEnfants(parent, [dessinerEnReserve(dessiner)].flat().filter(Boolean));
-  } finally {
-    // Stand-ins left in a drawing that gave way whole to the node on screen are dropped with it.
-    reservesEnAttente = enAttente;
-  }
+  avecStock(parent, () => accorderEnfants(parent, [dessinerEnReserve(dessiner)].flat().filter(Boolean)));
 }
 
 // The children of `parent` made to read as `noeuds`: a child named by its task, value or id
@@ -210,6 +204,12 @@ export function accorderEnfants(parent, noeuds) {
         }
       }
       const garde = parCle.get(cles.get(noeud));
+      const repris = garde === undefined || pris.has(garde) ? duStock(cles.get(noeud)) : undefined;
+      if (repris !== undefined) {
+        reserves.delete(noeud);
+        reservesEnAttente -= 1;
+        return repris;
+      }
       if (garde !== undefined && !pris.has(garde)) {
         pris.add(garde);
         reserves.delete(noeud);
@@ -233,6 +233,10 @@ export function accorderEnfants(parent, noeuds) {
     if (ancien !== undefined) pris.add(ancien);
     return ancien === undefined ? realiserDans(noeud) : accorderNoeud(ancien, noeud);
   });
+  if (retires !== null) {
+    const restent = new Set(gardes);
+    for (let enfant = parent.firstChild; enfant; enfant = enfant.nextSibling) if (!restent.has(enfant)) auStock(enfant);
+  }
   poserEnfants(parent, gardes);
 }
 
@@ -261,15 +265,20 @@ function auStock(noeud) {
 // the child of the same shell and brings its parts in; a part whose key is new is drawn and
 // brought onto the child at its place, when that child was not kept under its own key.
 export function accorder(parent, parties) {
+  avecStock(parent, () => accorderParties(parent, parties));
+}
+
+// `faire` brings the region `parent` to what was drawn, with what its last render took away
+// at hand; what this one takes away is kept for the next.
+function avecStock(parent, faire) {
   const racine = stock === null;
   if (racine) {
-    stock = stocks.get(parent) ?? null;
+    stock = stocks.get(parent) ?? new Map();
     retires = new Map();
-    stock ??= new Map();
   }
   const enAttente = reservesEnAttente;
   try {
-    accorderParties(parent, parties);
+    faire();
   } finally {
     // Stand-ins left in a drawing that gave way whole to the node on screen are dropped with it.
     reservesEnAttente = enAttente;
