@@ -21,7 +21,7 @@ export const MODULES = Object.freeze([
   'i18n/fr', 'i18n/en', 'i18n/i18n', 'noyau/calendrier', 'noyau/modele', 'noyau/charge', 'noyau/dependances',
   'noyau/migration', 'noyau/validation', 'noyau/reunions', 'noyau/indicateurs', 'noyau/alertes', 'noyau/recherche',
   'noyau/calcul', 'noyau/affichage', 'rendu/disposition', 'rendu/contexte', 'rendu/dom', 'rendu/textes', 'rendu/postit', 'rendu/kanban',
-  'rendu/tableau', 'rendu/candidats', 'rendu/fiche', 'rendu/filtres', 'rendu/parties', 'rendu/onglets', 'rendu/contenu', 'rendu/grille',
+  'rendu/tableau', 'rendu/candidats', 'rendu/fiche', 'rendu/parties', 'rendu/filtres', 'rendu/onglets', 'rendu/contenu', 'rendu/grille',
   'export/page', 'export/commandes', 'export/evenements', 'export/visionneuse',
 ]);
 

@@ -15,11 +15,11 @@ import { toutesLesEtiquettes } from '../noyau/etiquettes.js';
 import { ongletAffiche as ongletDuPanneau, kanbanSeul, filtresDe } from '../noyau/affichage.js';
 import { construireContexte } from '../rendu/contexte.js';
 import { rendreGrille, rendreResume, cleGrille, coqueGrille, partiesGrille, marquerEtats } from '../rendu/grille.js';
-import { accorder, accorderEnfants, cleDe, dessinerSous, poserEnfants } from '../rendu/parties.js';
+import { accorder, accorderDessin, cleDe, dessinerPartie, dessinerSous, poserEnfants } from '../rendu/parties.js';
 import { rendrePanneau } from '../rendu/panneau.js';
 import { rendreLicences } from '../rendu/licences.js';
 import { rendreImport } from '../rendu/importcsv.js';
-import { rendreFiltres } from '../rendu/filtres.js';
+import { partiesFiltres } from '../rendu/filtres.js';
 import { el } from '../rendu/dom.js';
 import { textePeriode, dateLongue, heureDeTexte } from '../rendu/textes.js';
 import { etat, acces, affiche, contexte, rendre, retenirContexte } from './etat.js';
@@ -44,18 +44,37 @@ function reunionDeComparaison(p) {
 
 const ongletAffiche = () => ongletDuPanneau(etat);
 
+// What the context works out of the planning alone (its alerts, its loads, its labels…),
+// kept while the same planning stays unchanged and the day the same: a filter, a search, a
+// selection then cost none of it. A full render works everything out again.
+const LIMITE_REPRISES = 64;
+let reprises = { planning: null, revision: null, jour: null, valeurs: new Map() };
+
+function reprisesPour(p, jour) {
+  if (reprises.planning !== p || reprises.revision !== acces.revision() || reprises.jour !== jour
+    || reprises.valeurs.size > LIMITE_REPRISES) {
+    reprises = { planning: p, revision: acces.revision(), jour, valeurs: new Map() };
+  }
+  const { valeurs } = reprises;
+  return (nom, calculer) => {
+    if (!valeurs.has(nom)) valeurs.set(nom, calculer());
+    return valeurs.get(nom);
+  };
+}
+
 export function construireLeContexte() {
   const p = affiche();
   const jour = aujourdhui();
+  const reprendre = reprisesPour(p, jour);
   const c = construireContexte(p, {
     vue: etat.vue, echelle: etat.echelle, debut: etat.debut, personneVue: etat.personneVue,
     projets: etat.projets, couleurPar: etat.couleurPar[etat.vue], selection: etat.selection,
     evidence: etat.evidence, recherche: etat.recherche, reunion: reunionDeComparaison(p),
     reperes: !acces.revue() && ongletAffiche() === 'changements', tableau: etat.tableau,
     personneKanban: etat.personneKanban, mode: etat.mode,
-  }, jour);
-  const recentes = reunionsRecentes(p);
-  const derniere = derniereReunion(p);
+  }, jour, reprendre);
+  const recentes = reprendre('reunions', () => reunionsRecentes(p));
+  const derniere = reprendre('derniere reunion', () => derniereReunion(p));
   return Object.assign(c, {
     ongletChangements: true,
     reunions: recentes,
@@ -69,7 +88,7 @@ export function construireLeContexte() {
     exporter: etat.exporter, voirInactifs: etat.voirInactifs, champsProjetOuverts: etat.champsProjetOuverts,
     panneauOuvert: etat.panneauOuvert,
     paletteProjets: PALETTE_PROJETS, palettePersonnes: PALETTE_PERSONNES,
-    etiquettes: toutesLesEtiquettes(p),
+    etiquettes: reprendre(`etiquettes ${langue()}`, () => toutesLesEtiquettes(p)),
     nbTachesCsv: p.taches.filter((tache) => etat.projets === null || etat.projets.has(tache.projet)).length,
     version: infos.version,
     notices: noticesLues(),
@@ -82,6 +101,10 @@ export function construireLeContexte() {
 function marquer(element, classe, oui) {
   element.classList.toggle(classe, Boolean(oui));
 }
+
+const desactiver = (element, oui) => {
+  if (element.disabled !== oui) element.disabled = oui;
+};
 
 // A text written only when it changes: the same text written again is a change to lay out.
 function ecrire(element, texte) {
@@ -97,14 +120,14 @@ function rendreBarre() {
   for (const bouton of document.querySelectorAll('[data-vue]')) marquer(bouton, 'actif', bouton.dataset.vue === etat.vue);
   for (const bouton of document.querySelectorAll('[data-echelle]')) {
     marquer(bouton, 'actif', bouton.dataset.echelle === etat.echelle);
-    bouton.disabled = kanban;
+    desactiver(bouton, kanban);
   }
   for (const bouton of document.querySelectorAll('[data-mode]')) {
     marquer(bouton, 'actif', bouton.dataset.mode === etat.mode);
-    bouton.disabled = kanban;
+    desactiver(bouton, kanban);
   }
   marquer(document.body, 'mode-calcule', etat.mode === 'calcule');
-  for (const id of ['precedent', 'aujourdhui', 'suivant']) $(id).disabled = kanban;
+  for (const id of ['precedent', 'aujourdhui', 'suivant']) desactiver($(id), kanban);
   ecrire($('periode'), textePeriode({ vue: etat.vue, echelle: etat.echelle, debut: etat.debut, tableau: etat.tableau }));
 
   ecrire($('nb-alertes'), String(ctx.alertes.length));
@@ -126,9 +149,10 @@ function rendreBarre() {
   const historique = acces.historique();
   const revue = acces.revue();
   const annuler = $('annuler');
-  annuler.disabled = revue !== null || !historique.peutAnnuler;
-  annuler.title = historique.peutAnnuler ? t('app.annulerX', { x: historique.dernierLibelle }) : t('app.rienAAnnuler');
-  $('retablir').disabled = revue !== null || !historique.peutRetablir;
+  desactiver(annuler, revue !== null || !historique.peutAnnuler);
+  const titre = historique.peutAnnuler ? t('app.annulerX', { x: historique.dernierLibelle }) : t('app.rienAAnnuler');
+  if (annuler.title !== titre) annuler.title = titre;
+  desactiver($('retablir'), revue !== null || !historique.peutRetablir);
 }
 
 let cleBandeau = null;
@@ -241,10 +265,10 @@ function rendrePanneauLateral() {
     etat.sauvegardes !== null, etat.exporter !== null]);
   const memeEcran = ecran === ecranPanneau;
   ecranPanneau = ecran;
-  // Drawn whole, then brought onto what the panel shows: what did not change stays as it is.
-  const contenu = [rendrePanneau(acces.ctx())].flat().filter(Boolean);
-  if (entier) $('panneau').replaceChildren(...contenu);
-  else accorderEnfants($('panneau'), contenu);
+  // Drawn, then brought onto what the panel shows: what did not change stays as it is, and
+  // its lines and post-its under a key already on screen are not even drawn.
+  if (entier) $('panneau').replaceChildren(...[rendrePanneau(acces.ctx())].flat().filter(Boolean));
+  else accorderDessin($('panneau'), () => rendrePanneau(acces.ctx()));
   return memeEcran;
 }
 
@@ -265,17 +289,17 @@ function remettreDefilements({ plateau, panneau }, memeEcran) {
   reperePanneau = null;
 }
 
-// The row of filters, drawn again when what it shows changed.
+// The row of filters, drawn again when what it shows changed: the keys of its parts say it.
 let cleFiltres = null;
 function rendreLesFiltres() {
-  const filtres = filtresDe(affiche(), etat);
-  const cle = JSON.stringify([langue(), filtres], (_, v) => (v instanceof Set ? [...v] : v));
+  const parties = partiesFiltres(filtresDe(affiche(), etat), { symboles: true });
+  const cle = parties.map((p) => p.cle).join('\n');
   if (cle === cleFiltres && !entier) return;
   cleFiltres = cle;
-  // Brought onto the row on screen: a chip that changes only its marks keeps its node.
-  const enfants = rendreFiltres(filtres, { symboles: true });
-  if (entier) $('filtres').replaceChildren(...enfants);
-  else accorderEnfants($('filtres'), enfants);
+  // Brought onto the row on screen: a chip that shows the same keeps its node, one that
+  // changes only its marks has them rewritten.
+  if (entier) $('filtres').replaceChildren(...parties.map(dessinerPartie));
+  else accorder($('filtres'), parties);
 }
 
 // Set for one render: every region is drawn anew, nothing kept from the previous one.
@@ -286,6 +310,7 @@ let entier = false;
 // follows this one too.
 export function rendreEnEntier() {
   entier = true;
+  reprises = { planning: null, revision: null, jour: null, valeurs: new Map() };
   try { rendre(); } finally { entier = false; }
 }
 

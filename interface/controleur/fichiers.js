@@ -41,13 +41,19 @@ export function texteStatut() {
   }
 }
 
+// Each text written only when it changes: the same text written again is a change to style
+// and lay out, and the window's title one more for the host.
 export function rendreEtatFichier() {
   const zone = document.getElementById('etat-fichier');
-  zone.textContent = texteStatut();
-  zone.className = classes('etat-fichier', fichier.statut);
-  zone.title = fichier.nom ? t('app.fichierX', { nom: fichier.nom })
+  const texte = texteStatut();
+  if (zone.textContent !== texte) zone.textContent = texte;
+  const nom = classes('etat-fichier', fichier.statut);
+  if (zone.className !== nom) zone.className = nom;
+  const titre = fichier.nom ? t('app.fichierX', { nom: fichier.nom })
     : fichier.statut === 'demo' ? t('app.demoTitre') : t('app.videTitre');
-  document.title = titreFenetre({ nom: acces.planning().nom, statut: fichier.statut, modifications: acces.historique().peutAnnuler });
+  if (zone.title !== titre) zone.title = titre;
+  const fenetre = titreFenetre({ nom: acces.planning().nom, statut: fichier.statut, modifications: acces.historique().peutAnnuler });
+  if (document.title !== fenetre) document.title = fenetre;
 }
 
 // ── Saving ──

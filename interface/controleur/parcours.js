@@ -40,11 +40,16 @@ function arretParDefaut(grille) {
   return premiere.temps.find((c) => c.classList.contains('aujourdhui')) ?? premiere.temps[0] ?? arretsDe(premiere.tete)[0];
 }
 
+// A tabindex written only when it changes: the same one written again is a change to style.
+function tabulation(element, valeur) {
+  if (element.getAttribute('tabindex') !== String(valeur)) element.tabIndex = valeur;
+}
+
 function donnerLeTour(element) {
   const grille = grilleDuPlateau();
   if (!grille || !element) return;
   for (const a of grille.querySelectorAll('[tabindex="0"]')) if (a !== element && estArret(a)) a.tabIndex = -1;
-  element.tabIndex = 0;
+  tabulation(element, 0);
   retenu = selecteursFocus(element);
 }
 
@@ -54,12 +59,13 @@ function donnerLeTour(element) {
 export function apresRenduDuParcours() {
   const grille = grilleDuPlateau();
   const arrets = grille ? tousLesArrets(grille) : [];
-  document.getElementById('plateau').tabIndex = arrets.length > 0 ? -1 : 0;
+  tabulation(document.getElementById('plateau'), arrets.length > 0 ? -1 : 0);
   if (arrets.length === 0) return;
-  for (const a of arrets) a.tabIndex = -1;
   const actif = estArret(document.activeElement) ? document.activeElement : null;
   const retrouve = actif ?? (retenu ?? []).map((s) => grille.querySelector(s)).find((e) => e && estArret(e));
-  donnerLeTour(retrouve ?? arretParDefaut(grille));
+  const tour = retrouve ?? arretParDefaut(grille);
+  for (const a of arrets) if (a !== tour) tabulation(a, -1);
+  donnerLeTour(tour);
 }
 
 function aller(element) {

@@ -1,6 +1,8 @@
 // The render context: everything one rendering of the grid, the board, the dashboard and the
 // panel reads, computed once from the planning, the display choices and today's date.
-// Nothing is kept from one rendering to the next.
+// Nothing is kept here from one rendering to the next: what the caller's `reprendre` gives
+// back is what it kept for the same planning, unchanged, and the same day.
+import { langue } from '../i18n/i18n.js';
 import { ajouterJours, capaciteJour, capaciteSemaine } from '../noyau/calendrier.js';
 import { semaineDe, bilan, indexerCharges } from '../noyau/charge.js';
 import { calculer } from '../noyau/calcul.js';
@@ -36,6 +38,22 @@ function chargesCalcul(planning, personnes, calcul) {
       return bilan(total, capaciteSemaine(planning, personnes.get(id), debut));
     },
   };
+}
+
+// The loads of a day or a week, each worked out once.
+function retenues(charges) {
+  const jours = new Map();
+  const semaines = new Map();
+  const selon = (table, calculer) => (id, date) => {
+    const cle = `${id} ${date}`;
+    let bilan = table.get(cle);
+    if (bilan === undefined) {
+      bilan = calculer(id, date);
+      table.set(cle, bilan);
+    }
+    return bilan;
+  };
+  return { jour: selon(jours, charges.jour), semaine: selon(semaines, charges.semaine) };
 }
 
 // `toutVisible` says that no filter hides a task: every alert of a task is then kept without
@@ -100,6 +118,29 @@ class EntreeAlerte {
   toJSON() { return { cle: this.cle, titre: this.titre, texte: this.texte, alerte: this.alerte }; }
 }
 
+// A task's alerts come one after the other: the list is looked up once for each run of them.
+function alertesParTache(toutes) {
+  const parTache = new Map();
+  let idCourant = null;
+  let listeCourante = null;
+  for (const alerte of toutes) {
+    const id = alerte.tache;
+    if (id === undefined || id === null) continue;
+    if (id === idCourant) {
+      listeCourante.push(alerte);
+      continue;
+    }
+    idCourant = id;
+    listeCourante = parTache.get(id);
+    if (listeCourante) listeCourante.push(alerte);
+    else {
+      listeCourante = [alerte];
+      parTache.set(id, listeCourante);
+    }
+  }
+  return { toutes, parTache };
+}
+
 function resultatsRecherche(planning, trouvees, visible) {
   const titres = comparateurTitres();
   const liste = planning.taches.filter((tache) => trouvees.has(tache.id) && visible(tache));
@@ -132,7 +173,13 @@ function changementsFiltres(brut, taches, visible, filtre, reunion) {
   return resultat;
 }
 
-export function construireContexte(planning, affichage, jour) {
+// `reprendre(nom, calculer)`: the value worked out under that name for the same planning in
+// the same state, on the same day, else `calculer()`. What goes through it depends on
+// nothing else: the scheduler's result, the alerts, the loads, the raw changes since a
+// meeting, the tasks a text finds.
+const sansReprise = (nom, calculer) => calculer();
+
+export function construireContexte(planning, affichage, jour, reprendre = sansReprise) {
   const {
     vue = 'equipe', echelle = 'jour', debut = semaineDe(planning, jour), personneVue = null,
     couleurPar = 'projet', selection = null, evidence = null, masquerFaites = false, recherche = '',
@@ -150,29 +197,11 @@ export function construireContexte(planning, affichage, jour) {
   const personnes = parId(planning.personnes);
 
   // 2. The board and the dashboard always work on the Post-it placements.
-  const calcul = mode === 'calcule' && vue !== 'kanban' && !tableau ? calculer(planning, jour) : null;
+  const calcul = mode === 'calcule' && vue !== 'kanban' && !tableau ? reprendre('calcul', () => calculer(planning, jour)) : null;
+  const selonCalcul = calcul ? 'calcule' : 'postit';
 
   // 3–4. Alerts, all of them for the tasks' own marks, a sorted selection for the list.
-  const toutes = toutesLesAlertes(planning, jour, { calcul });
-  // A task's alerts come one after the other: the list is looked up once for each run of them.
-  const parTache = new Map();
-  let idCourant = null;
-  let listeCourante = null;
-  for (const alerte of toutes) {
-    const id = alerte.tache;
-    if (id === undefined || id === null) continue;
-    if (id === idCourant) {
-      listeCourante.push(alerte);
-      continue;
-    }
-    idCourant = id;
-    listeCourante = parTache.get(id);
-    if (listeCourante) listeCourante.push(alerte);
-    else {
-      listeCourante = [alerte];
-      parTache.set(id, listeCourante);
-    }
-  }
+  const { toutes, parTache } = reprendre(`alertes ${selonCalcul}`, () => alertesParTache(toutesLesAlertes(planning, jour, { calcul })));
   const alertesDe = (id, avecMarques = false) => {
     const liste = parTache.get(id) ?? [];
     return avecMarques ? liste : liste.filter((alerte) => !alerte.info);
@@ -182,21 +211,28 @@ export function construireContexte(planning, affichage, jour) {
   // 5–6. Index and loads.
   const periode = { debut, fin: ajouterJours(debut, joursAffiches(echelle) - 1) };
   const index = calcul ? indexerCalcule(planning, visible, calcul, periode) : indexer(planning, visible);
-  const charge = calcul ? chargesCalcul(planning, personnes, calcul) : indexerCharges(planning, personnes);
+  const charge = reprendre(`charges ${selonCalcul}`,
+    () => retenues(calcul ? chargesCalcul(planning, personnes, calcul) : indexerCharges(planning, personnes)));
 
   // 7. Search.
-  const trouvees = rechercher(planning, recherche ?? '');
+  const trouvees = reprendre(`recherche ${recherche ?? ''}`, () => rechercher(planning, recherche ?? ''));
   const resultatRecherche = trouvees === null ? null
     : { texte: recherche, trouvees, resultats: resultatsRecherche(planning, trouvees, visible) };
 
   // 8. Changes since the meeting of reference.
-  const changements = reunion ? changementsFiltres(changementsDepuis(planning, reunion), taches(), visible, projets, reunion) : null;
+  const changements = reunion
+    ? changementsFiltres(reprendre(`changements ${reunion.id}`, () => changementsDepuis(planning, reunion)), taches(), visible, projets, reunion)
+    : null;
 
   // 9. Dashboard figures.
   const figures = tableau ? indicateurs(planning, { jour, debut, nbJours: joursAffiches(echelle), visible }) : null;
 
   // 10. Change marks on the post-its.
   const marques = changements && affichage.reperes ? reperes(changements) : null;
+
+  // 11. What each card shows of its task, written once: a visible task's alerts and marks do
+  // not depend on the filter, their texts on the language.
+  const clesTaches = reprendre(`cles ${selonCalcul} ${langue()} ${marques ? reunion.id : ''}`, () => new Map());
 
   return {
     planning,
@@ -212,6 +248,7 @@ export function construireContexte(planning, affichage, jour) {
     changements,
     indicateurs: figures,
     reperes: marques,
+    clesTaches,
     affichage: { vue, echelle, debut, personneVue, projets, personneKanban: personneKanban ?? null, tableau: Boolean(tableau) },
     alertesDe,
     texteAlerte: (alerte) => texteAlerte(planning, alerte),

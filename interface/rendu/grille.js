@@ -10,9 +10,9 @@ import { el, classes } from './dom.js';
 import { joursAffiches } from '../noyau/affichage.js';
 import { colonnesDe, indisponibiliteEquipe, placementCalcule } from './disposition.js';
 import {
-  postit, morceau, avatar, jauge, total, legendeSymboles, clePostit, cleMorceau, classesAvecEtats,
+  postit, morceau, avatar, jauge, total, legendeSymboles, clePostit, cleMorceau, classesAvecEtats, etatsAJour,
 } from './postit.js';
-import { partie, dessinerSous } from './parties.js';
+import { partie, partieComposee, dessinerPartie } from './parties.js';
 import {
   jourTexte, moisCourt, numeroSemaine, intervalle, heuresTexte, nombreTexte, joursTravaillesTexte, textePeriode,
 } from './textes.js';
@@ -45,11 +45,13 @@ function enEvidence(ctx, ligne, sorte, date) {
   return false;
 }
 
-// A post-it or a continuation of the grid, under the key of what it shows: a later render
-// that draws it again with the same key keeps the one on screen (its states aside, which
-// `marquerEtats` writes).
-const carte = (ctx, tache, options) => dessinerSous(clePostit(ctx, tache, options), () => postit(ctx, tache, options));
-const suiteDe = (ctx, suite) => dessinerSous(cleMorceau(ctx, suite), () => morceau(ctx, suite));
+// A post-it or a continuation of the grid, a part under the key of what it shows: a later
+// render that draws it again with the same key keeps the one on screen (its states aside,
+// which `marquerEtats` writes).
+const carte = (ctx, tache, options) => partie(clePostit(ctx, tache, options), () => postit(ctx, tache, options));
+const suiteDe = (ctx, suite) => partie(cleMorceau(ctx, suite), () => morceau(ctx, suite));
+const cartes = (ctx, taches, options) => taches.map((tache) => carte(ctx, tache, options));
+const suitesDe = (ctx, suites) => suites.map((suite) => suiteDe(ctx, suite));
 
 // `colonne`: where a reader pairs the cell with its heading, and the number of time columns
 // the week band spans.
@@ -68,15 +70,14 @@ function cellule(ctx, sorte, ligne, date, colonne, marques, ...contenu) {
   }, ...contenu);
 }
 
-// A cell of a row, under the key of all it shows (its highlight aside, which `marquerEtats`
-// writes): a row drawn again keeps its cells whose key is the same.
-// The keys of its post-its go in as they are, without being quoted again.
-const uneCase = (parties, dessiner) => ({
-  cle: parties.map((p) => (typeof p === 'string' ? p : JSON.stringify(p))).join('\u001f'), dessiner,
-});
+// A cell of a row: its shell under the key of all it shows beside its post-its (`parties`;
+// its highlight aside, which `marquerEtats` writes), drawn with the place of its post-its
+// empty, and its post-its, parts of their own. A row drawn again keeps its cells whose key is
+// the same, and a cell drawn again its post-its whose key is the same.
+const placeDesPostits = (cellule) => cellule.querySelector(':scope > .case-postits, :scope > .bande-postits');
+const uneCase = (parties, dessiner, postits) => partieComposee(`${parties[0]} ${parties[1]} ${parties[2]}`,
+  parties.map((p) => (typeof p === 'string' ? p : JSON.stringify(p))).join('\u001f'), dessiner, placeDesPostits, postits);
 const cleCharge = (c) => `${c.heures}/${c.capacite}/${c.surcharge ? 1 : 0}`;
-const clesCartes = (ctx, taches, options) => taches.map((tache) => clePostit(ctx, tache, options)).join(',');
-const clesSuites = (ctx, suites) => suites.map((s) => cleMorceau(ctx, s)).join(',');
 
 // ── Header ──
 
@@ -166,26 +167,25 @@ function casesPersonne(ctx, personne, colonnes) {
     const bande = index.bande(id, debut);
     const semaine = charge.semaine(id, debut);
     const colonneBande = { index: 2, etendue: colonnes.length };
-    cases.push(uneCase(['bande', id, debut, colonneBande, clesCartes(ctx, bande, { compact: true }), cleCharge(semaine)],
+    cases.push(uneCase(['bande', id, debut, colonneBande, cleCharge(semaine)],
       () => cellule(ctx, 'bande', id, debut, colonneBande, [],
         el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
-        el('div', { class: 'bande-postits' }, bande.map((tache) => carte(ctx, tache, { compact: true }))),
-        jauge(semaine, t('barre.semaine')))));
+        el('div', { class: 'bande-postits' }),
+        jauge(semaine, t('barre.semaine'))),
+      cartes(ctx, bande, { compact: true })));
     colonnes.forEach((date, i) => {
       const indispo = indisponibilite(planning, personne, date);
       const taches = index.jour(id, date);
       const suites = index.suites(id, date);
       const jour = charge.jour(id, date);
       const colonne = { index: 2 + i };
-      cases.push(uneCase(['jour', id, date, colonne, date === ctx.jour, indispo, clesCartes(ctx, taches),
-        clesSuites(ctx, suites), cleCharge(jour)],
-      () => cellule(ctx, 'jour', id, date, colonne,
-        [date === ctx.jour && 'aujourdhui', indispo && (indispo.partielle ? 'demi-indispo' : 'indispo')],
-        indispo && el('span', { class: 'indispo-texte' }, libelleIndispo(indispo, date)),
-        el('div', { class: 'case-postits' },
-          taches.map((tache) => carte(ctx, tache)),
-          suites.map((suite) => suiteDe(ctx, suite))),
-        jauge(jour))));
+      cases.push(uneCase(['jour', id, date, colonne, date === ctx.jour, indispo, cleCharge(jour)],
+        () => cellule(ctx, 'jour', id, date, colonne,
+          [date === ctx.jour && 'aujourdhui', indispo && (indispo.partielle ? 'demi-indispo' : 'indispo')],
+          indispo && el('span', { class: 'indispo-texte' }, libelleIndispo(indispo, date)),
+          el('div', { class: 'case-postits' }),
+          jauge(jour)),
+        [...cartes(ctx, taches), ...suitesDe(ctx, suites)]));
     });
     return cases;
   }
@@ -202,16 +202,14 @@ function casesPersonne(ctx, personne, colonnes) {
     const suites = index.suitesSemaine(id, debut);
     const semaine = charge.semaine(id, debut);
     const colonne = { index: 2 + i };
-    cases.push(uneCase(['semaine', id, debut, colonne, courante, absences, feries, clesCartes(ctx, taches, { jour: true }),
-      clesSuites(ctx, suites), cleCharge(semaine)],
-    () => cellule(ctx, 'semaine', id, debut, colonne, [courante && 'aujourdhui'],
-      (absences > 0 || feries.length > 0) && el('div', { class: 'indispo-semaine' },
-        absences > 0 && el('span', { class: 'indispo-texte absence' }, t('grille.absentJours', { n: nombreTexte(absences) })),
-        feries.length > 0 && el('span', { class: 'indispo-texte ferie' }, t('grille.feriesSemaine', { jours: feries }))),
-      el('div', { class: 'case-postits grille-postits' },
-        taches.map((tache) => carte(ctx, tache, { jour: true })),
-        suites.map((suite) => suiteDe(ctx, suite))),
-      jauge(semaine))));
+    cases.push(uneCase(['semaine', id, debut, colonne, courante, absences, feries, cleCharge(semaine)],
+      () => cellule(ctx, 'semaine', id, debut, colonne, [courante && 'aujourdhui'],
+        (absences > 0 || feries.length > 0) && el('div', { class: 'indispo-semaine' },
+          absences > 0 && el('span', { class: 'indispo-texte absence' }, t('grille.absentJours', { n: nombreTexte(absences) })),
+          feries.length > 0 && el('span', { class: 'indispo-texte ferie' }, t('grille.feriesSemaine', { jours: feries }))),
+        el('div', { class: 'case-postits grille-postits' }),
+        jauge(semaine)),
+      [...cartes(ctx, taches, { jour: true }), ...suitesDe(ctx, suites)]));
   });
   return cases;
 }
@@ -254,34 +252,33 @@ function casesProjet(ctx, projet, colonnes) {
   const cases = [];
   const afaire = index.afaire(id);
   const colonneAfaire = { index: 2 };
-  cases.push(uneCase(['afaire', id, colonneAfaire, clesCartes(ctx, afaire, { compact: true, qui: true })],
-    () => cellule(ctx, 'afaire', id, null, colonneAfaire, [],
-      el('div', { class: 'case-postits' }, afaire.map((tache) => carte(ctx, tache, { compact: true, qui: true }))))));
+  cases.push(uneCase(['afaire', id, '', colonneAfaire],
+    () => cellule(ctx, 'afaire', id, null, colonneAfaire, [], el('div', { class: 'case-postits' })),
+    cartes(ctx, afaire, { compact: true, qui: true })));
   if (affichage.echelle === 'jour') {
     const debut = colonnes[0];
     const fin = ajouterJours(debut, 6);
     const bande = index.bande(id, debut);
     const heuresBande = heuresCase(ctx, index.semaine(id, debut), index.suitesSemaine(id, debut), debut, fin);
     const colonneBande = { index: 3, etendue: colonnes.length };
-    cases.push(uneCase(['bande', id, debut, colonneBande, clesCartes(ctx, bande, { compact: true, qui: true }), heuresBande],
+    cases.push(uneCase(['bande', id, debut, colonneBande, heuresBande],
       () => cellule(ctx, 'bande', id, debut, colonneBande, [],
         el('span', { class: 'bande-titre' }, t('grille.dansSemaine')),
-        el('div', { class: 'bande-postits' }, bande.map((tache) => carte(ctx, tache, { compact: true, qui: true }))),
-        total(heuresBande, t('barre.semaine')))));
+        el('div', { class: 'bande-postits' }),
+        total(heuresBande, t('barre.semaine'))),
+      cartes(ctx, bande, { compact: true, qui: true })));
     colonnes.forEach((date, i) => {
       const indispo = indisponibiliteEquipe(planning, date);
       const taches = index.jour(id, date);
       const suites = index.suites(id, date);
       const somme = heuresCase(ctx, taches, suites, date, date);
       const colonne = { index: 3 + i };
-      cases.push(uneCase(['jour', id, date, colonne, date === ctx.jour, indispo, clesCartes(ctx, taches, qui),
-        clesSuites(ctx, suites), somme],
-      () => cellule(ctx, 'jour', id, date, colonne, [date === ctx.jour && 'aujourdhui', indispo && 'indispo'],
-        indispo?.type === 'ferie' && el('span', { class: 'indispo-texte' }, t('grille.ferie', { nom: indispo.nom })),
-        el('div', { class: 'case-postits' },
-          taches.map((tache) => carte(ctx, tache, qui)),
-          suites.map((suite) => suiteDe(ctx, suite))),
-        total(somme))));
+      cases.push(uneCase(['jour', id, date, colonne, date === ctx.jour, indispo, somme],
+        () => cellule(ctx, 'jour', id, date, colonne, [date === ctx.jour && 'aujourdhui', indispo && 'indispo'],
+          indispo?.type === 'ferie' && el('span', { class: 'indispo-texte' }, t('grille.ferie', { nom: indispo.nom })),
+          el('div', { class: 'case-postits' }),
+          total(somme)),
+        [...cartes(ctx, taches, qui), ...suitesDe(ctx, suites)]));
     });
     return cases;
   }
@@ -292,13 +289,11 @@ function casesProjet(ctx, projet, colonnes) {
     const courante = dansLaSemaine(debut, ctx.jour);
     const somme = heuresCase(ctx, taches, suites, debut, fin);
     const colonne = { index: 3 + i };
-    cases.push(uneCase(['semaine', id, debut, colonne, courante, clesCartes(ctx, taches, { jour: true, qui: true }),
-      clesSuites(ctx, suites), somme],
-    () => cellule(ctx, 'semaine', id, debut, colonne, [courante && 'aujourdhui'],
-      el('div', { class: 'case-postits grille-postits' },
-        taches.map((tache) => carte(ctx, tache, { jour: true, qui: true })),
-        suites.map((suite) => suiteDe(ctx, suite))),
-      total(somme))));
+    cases.push(uneCase(['semaine', id, debut, colonne, courante, somme],
+      () => cellule(ctx, 'semaine', id, debut, colonne, [courante && 'aujourdhui'],
+        el('div', { class: 'case-postits grille-postits' }),
+        total(somme)),
+      [...cartes(ctx, taches, { jour: true, qui: true }), ...suitesDe(ctx, suites)]));
   });
   return cases;
 }
@@ -331,12 +326,17 @@ function ligne(...cellules) {
   return rangee;
 }
 
-// A row of a person or a project: its head and its cells, under the key of all they show
-// beyond the grid's own key (the period, the view, the scale, the mode, the colouring, today,
-// the language and the team's settings).
-function partieLigne(cleTete, tete, cases) {
-  return partie([cleTete, ...cases.map((c) => c.cle)].join('\n'),
-    () => ligne(tete(), cases.map((c) => dessinerSous(c.cle, c.dessiner))));
+// A row of a person or a project (`id`): its head and its cells, parts under the key of all
+// they show beyond the grid's own key (the period, the view, the scale, the mode, the
+// colouring, today, the language and the team's settings). The head is the row's first column.
+function partieLigne(id, cleTete, tete, cases) {
+  const enTete = () => {
+    const element = tete();
+    element.setAttribute('aria-colindex', '1');
+    return element;
+  };
+  return partieComposee(`ligne ${id}`, `ligne ${id}`, () => el('div', { class: 'ligne-grille', role: 'row' }), (rangee) => rangee,
+    [partie(cleTete, enTete), ...cases]);
 }
 
 function aide(texte) {
@@ -395,7 +395,7 @@ export function partiesGrille(ctx) {
     }
     for (const projet of projets) {
       const n = compte.get(projet.id) ?? { n: 0, heures: 0 };
-      parties.push(partieLigne(JSON.stringify([projet, n.n, n.heures]), () => teteProjet(ctx, projet, n), casesProjet(ctx, projet, colonnes)));
+      parties.push(partieLigne(projet.id, JSON.stringify([projet, n.n, n.heures]), () => teteProjet(ctx, projet, n), casesProjet(ctx, projet, colonnes)));
     }
   } else {
     const personnes = vue === 'personne'
@@ -403,7 +403,7 @@ export function partiesGrille(ctx) {
       : planning.personnes.filter((p) => !p.archivee);
     if (personnes.length === 0) aideSous(ctx.lectureSeule ? 'grille.aucunePersonne' : 'grille.aucunePersonneAide');
     for (const personne of personnes) {
-      parties.push(partieLigne(JSON.stringify(personne), () => tetePersonne(ctx, personne), casesPersonne(ctx, personne, colonnes)));
+      parties.push(partieLigne(personne.id, JSON.stringify(personne), () => tetePersonne(ctx, personne), casesPersonne(ctx, personne, colonnes)));
     }
   }
   parties.push(partie('legende', () => el('div', { class: 'legende-impression' }, legendeSymboles())));
@@ -429,7 +429,7 @@ export function coqueGrille(ctx) {
 // sheet), so no cell carries a position of its own.
 function grille(ctx) {
   const element = coqueGrille(ctx);
-  for (const { cle, dessiner } of partiesGrille(ctx)) element.appendChild(dessinerSous(cle, dessiner));
+  for (const p of partiesGrille(ctx)) element.appendChild(dessinerPartie(p));
   return element;
 }
 
@@ -438,8 +438,7 @@ function grille(ctx) {
 export function marquerEtats(element, ctx) {
   element.classList.toggle('recherche-active', Boolean(ctx.recherche));
   for (const carte of element.querySelectorAll('.postit[data-id], .morceau[data-valeur]')) {
-    const nom = classesAvecEtats(carte.className, ctx, carte.dataset.id ?? carte.dataset.valeur);
-    if (nom !== carte.className) carte.className = nom;
+    if (!etatsAJour(carte, ctx, carte.dataset.id ?? carte.dataset.valeur)) carte.className = classesAvecEtats(carte.className, ctx, carte.dataset.id ?? carte.dataset.valeur);
   }
   for (const c of element.querySelectorAll('.case')) {
     const date = c.dataset.date ?? c.dataset.debut ?? null;

@@ -6,7 +6,7 @@ import { ecartJours } from '../noyau/calendrier.js';
 import { categories, texteEcart } from '../noyau/reunions.js';
 import { RESULTATS_PAR_LOT } from '../noyau/affichage.js';
 import { el, classes, bouton as controle, point } from './dom.js';
-import { postit } from './postit.js';
+import { postit, clePostitAvecEtats } from './postit.js';
 import { dessinerSous } from './parties.js';
 import { court, dateLongue, heureDeTexte, numeroSemaine } from './textes.js';
 
@@ -73,13 +73,18 @@ function lienTache(ctx, tache, detail) {
 
 // ── List "To schedule" ──
 
+const AFAIRE = Object.freeze({ projetVisible: true, qui: true });
+
+// Each post-it under the key of all it shows, its states included: a render that draws the
+// list again keeps those on screen that are the same.
 function listeAFaire(ctx) {
   const lecture = Boolean(ctx.lectureSeule);
   return el('div', { class: 'liste-afaire', 'data-cible': lecture ? null : 'panneau' },
     !lecture && el('p', { class: 'aide' }, t('pan.aideAfaire')),
     el('p', { class: 'legende-tri' }, t(lecture ? 'pan.triSansDate' : 'pan.triAfaire')),
     ctx.afaire.length === 0 && el('p', { class: 'vide' }, t('pan.toutesPlanifiees')),
-    el('div', { class: 'case-postits' }, ctx.afaire.map((tache) => postit(ctx, tache, { projetVisible: true, qui: true }))),
+    el('div', { class: 'case-postits' }, ctx.afaire.map((tache) => dessinerSous(clePostitAvecEtats(ctx, tache, AFAIRE),
+      () => postit(ctx, tache, AFAIRE)))),
     !lecture && controle({ 'data-action': 'nouvelle-tache', class: 'ajout' }, `+ ${t('pan.nouvelleTache')}`));
 }
 

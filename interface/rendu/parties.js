@@ -8,6 +8,33 @@ const cles = new WeakMap();
 
 export const partie = (cle, dessiner) => ({ cle, dessiner });
 
+// A part that holds parts of its own: `dessiner` draws its shell, under the key `coque` of all
+// the shell shows, with the element `dans(noeud)` empty; its `enfants` go in there. `lieu`
+// names where it stands (its row, its cell): a later render brings the part at the same place
+// onto the new one, its shell rewritten only where it changed, its parts kept by their keys.
+// Its key holds the shell's and its parts' keys.
+export const partieComposee = (lieu, coque, dessiner, dans, enfants) => ({
+  cle: [coque, ...enfants.map((e) => e.cle)].join('\u001e'), lieu, coque, dessiner, dans, enfants,
+});
+
+const coques = new WeakMap();
+const lieux = new WeakMap();
+// The empty place of a shell just drawn to rewrite the one on screen: what is inside the one
+// on screen stays there.
+const sansEnfants = new WeakSet();
+
+// A part drawn whole, its own parts inside it.
+export function dessinerPartie(p) {
+  if (p.enfants === undefined) return dessinerSous(p.cle, p.dessiner);
+  const noeud = p.dessiner();
+  const dans = p.dans(noeud);
+  for (const enfant of p.enfants) dans.appendChild(dessinerPartie(enfant));
+  cles.set(noeud, p.cle);
+  coques.set(noeud, p.coque);
+  lieux.set(noeud, p.lieu);
+  return noeud;
+}
+
 // The key a node was drawn under, if any.
 export const cleDe = (noeud) => cles.get(noeud);
 
@@ -138,12 +165,18 @@ function accorderPareils(ancien, nouveau, cle) {
     return memeChamp(ancien, nouveau) ? ancien : nouveau;
   } else {
     if (ecoute || ancien.namespaceURI !== nouveau.namespaceURI || !accorderAttributs(ancien, nouveau, false)) return nouveau;
-    accorderEnfants(ancien, [...nouveau.childNodes]);
+    if (!sansEnfants.has(nouveau)) accorderEnfants(ancien, [...nouveau.childNodes]);
   }
   // It now shows what the new one shows, and goes by its key.
   if (cle === undefined) cles.delete(ancien);
   else cles.set(ancien, cle);
   return ancien;
+}
+
+// The children of `parent` brought to what `dessiner` draws, what it draws under a key drawn
+// only where the screen holds nothing under that key.
+export function accorderDessin(parent, dessiner) {
+  avecStock(parent, () => accorderEnfants(parent, [dessinerEnReserve(dessiner)].flat().filter(Boolean)));
 }
 
 // The children of `parent` made to read as `noeuds`: a child named by its task, value or id
@@ -171,6 +204,12 @@ export function accorderEnfants(parent, noeuds) {
         }
       }
       const garde = parCle.get(cles.get(noeud));
+      const repris = garde === undefined || pris.has(garde) ? duStock(cles.get(noeud)) : undefined;
+      if (repris !== undefined) {
+        reserves.delete(noeud);
+        reservesEnAttente -= 1;
+        return repris;
+      }
       if (garde !== undefined && !pris.has(garde)) {
         pris.add(garde);
         reserves.delete(noeud);
@@ -194,35 +233,127 @@ export function accorderEnfants(parent, noeuds) {
     if (ancien !== undefined) pris.add(ancien);
     return ancien === undefined ? realiserDans(noeud) : accorderNoeud(ancien, noeud);
   });
+  if (retires !== null) {
+    const restent = new Set(gardes);
+    for (let enfant = parent.firstChild; enfant; enfant = enfant.nextSibling) if (!restent.has(enfant)) auStock(enfant);
+  }
   poserEnfants(parent, gardes);
 }
 
-// The children of `parent` become the parts, each kept when a child bears its key; a part
-// whose key is new is drawn and brought onto the child at its place, when that child was not
-// kept under its own key.
+// The parts a render took away from a region, by key, until the next render of that region:
+// a part asked for again (a filter taken back, a row come back) is put back as it was.
+const stocks = new WeakMap();
+let stock = null;
+let retires = null;
+
+function duStock(cle) {
+  const liste = stock?.get(cle);
+  if (liste === undefined || liste.length === 0) return undefined;
+  return liste.pop();
+}
+
+function auStock(noeud) {
+  const cle = cles.get(noeud);
+  if (cle === undefined) return;
+  const liste = retires.get(cle);
+  if (liste === undefined) retires.set(cle, [noeud]);
+  else liste.push(noeud);
+}
+
+// The children of `parent` become the parts, each kept when a child bears its key, or taken
+// back from what the last render of the region took away; a part with parts of its own keeps
+// the child of the same shell and brings its parts in; a part whose key is new is drawn and
+// brought onto the child at its place, when that child was not kept under its own key.
 export function accorder(parent, parties) {
+  avecStock(parent, () => accorderParties(parent, parties));
+}
+
+// `faire` brings the region `parent` to what was drawn, with what its last render took away
+// at hand; what this one takes away is kept for the next.
+function avecStock(parent, faire) {
+  const racine = stock === null;
+  if (racine) {
+    stock = stocks.get(parent) ?? new Map();
+    retires = new Map();
+  }
+  const enAttente = reservesEnAttente;
+  try {
+    faire();
+  } finally {
+    // Stand-ins left in a drawing that gave way whole to the node on screen are dropped with it.
+    reservesEnAttente = enAttente;
+    if (racine) {
+      stocks.set(parent, retires);
+      stock = null;
+      retires = null;
+    }
+  }
+}
+
+function accorderParties(parent, parties) {
+  const enPlace = [];
   const anciens = new Map();
-  for (const enfant of parent.childNodes) {
+  for (let enfant = parent.firstChild; enfant; enfant = enfant.nextSibling) {
+    enPlace.push(enfant);
     const cle = cles.get(enfant);
     if (cle !== undefined && !anciens.has(cle)) anciens.set(cle, enfant);
   }
-  const demandees = new Set(parties.map((p) => p.cle));
-  const enPlace = [...parent.childNodes];
-  const noeuds = parties.map(({ cle, dessiner }, i) => {
+  let demandees = null;
+  const demandee = (cle) => (demandees ??= new Set(parties.map((p) => p.cle))).has(cle);
+  let parLieu = null;
+  const noeuds = parties.map((p, i) => {
+    const { cle, dessiner } = p;
     const garde = anciens.get(cle);
     if (garde !== undefined) {
       anciens.delete(cle);
       return garde;
     }
+    const repris = duStock(cle);
+    if (repris !== undefined) return repris;
+    if (p.enfants !== undefined) {
+      if (parLieu === null) {
+        parLieu = new Map();
+        for (const enfant of enPlace) {
+          const lieu = lieux.get(enfant);
+          if (lieu !== undefined && !parLieu.has(lieu)) parLieu.set(lieu, enfant);
+        }
+      }
+      const meme = parLieu.get(p.lieu);
+      parLieu.delete(p.lieu);
+      let noeud;
+      if (meme !== undefined && anciens.get(cles.get(meme)) === meme && !demandee(cles.get(meme))) {
+        anciens.delete(cles.get(meme));
+        if (coques.get(meme) === p.coque) noeud = meme;
+        else {
+          const neuf = p.dessiner();
+          sansEnfants.add(p.dans(neuf));
+          noeud = accorderNoeud(meme, neuf);
+        }
+      } else noeud = p.dessiner();
+      accorderParties(p.dans(noeud), p.enfants);
+      cles.set(noeud, cle);
+      coques.set(noeud, p.coque);
+      lieux.set(noeud, p.lieu);
+      return noeud;
+    }
     const ancien = enPlace[i];
-    if (ancien === undefined || demandees.has(cles.get(ancien)) || !anciens.has(cles.get(ancien))) return dessinerSous(cle, dessiner);
+    if (ancien === undefined || demandee(cles.get(ancien)) || anciens.get(cles.get(ancien)) !== ancien) return dessinerSous(cle, dessiner);
     const neuf = dessinerSous(cle, () => dessinerEnReserve(dessiner));
     anciens.delete(cles.get(ancien));
     const garde2 = accorderNoeud(ancien, neuf);
     cles.set(garde2, cle);
     return garde2;
   });
-  poserEnfants(parent, noeuds);
-  // Stand-ins left in a drawing that gave way whole to the node on screen are dropped with it.
-  reservesEnAttente = 0;
+  // What goes is kept aside, whole, for the next render; what stays keeps its place.
+  const gardes = new Set(noeuds);
+  for (const enfant of enPlace) {
+    if (gardes.has(enfant)) continue;
+    auStock(enfant);
+    enfant.remove();
+  }
+  let courant = parent.firstChild;
+  for (const noeud of noeuds) {
+    if (courant === noeud) courant = courant.nextSibling;
+    else parent.insertBefore(noeud, courant);
+  }
 }

@@ -1,6 +1,6 @@
 // The small pieces every screen draws: the post-it of a task, the continuation of a spread
 // task, a person's badge, load gauges, project totals and the paper colours.
-import { t } from '../i18n/i18n.js';
+import { t, langue } from '../i18n/i18n.js';
 import { el, classes } from './dom.js';
 import { court, dateLongue, jourTexte, heuresTexte, nombreTexte } from './textes.js';
 
@@ -177,21 +177,37 @@ const ETATS = new Set(['selection', 'evidence', 'trouvee']);
 const etatsDe = (ctx, id) => [ctx.selection === id && 'selection', ctx.evidence?.tache === id && 'evidence',
   Boolean(ctx.recherche?.trouvees.has(id)) && 'trouvee'];
 
+// Whether a card drawn earlier already bears the states of this render, and those only.
+export function etatsAJour(carte, ctx, id) {
+  const liste = carte.classList;
+  return liste.contains('selection') === (ctx.selection === id) && liste.contains('evidence') === (ctx.evidence?.tache === id)
+    && liste.contains('trouvee') === Boolean(ctx.recherche?.trouvees.has(id));
+}
+
 // The classes of a card drawn earlier, with the states of this render.
 export function classesAvecEtats(nom, ctx, id) {
   return classes(...nom.split(' ').filter((c) => !ETATS.has(c)), ...etatsDe(ctx, id));
 }
 
 // What a card shows of its task beside the states: the task, its project and person, its
-// alerts and its marks of change (the colouring and the language are the grid's).
+// alerts and its marks of change (the colouring and the language are the grid's). Written
+// once per task in the context's `clesTaches`, when it has one.
 function cleTache(ctx, tache) {
+  let cle = ctx.clesTaches?.get(tache);
+  if (cle !== undefined) return cle;
   const projet = ctx.projets.get(tache.projet);
   const personne = tache.personne ? ctx.personnes.get(tache.personne) : null;
-  return JSON.stringify([tache, projet?.nom, projet?.code, projet?.couleur, personne?.nom, personne?.couleur, personne?.initiales,
+  cle = JSON.stringify([tache, projet?.nom, projet?.code, projet?.couleur, personne?.nom, personne?.couleur, personne?.initiales,
     ctx.alertesDe(tache.id).map((alerte) => ctx.texteAlerte(alerte)), marquesDe(ctx, tache.id)]);
+  ctx.clesTaches?.set(tache, cle);
+  return cle;
 }
 
 export const clePostit = (ctx, tache, options = {}) => `${JSON.stringify(options)}${cleTache(ctx, tache)}`;
+// The same with the states, the colouring and the language, for a card drawn outside the grid
+// (where nothing restyles it afterwards).
+export const clePostitAvecEtats = (ctx, tache, options = {}) =>
+  `${langue()} ${ctx.couleurPar} ${classes(...etatsDe(ctx, tache.id))}|${clePostit(ctx, tache, options)}`;
 export const cleMorceau = (ctx, { t: tache, rang, nb, heures }) => `${rang}/${nb}/${heures}${cleTache(ctx, tache)}`;
 
 // Options: compact, jour (show the planned day), qui (the person's badge instead of the

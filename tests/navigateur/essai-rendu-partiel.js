@@ -127,6 +127,8 @@ function pagePartiel() {
       return { faits };
     },
     texte,
+    // One undoable edit of a task, as the card makes it.
+    modifier: (id, champs) => modules.etat.executer('modifier', modules.historique.modifierTache(modules.etat.acces.planning(), id, champs)),
     premierDuLotSuivant: () => modules.etat.acces.ctx().recherche.resultats[200].id,
     rendreEnEntier: () => modules.affichage.rendreEnEntier(),
   };

@@ -29,6 +29,49 @@ describe('le rendu partiel donne la page du rendu entier', () => {
     }
   });
 
+  // What a render keeps for the next (what the planning alone gives, the post-its a filter took
+  // away) must follow the planning, the day, the mode and the filter: after each change, a
+  // render that keeps it gives the page of a render that keeps nothing.
+  test('ce qu’un rendu garde pour le suivant suit une modification, son annulation, le jour, le mode et le filtre', async () => {
+    const page = await suite.nouvellePage({ largeur: 1600, hauteur: 1000 });
+    await page.clock.setFixedTime(new Date('2026-05-12T10:00:00'));
+    await ouvrirInterface(page, suite.adresse);
+    await page.evaluate(SOURCE_PAGE);
+    // A task due today, placed today: late from tomorrow on.
+    const planning = planningPartiel();
+    const due = planning.taches.find((t) => t.statut !== 'fait' && t.placement?.type === 'jour' && t.placement.date === '2026-05-12');
+    due.echeance = '2026-05-12';
+    await page.evaluate(([p, lundi]) => window.essaiPartiel.preparer(p, lundi), [planning, LUNDI]);
+    const comparer = async (quoi) => {
+      const partiel = await page.evaluate(() => window.essaiPartiel.texte());
+      await page.evaluate(() => window.essaiPartiel.rendreEnEntier());
+      const entier = await page.evaluate(() => window.essaiPartiel.texte());
+      assert.ok(partiel === entier, `${quoi} : ${partiel !== entier && ecart(partiel, entier)}`);
+    };
+    const puce = (rang) => page.locator('[data-action=basculer-projet]').nth(rang).click();
+    const alertes = () => page.textContent('#nb-alertes');
+    await puce(0);
+    await comparer('un filtre');
+    await puce(0);
+    await comparer('le filtre ôté, ses post-it revenus');
+    await page.evaluate((id) => window.essaiPartiel.modifier(id, { titre: 'Échue aujourd’hui' }), due.id);
+    assert.equal(await page.locator(`#plateau .postit[data-id="${due.id}"] .postit-titre`).textContent(), 'Échue aujourd’hui');
+    await comparer('une modification');
+    await page.keyboard.press('Control+z');
+    await comparer('son annulation');
+    const avant = await alertes();
+    await page.clock.setFixedTime(new Date('2026-05-13T10:00:00'));
+    await puce(1);
+    assert.notEqual(await alertes(), avant, 'le lendemain, l’échéance est dépassée');
+    await comparer('le lendemain');
+    await page.click('[data-mode=calcule]');
+    await comparer('le mode calculé');
+    await puce(1);
+    await comparer('un filtre en mode calculé');
+    await page.click('[data-mode=postit]');
+    await comparer('le mode post-it');
+  });
+
   test('la liste des résultats montre un premier lot de lignes, puis le suivant, comme le rendu entier', async () => {
     const page = await suite.nouvellePage({ largeur: 1600, hauteur: 1000 });
     await page.clock.setFixedTime(new Date('2026-05-12T10:00:00'));
