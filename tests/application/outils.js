@@ -132,7 +132,7 @@ export async function lancerApplication(ecran, {
     NO_AT_BRIDGE: '1', LANGUAGE: langue, LANG: `${langue}.UTF-8`, LC_ALL: '', ...environnement };
   if (dialogues === null) delete env.OSTREL_DIALOGUES;
   // Creating the session starts the program. On a loaded machine it has once hung there for
-  // good: after 40 s the attempt is dropped (driver and program ended) and made again.
+  // good: after 40 s the attempt is dropped (driver and program ended) and made again, once.
   let pilote, session;
   for (let essai = 1; !session; essai++) {
     const port = await portLibre();
@@ -147,14 +147,20 @@ export async function lancerApplication(ecran, {
     let minuteur;
     const abandon = new Promise((resoudre) => { minuteur = setTimeout(resoudre, 40000, null); });
     session = await Promise.race([creation, abandon]).finally(() => clearTimeout(minuteur));
-    if (session) break;
-    process.stderr.write(`# la session WebKitWebDriver ne s'est pas ouverte en 40 s (essai ${essai}) : pilote et programme arrêtés\n`);
+    // The page then loads; once in a few hundred starts under load the driver has never
+    // answered its first script: that start is dropped and made again too.
+    if (session && await pageChargee(session)) break;
+    process.stderr.write(session
+      ? `# la page ne s'est pas chargée en 40 s, ou le pilote n'a pas répondu (essai ${essai}) : pilote et programme arrêtés\n`
+      : `# la session WebKitWebDriver ne s'est pas ouverte en 40 s (essai ${essai}) : pilote et programme arrêtés\n`);
+    session?.quit().catch(() => {});
+    session = null;
     creation.catch(() => {});
     const pid = await readFile(fichierPid, 'utf8').then(Number, () => null);
     if (pid) for (const [p] of [[pid], ...await descendants(pid).catch(() => [])]) try { process.kill(p, 'SIGKILL'); } catch { /* déjà fini */ }
     pilote.kill('SIGKILL');
     await rm(codeSortie, { force: true });
-    if (essai === 2) throw new Error("la session WebKitWebDriver ne s'ouvre pas (deux essais de 40 s)");
+    if (essai === 2) throw new Error("le programme ne démarre pas sous le pilote (deux essais de 40 s)");
   }
   const app = {
     session, dossier, configuration: xdg, env,
@@ -221,6 +227,18 @@ export async function lancerApplication(ecran, {
       await rm(dossier, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
-  await attendre(() => app.dans("return document.readyState === 'complete'"), { quoi: 'le chargement de la page' });
   return app;
+}
+
+// Whether the page of a new session has loaded within 40 s, each script given 10 s to answer.
+async function pageChargee(session) {
+  const fin = Date.now() + 40000;
+  while (Date.now() < fin) {
+    let minuteur;
+    const muet = new Promise((resoudre) => { minuteur = setTimeout(resoudre, 10000, null); });
+    const reponse = session.executeScript("return document.readyState === 'complete'").catch(() => false);
+    if (await Promise.race([reponse, muet]).finally(() => clearTimeout(minuteur))) return true;
+    await new Promise((fait) => setTimeout(fait, 50));
+  }
+  return false;
 }
