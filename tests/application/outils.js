@@ -184,7 +184,11 @@ export async function lancerApplication(ecran, {
     },
     attendreFin() { return attendre(() => app.codeDeSortie().then((c) => (c === null ? null : { code: c })), { quoi: 'la fin du processus' }); },
     // The window manager's close request, as the title-bar button sends it.
-    fermerFenetre() { return executer('wmctrl', ['-c', "Ostrel'"], { env }); },
+    async fermerFenetre() {
+      const ligne = await app.fenetre();
+      if (!ligne) throw new Error('aucune fenêtre Ostrel’ à fermer');
+      return executer('wmctrl', ['-i', '-c', ligne.split(/\s+/)[0]], { env });
+    },
     // The window's state as the window manager has written it (_NET_WM_STATE).
     etatFenetre() { return app.proprietes('_NET_WM_STATE'); },
     // Properties of the main window (its title ends with the application's name), or of the
@@ -198,9 +202,13 @@ export async function lancerApplication(ecran, {
       const { stdout } = await executer('xprop', ['-id', ligne.split(/\s+/)[0], ...noms], { env, maxBuffer: 1 << 24 });
       return stdout.trim();
     },
+    // Only the windows of this run's program (by their _NET_WM_PID): a window another run
+    // left on the screen is never taken for its own, nor closed in its place.
     async fenetre(titre = null) {
-      const { stdout } = await executer('wmctrl', ['-lG'], { env });
-      return stdout.split('\n').find((l) => (titre === null ? l.endsWith("Ostrel'") : l.split(/\s+/).slice(7).join(' ') === titre)) ?? null;
+      const programme = new Set((await app.processus().catch(() => [])).map(([pid]) => String(pid)));
+      const { stdout } = await executer('wmctrl', ['-lpG'], { env });
+      return stdout.split('\n').filter((l) => programme.has(l.split(/\s+/)[2]))
+        .find((l) => (titre === null ? l.endsWith("Ostrel'") : l.split(/\s+/).slice(8).join(' ') === titre)) ?? null;
     },
     // The titles of every window on the screen (the application's dialogs among them).
     async titresFenetres() {
