@@ -20,7 +20,7 @@ import { rendrePanneau } from '../rendu/panneau.js';
 import { rendreLicences } from '../rendu/licences.js';
 import { rendreImport } from '../rendu/importcsv.js';
 import { partiesFiltres } from '../rendu/filtres.js';
-import { el } from '../rendu/dom.js';
+import { el, poser } from '../rendu/dom.js';
 import { textePeriode, dateLongue, heureDeTexte } from '../rendu/textes.js';
 import { etat, acces, affiche, contexte, rendre, retenirContexte } from './etat.js';
 import { noterFocus, restaurerFocus } from './focus.js';
@@ -102,14 +102,8 @@ function marquer(element, classe, oui) {
   element.classList.toggle(classe, Boolean(oui));
 }
 
-const desactiver = (element, oui) => {
-  if (element.disabled !== oui) element.disabled = oui;
-};
-
-// A text written only when it changes: the same text written again is a change to lay out.
-function ecrire(element, texte) {
-  if (element.textContent !== texte) element.textContent = texte;
-}
+const desactiver = (element, oui) => poser(element, 'disabled', oui);
+const ecrire = (element, texte) => poser(element, 'textContent', texte);
 
 function rendreBarre() {
   const p = affiche();
@@ -151,7 +145,7 @@ function rendreBarre() {
   const annuler = $('annuler');
   desactiver(annuler, revue !== null || !historique.peutAnnuler);
   const titre = historique.peutAnnuler ? t('app.annulerX', { x: historique.dernierLibelle }) : t('app.rienAAnnuler');
-  if (annuler.title !== titre) annuler.title = titre;
+  poser(annuler, 'title', titre);
   desactiver($('retablir'), revue !== null || !historique.peutRetablir);
 }
 

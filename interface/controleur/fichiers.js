@@ -11,7 +11,7 @@ import { renommerPlanning } from '../noyau/historique.js';
 import { demonstrationRecalee } from '../noyau/demonstration.js';
 import { aujourdhui, maintenant, deuxChiffres as deux } from '../noyau/calendrier.js';
 import { chiffres, differences } from '../noyau/comparaison.js';
-import { classes } from '../rendu/dom.js';
+import { classes, poser } from '../rendu/dom.js';
 import { libelleSauvegarde } from '../rendu/sauvegardes.js';
 import { titreFenetre } from '../rendu/titre.js';
 import { acces, adopter, etat, executer, message, rendre, quitterRevue } from './etat.js';
@@ -41,19 +41,13 @@ export function texteStatut() {
   }
 }
 
-// Each text written only when it changes: the same text written again is a change to style
-// and lay out, and the window's title one more for the host.
 export function rendreEtatFichier() {
   const zone = document.getElementById('etat-fichier');
-  const texte = texteStatut();
-  if (zone.textContent !== texte) zone.textContent = texte;
-  const nom = classes('etat-fichier', fichier.statut);
-  if (zone.className !== nom) zone.className = nom;
-  const titre = fichier.nom ? t('app.fichierX', { nom: fichier.nom })
-    : fichier.statut === 'demo' ? t('app.demoTitre') : t('app.videTitre');
-  if (zone.title !== titre) zone.title = titre;
-  const fenetre = titreFenetre({ nom: acces.planning().nom, statut: fichier.statut, modifications: acces.historique().peutAnnuler });
-  if (document.title !== fenetre) document.title = fenetre;
+  poser(zone, 'textContent', texteStatut());
+  poser(zone, 'className', classes('etat-fichier', fichier.statut));
+  poser(zone, 'title', fichier.nom ? t('app.fichierX', { nom: fichier.nom })
+    : fichier.statut === 'demo' ? t('app.demoTitre') : t('app.videTitre'));
+  poser(document, 'title', titreFenetre({ nom: acces.planning().nom, statut: fichier.statut, modifications: acces.historique().peutAnnuler }));
 }
 
 // ── Saving ──

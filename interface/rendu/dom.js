@@ -42,6 +42,12 @@ export function el(balise, attributs = {}, ...enfants) {
   return element;
 }
 
+// A property of a node already on the page set only when it changes: the same value written
+// again is still a change to style and lay out (and, for the document's title, one for the host).
+export function poser(cible, propriete, valeur) {
+  if (cible[propriete] !== valeur) cible[propriete] = valeur;
+}
+
 // classes('case', indispo && 'indispo', '') → "case indispo"
 export function classes(...noms) {
   return noms.filter((nom) => typeof nom === 'string' && nom !== '').join(' ');

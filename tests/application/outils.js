@@ -144,9 +144,7 @@ export async function lancerApplication(ecran, {
       browserName: 'fr.brindavel.ostrel',
       'webkitgtk:browserOptions': { binary: enveloppe, args: ['--automation', ...suite] },
     }).build();
-    let minuteur;
-    const abandon = new Promise((resoudre) => { minuteur = setTimeout(resoudre, 40000, null); });
-    session = await Promise.race([creation, abandon]).finally(() => clearTimeout(minuteur));
+    session = await auPlus(creation, 40000);
     // The page then loads; once in a few hundred starts under load the driver has never
     // answered its first script: that start is dropped and made again too.
     if (session && await pageChargee(session)) break;
@@ -238,14 +236,18 @@ export async function lancerApplication(ecran, {
   return app;
 }
 
+// What `promesse` gives within `ms` milliseconds, else null.
+function auPlus(promesse, ms) {
+  let minuteur;
+  const delai = new Promise((resoudre) => { minuteur = setTimeout(resoudre, ms, null); });
+  return Promise.race([promesse, delai]).finally(() => clearTimeout(minuteur));
+}
+
 // Whether the page of a new session has loaded within 40 s, each script given 10 s to answer.
 async function pageChargee(session) {
   const fin = Date.now() + 40000;
   while (Date.now() < fin) {
-    let minuteur;
-    const muet = new Promise((resoudre) => { minuteur = setTimeout(resoudre, 10000, null); });
-    const reponse = session.executeScript("return document.readyState === 'complete'").catch(() => false);
-    if (await Promise.race([reponse, muet]).finally(() => clearTimeout(minuteur))) return true;
+    if (await auPlus(session.executeScript("return document.readyState === 'complete'").catch(() => false), 10000)) return true;
     await new Promise((fait) => setTimeout(fait, 50));
   }
   return false;
